@@ -1,0 +1,167 @@
+#include "core/ModelLoader.h"
+
+#include <cstdio>
+
+#include "core/FatalError.h"
+#include "core/FileIo.h"
+#include "core/ModelValidation.h"
+#include "core/TextTokenizer.h"
+
+namespace {
+
+constexpr bool kAcrossLines = true;
+constexpr bool kOnThisLine = false;
+
+// Consumes the keyword that opens an entry a count announced, or one of that entry's later
+// lines. Running out of file there means the entry cannot be built from the file: stop rather
+// than make records out of nothing (which would also let a huge count in a tiny file run away).
+// The keyword's text is not checked: a keyword is a position in the token stream.
+void ReadEntryKeyword(TextTokenizer& tokenizer, [[maybe_unused]] const char* word) {
+  std::string token;
+  const bool found = tokenizer.nextToken(token, kAcrossLines);
+  if (!found && tokenizer.exhausted()) {
+    FatalError("Unexpected end of file");
+  }
+}
+
+// The count of a section: its keyword and number, both of which may stand after line ends.
+// A section missing at the end of the file reads as empty.
+int32_t ReadSectionCount(TextTokenizer& tokenizer, const char* keyword) {
+  tokenizer.expectKeyword(keyword, kAcrossLines);
+  return tokenizer.readInt(kAcrossLines);
+}
+
+void ReadSurfaces(TextTokenizer& tokenizer, Converter& converter) {
+  const int32_t count = ReadSectionCount(tokenizer, "NumSurfaces");
+  for (int32_t i = 0; i < count; ++i) {
+    ReadEntryKeyword(tokenizer, "Surface");
+    auto surface = std::make_unique<Surface>();
+    surface->id = tokenizer.readInt(kOnThisLine);
+    surface->name = tokenizer.readString(kOnThisLine);
+    converter.surfaces.push_back(std::move(surface));
+  }
+}
+
+void ReadBones(TextTokenizer& tokenizer, Converter& converter) {
+  const int32_t count = ReadSectionCount(tokenizer, "NumBones");
+  for (int32_t i = 0; i < count; ++i) {
+    ReadEntryKeyword(tokenizer, "Bone");
+    auto bone = std::make_unique<Bone>();
+    bone->index = tokenizer.readInt(kOnThisLine);
+    bone->parent = tokenizer.readInt(kOnThisLine);
+    bone->name = tokenizer.readString(kOnThisLine);
+    converter.bones.push_back(std::move(bone));
+  }
+}
+
+std::unique_ptr<VertexWeight> ReadWeight(TextTokenizer& tokenizer) {
+  ReadEntryKeyword(tokenizer, "Bone");
+  auto weight = std::make_unique<VertexWeight>();
+  weight->bone = tokenizer.readInt(kOnThisLine);
+  weight->weight = tokenizer.readFloat(kOnThisLine);
+  weight->offset = tokenizer.readVec3();
+  return weight;
+}
+
+void ReadVertices(TextTokenizer& tokenizer, Converter& converter) {
+  const int32_t count = ReadSectionCount(tokenizer, "NumVerts");
+  for (int32_t i = 0; i < count; ++i) {
+    ReadEntryKeyword(tokenizer, "Vert");
+    tokenizer.readInt(kAcrossLines);  // the vertex number: the list order is the numbering
+    ReadEntryKeyword(tokenizer, "NumBones");
+    auto vertex = std::make_unique<Vertex>();
+    const int32_t weightCount = tokenizer.readInt(kAcrossLines);
+    for (int32_t j = 0; j < weightCount; ++j) {
+      vertex->weights.push_back(ReadWeight(tokenizer));
+    }
+    vertex->numWeights = static_cast<int32_t>(vertex->weights.size());
+    converter.vertices.push_back(std::move(vertex));
+  }
+}
+
+void ReadTriangles(TextTokenizer& tokenizer, Converter& converter) {
+  const int32_t count = ReadSectionCount(tokenizer, "NumTris");
+  for (int32_t i = 0; i < count; ++i) {
+    ReadEntryKeyword(tokenizer, "Tri");
+    auto triangle = std::make_unique<Triangle>();
+    triangle->surfaceId = tokenizer.readInt(kOnThisLine);
+    for (TriangleCorner& corner : triangle->corners) {
+      corner.vertex = tokenizer.readInt(kOnThisLine);
+      corner.u = tokenizer.readFloat(kOnThisLine);
+      corner.v = tokenizer.readFloat(kOnThisLine);
+    }
+    converter.triangles.push_back(std::move(triangle));
+  }
+}
+
+std::unique_ptr<BoneFrame> ReadPose(TextTokenizer& tokenizer, int32_t expectedBone) {
+  ReadEntryKeyword(tokenizer, "Bone");
+  const int32_t boneNumber = tokenizer.readInt(kOnThisLine);
+  if (boneNumber != expectedBone) {
+    FatalError(FormatMessage("Bad bone number %d", boneNumber));
+  }
+  auto pose = std::make_unique<BoneFrame>();
+  ReadEntryKeyword(tokenizer, "Offset");
+  pose->offset = tokenizer.readVec3();
+  ReadEntryKeyword(tokenizer, "X");
+  pose->xAxis = tokenizer.readVec3();
+  ReadEntryKeyword(tokenizer, "Y");
+  pose->yAxis = tokenizer.readVec3();
+  ReadEntryKeyword(tokenizer, "Z");
+  pose->zAxis = tokenizer.readVec3();
+  return pose;
+}
+
+// Every frame holds one pose per loaded bone, whatever the file holds.
+void ReadFrames(TextTokenizer& tokenizer, Converter& converter) {
+  const int32_t count = ReadSectionCount(tokenizer, "NumFrames");
+  const auto boneCount = static_cast<int32_t>(converter.bones.size());
+  for (int32_t i = 0; i < count; ++i) {
+    ReadEntryKeyword(tokenizer, "Frame");
+    const int32_t frameNumber = tokenizer.readInt(kOnThisLine);
+    if (frameNumber != i) {
+      FatalError(FormatMessage("Bad frame number %d", frameNumber));
+    }
+    auto frame = std::make_unique<Frame>();
+    frame->boneFrames.reserve(static_cast<std::size_t>(boneCount));
+    for (int32_t bone = 0; bone < boneCount; ++bone) {
+      frame->boneFrames.push_back(ReadPose(tokenizer, bone));
+    }
+    converter.frames.push_back(std::move(frame));
+  }
+}
+
+// The header word, exactly, then "Ver" and the version on the same line.
+bool ReadHeader(TextTokenizer& tokenizer) {
+  if (tokenizer.readString(kAcrossLines) != "ExportedSkelAnim") {
+    std::printf("Invalid model file!\n");
+    return false;
+  }
+  tokenizer.expectKeyword("Ver", kOnThisLine);
+  if (tokenizer.readInt(kOnThisLine) != 1) {
+    std::printf("Invalid version!\n");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LoadModel(Converter& converter) {
+  const FileContents contents = ReadWholeFile(converter.inputFileName);
+  if (contents.tooLarge) {
+    FatalError(FormatMessage("Cannot read %s: the file does not fit in memory",
+                             converter.inputFileName.c_str()));
+  }
+  TextTokenizer tokenizer(contents.bytes.get(), contents.size);
+  if (!ReadHeader(tokenizer)) {
+    return false;
+  }
+  ReadSurfaces(tokenizer, converter);
+  ReadBones(tokenizer, converter);
+  ReadVertices(tokenizer, converter);
+  ReadTriangles(tokenizer, converter);
+  ReadFrames(tokenizer, converter);
+  CheckModelIndices(converter);
+  return true;
+}

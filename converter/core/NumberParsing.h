@@ -1,0 +1,17 @@
+// Number conversion with exactly the results of the C library's atoi and atof.
+//
+// Loading spends most of its time here, so the plain forms the exporter writes ("-12",
+// "0.500000") take a fast path through std::from_chars; anything else ("+1", "1e5", "0x1p3",
+// "inf", "12abc", overflow) falls back to the C library itself, which defines the results.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// atoi: the leading decimal integer of the text, 0 when there is none. As with the C library,
+// a value beyond the range of int wraps the way (int)strtol does.
+int32_t ParseIntLikeAtoi(const std::string& text);
+
+// atof narrowed to float: the leading decimal (or hexadecimal, inf, nan) number of the text,
+// parsed as a double and then rounded to float; 0 when there is none.
+float ParseFloatLikeAtof(const std::string& text);

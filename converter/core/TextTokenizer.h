@@ -1,0 +1,41 @@
+// Hands out the tokens of a ".skl" file held in memory, one at a time.
+//
+// A read either may look past line ends for its token (acrossLines true: keywords and counts)
+// or must find it on the current line (acrossLines false: the values after a keyword). A read
+// that finds nothing on its line leaves the position on the line end, so a missing value reads
+// as 0 and never swallows the next line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/VectorMath.h"
+
+class TextTokenizer {
+ public:
+  // The buffer is not owned and need not be terminated; size bounds every access.
+  TextTokenizer(const unsigned char* buffer, uint64_t byteCount);
+
+  // Scans the next token into out (emptied first). True when a token was found, an empty
+  // quoted token ("") included.
+  bool nextToken(std::string& out, bool acrossLines);
+
+  int32_t readInt(bool acrossLines);
+  float readFloat(bool acrossLines);
+  std::string readString(bool acrossLines);
+  Vec3 readVec3();
+
+  // Consumes one token where a keyword stands; true when it is exactly word.
+  bool expectKeyword(const char* word, bool acrossLines);
+
+  // True when no read can find anything more: no buffer, the end of the contents, or a 0xFF
+  // byte, which ends all reading.
+  bool exhausted() const;
+
+ private:
+  const unsigned char* start;
+  const unsigned char* cur;
+  uint64_t size;
+  bool inQuotes = false;
+  std::string scratch;  // reused by the numeric reads so that they do not allocate
+};
