@@ -1,0 +1,26 @@
+// Name tests for bones. Names are compared byte by byte with ASCII letters folded to one case;
+// other bytes must match exactly.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+inline char FoldAsciiCase(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline bool BeginsWithIgnoringCase(const std::string& name, const std::string& prefix) {
+  if (name.size() < prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (FoldAsciiCase(name[i]) != FoldAsciiCase(prefix[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+inline bool EqualsIgnoringCase(const std::string& name, const std::string& other) {
+  return name.size() == other.size() && BeginsWithIgnoringCase(name, other);
+}
