@@ -1,0 +1,87 @@
+#include "stages/BuildSurfaceVertices.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The match tolerance is the float constant 1e-6 widened to double, and the bounds are
+// computed in double: 9.999999974752427e-07, not the double 1e-6.
+constexpr double kTextureTolerance = static_cast<double>(1e-6f);
+
+bool WithinTolerance(float stored, float wanted) {
+  const double low = static_cast<double>(wanted) - kTextureTolerance;
+  const double high = static_cast<double>(wanted) + kTextureTolerance;
+  const double value = static_cast<double>(stored);
+  return low <= value && value <= high;
+}
+
+bool CornersNameVertices(const Triangle& triangle, std::size_t vertexCount) {
+  for (const TriangleCorner& corner : triangle.corners) {
+    if (corner.vertex < 0 || static_cast<std::size_t>(corner.vertex) >= vertexCount) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int32_t AddSurfaceVertex(Converter& converter, Surface& surface, const TriangleCorner& corner) {
+  const auto index = static_cast<int32_t>(surface.surfaceVertices.size());
+  converter.vertexCopies[corner.vertex].push_back(index);
+  auto record = std::make_unique<SurfaceVertex>();
+  record->vertexIndex = corner.vertex;
+  record->u = corner.u;
+  record->v = corner.v;
+  surface.surfaceVertices.push_back(std::move(record));
+  return index;
+}
+
+void AddSurfaceTriangle(Converter& converter, Surface& surface, const Triangle& triangle) {
+  auto record = std::make_unique<SurfaceTriangle>();
+  for (int k = 0; k < 3; ++k) {
+    const TriangleCorner& corner = triangle.corners[k];
+    int32_t index = FindSurfaceVertex(converter, surface, corner.vertex, corner.u, corner.v);
+    if (index == -1) {
+      index = AddSurfaceVertex(converter, surface, corner);
+    }
+    record->corners[k] = index;
+  }
+  surface.surfaceTriangles.push_back(std::move(record));
+}
+
+void BuildSurface(Converter& converter, Surface& surface) {
+  converter.vertexCopies.clear();
+  converter.vertexCopies.resize(converter.vertices.size());
+  for (const auto& triangle : converter.triangles) {
+    // The loader already rejects corners that name no vertex; the check keeps this stage
+    // from indexing out of bounds should a model reach it some other way.
+    if (triangle->surfaceId == surface.id &&
+        CornersNameVertices(*triangle, converter.vertices.size())) {
+      AddSurfaceTriangle(converter, surface, *triangle);
+    }
+  }
+  converter.totalTriangles += static_cast<int32_t>(surface.surfaceTriangles.size());
+  converter.totalSurfaceVertices += static_cast<int32_t>(surface.surfaceVertices.size());
+}
+
+}  // namespace
+
+int32_t FindSurfaceVertex(const Converter& converter, const Surface& surface,
+                          int32_t vertexIndex, float u, float v) {
+  // Candidates in creation order: the tolerance is not transitive, so the first match wins.
+  for (const int32_t candidate : converter.vertexCopies[vertexIndex]) {
+    const SurfaceVertex& record = *surface.surfaceVertices[candidate];
+    if (WithinTolerance(record.u, u) && WithinTolerance(record.v, v)) {
+      return candidate;
+    }
+  }
+  return -1;
+}
+
+void BuildSurfaceVertices(Converter& converter) {
+  converter.totalTriangles = 0;
+  converter.totalSurfaceVertices = 0;
+  for (auto& surface : converter.surfaces) {
+    BuildSurface(converter, *surface);
+  }
+}

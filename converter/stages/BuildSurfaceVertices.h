@@ -1,0 +1,17 @@
+// Splits the source mesh per surface: one SurfaceVertex per distinct (source vertex, u, v)
+// that a surface's triangles use, and the surface's triangles rewritten over that list.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Converter.h"
+
+// Index in surface.surfaceVertices of the first record made from source vertex vertexIndex
+// whose coordinates lie within 1e-6 of (u, v), or -1. Looks only at the records listed in
+// converter.vertexCopies[vertexIndex], so it is valid only while that table belongs to surface.
+int32_t FindSurfaceVertex(const Converter& converter, const Surface& surface,
+                          int32_t vertexIndex, float u, float v);
+
+// Fills every surface's surfaceVertices and surfaceTriangles and the two totals. Runs once:
+// it appends to lists that start empty.
+void BuildSurfaceVertices(Converter& converter);

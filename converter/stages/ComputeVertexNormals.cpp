@@ -1,0 +1,141 @@
+#include "stages/ComputeVertexNormals.h"
+
+#include <cstddef>
+
+#include "core/FatalError.h"
+#include "stages/SkinnedVertexPosition.h"
+
+namespace {
+
+// Two faces whose unit normals have a float dot product above this count as one facing
+// direction. No float lies between 0.99 and this constant, so a dot product that rounds to
+// the float nearest 0.99 already counts as parallel.
+constexpr double kParallelDot = 0.9900000002235174;
+
+constexpr int kPoseFrame = 0;
+
+float Dot(const Vec3& a, const Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vec3 Subtract(const Vec3& a, const Vec3& b) {
+  return Vec3{a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Vec3 Add(const Vec3& a, const Vec3& b) {
+  return Vec3{a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+const Mat3 kIdentityAxes{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+
+// Frame-0 axes of the bone that weight weightIndex names; identity axes when the vertex has
+// no such weight or the weight names no bone, so such a normal stays in world axes.
+Mat3 WeightBoneAxes(const Converter& converter, const Vertex& vertex, int weightIndex) {
+  if (converter.frames.empty() || weightIndex < 0 ||
+      static_cast<std::size_t>(weightIndex) >= vertex.weights.size()) {
+    return kIdentityAxes;
+  }
+  const int32_t bone = vertex.weights[weightIndex]->bone;
+  const auto& boneFrames = converter.frames[kPoseFrame]->boneFrames;
+  if (bone < 0 || static_cast<std::size_t>(bone) >= boneFrames.size()) {
+    return kIdentityAxes;
+  }
+  return BoneFrameAxes(*boneFrames[bone]);
+}
+
+// For each surface vertex, the triangles that use it in increasing order; a triangle that
+// uses a vertex at several corners is listed once per corner.
+std::vector<std::vector<int>> BuildVertexTriangles(const Surface& surface) {
+  std::vector<std::vector<int>> table(surface.surfaceVertices.size());
+  const int triangleCount = static_cast<int>(surface.surfaceTriangles.size());
+  for (int t = 0; t < triangleCount; ++t) {
+    for (const int32_t corner : surface.surfaceTriangles[t]->corners) {
+      table[corner].push_back(t);
+    }
+  }
+  return table;
+}
+
+bool IsRepeatedLater(const std::vector<Vec3>& faceNormals, const std::vector<int>& triangles,
+                     std::size_t i) {
+  for (std::size_t j = i + 1; j < triangles.size(); ++j) {
+    const float dot = Dot(faceNormals[triangles[i]], faceNormals[triangles[j]]);
+    if (static_cast<double>(dot) > kParallelDot) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Triangles are posed in frame 0; without it there is nothing to compute them from, and a
+// file with made-up normals would look valid while it is not.
+void RequireFramePose(const Converter& converter) {
+  if (converter.frames.empty()) {
+    FatalError("Model has triangles but no frames\n");
+  }
+}
+
+}  // namespace
+
+void ComputeFaceNormals(const Converter& converter, Surface& surface) {
+  surface.faceNormals.assign(surface.surfaceTriangles.size(), Vec3{});
+  if (surface.surfaceTriangles.empty()) {
+    return;
+  }
+  RequireFramePose(converter);
+  // A surface vertex's position depends only on itself, so each is placed once and shared by
+  // all of its corners; the arithmetic is that of SkinnedVertexPosition either way.
+  const int vertexCount = static_cast<int>(surface.surfaceVertices.size());
+  std::vector<Vec3> positions(vertexCount);
+  for (int j = 0; j < vertexCount; ++j) {
+    positions[j] = SkinnedVertexPosition(converter, surface, j, kPoseFrame);
+  }
+
+  for (std::size_t t = 0; t < surface.surfaceTriangles.size(); ++t) {
+    const int32_t* corners = surface.surfaceTriangles[t]->corners;
+    const Vec3& p0 = positions[corners[0]];
+    const Vec3 e1 = Subtract(positions[corners[1]], p0);
+    const Vec3 e2 = Subtract(positions[corners[2]], p0);
+    // The second edge crossed with the first: the right-handed normal of the corners taken
+    // in reverse order, which is the order the mesh file stores them in.
+    Vec3 normal = Vec3Cross(e2, e1);
+    Vec3Normalize(normal);
+    surface.faceNormals[t] = normal;
+  }
+}
+
+Vec3 AverageFaceNormals(const Surface& surface, const std::vector<int>& triangleIndices) {
+  Vec3 sum{0.0f, 0.0f, 0.0f};
+  for (std::size_t i = 0; i < triangleIndices.size(); ++i) {
+    if (!IsRepeatedLater(surface.faceNormals, triangleIndices, i)) {
+      sum = Add(sum, surface.faceNormals[triangleIndices[i]]);
+    }
+  }
+  Vec3Normalize(sum);
+  return sum;
+}
+
+Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface,
+                       int surfaceVertexIndex, const Vec3& normal, int weightIndex) {
+  const SurfaceVertex& surfaceVertex = *surface.surfaceVertices[surfaceVertexIndex];
+  const Vertex& vertex = *converter.vertices[surfaceVertex.vertexIndex];
+  // The weight list itself, not numWeights: a first weight cut by pruning still orients the
+  // normal.
+  const Mat3 axes = WeightBoneAxes(converter, vertex, weightIndex);
+  Vec3 local = Mat3Apply(axes, normal);
+  Vec3Normalize(local);
+  return local;
+}
+
+void ComputeVertexNormals(Converter& converter) {
+  for (auto& surfacePointer : converter.surfaces) {
+    Surface& surface = *surfacePointer;
+    ComputeFaceNormals(converter, surface);
+    const std::vector<std::vector<int>> vertexTriangles = BuildVertexTriangles(surface);
+    for (std::size_t j = 0; j < surface.surfaceVertices.size(); ++j) {
+      const Vec3 normal = AverageFaceNormals(surface, vertexTriangles[j]);
+      surface.surfaceVertices[j]->normal =
+          NormalToBoneSpace(converter, surface, static_cast<int>(j), normal, 0);
+    }
+  }
+}

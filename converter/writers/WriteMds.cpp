@@ -1,0 +1,75 @@
+#include "writers/WriteMds.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/FileIo.h"
+#include "core/OutputFile.h"
+#include "writers/ByteBuffer.h"
+#include "writers/FileSignature.h"
+#include "writers/KeptBones.h"
+
+namespace {
+
+constexpr uint64_t kHeaderSize = 12;
+constexpr uint64_t kBoneEntrySize = 8;
+
+// The parent's entry number in this file; -1 for no parent and for a parent that was not
+// kept (or that names no bone at all).
+int32_t ParentEntry(const Converter& converter, const Bone& bone) {
+  const int32_t parent = bone.parent;
+  if (parent < 0 || static_cast<std::size_t>(parent) >= converter.boneRemap.size()) {
+    return -1;
+  }
+  return converter.boneRemap[parent];
+}
+
+uint64_t FileSize(const Converter& converter, const std::vector<int>& kept) {
+  uint64_t size = kHeaderSize + kBoneEntrySize * kept.size();
+  for (const int index : kept) {
+    size += converter.bones[index]->name.size() + 1;
+  }
+  return size;
+}
+
+void AppendBoneTable(ByteBuffer& buffer, const Converter& converter,
+                     const std::vector<int>& kept) {
+  uint64_t nameOffset = kHeaderSize + kBoneEntrySize * kept.size();
+  for (const int index : kept) {
+    const Bone& bone = *converter.bones[index];
+    buffer.AppendInt32(ParentEntry(converter, bone));
+    buffer.AppendUint32(static_cast<uint32_t>(nameOffset));
+    nameOffset += bone.name.size() + 1;
+  }
+}
+
+void AppendNames(ByteBuffer& buffer, const Converter& converter, const std::vector<int>& kept) {
+  for (const int index : kept) {
+    const std::string& name = converter.bones[index]->name;
+    buffer.AppendBytes(name.data(), name.size());
+    buffer.AppendBytes("", 1);
+  }
+}
+
+}  // namespace
+
+bool WriteMds(const Converter& converter) {
+  const std::string path = FormatMessage("%s%s", converter.baseName.c_str(), ".mds");
+  const std::vector<int> kept = KeptBoneIndices(converter);
+  const uint64_t size = FileSize(converter, kept);
+  // Name offsets are unsigned 32-bit: every one must point inside a file of at most 4 GiB.
+  if (size - 1 > std::numeric_limits<uint32_t>::max()) {
+    return ReportCannotWrite(path, EFBIG);
+  }
+
+  ByteBuffer buffer(static_cast<std::size_t>(size));
+  buffer.AppendUint32(kFileSignature);
+  buffer.AppendInt32(kMdsVersion);
+  buffer.AppendInt32(static_cast<int32_t>(kept.size()));
+  AppendBoneTable(buffer, converter, kept);
+  AppendNames(buffer, converter, kept);
+  return WriteOutputFile(path, buffer.Bytes());
+}
