@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "TempFiles.h"
+#include "core/ModelLoader.h"
+
+namespace {
+
+const std::string kHeader = "ExportedSkelAnim Ver 1\n";
+
+struct LoadResult {
+  bool loaded = false;
+  std::string printed;
+};
+
+LoadResult LoadText(Converter& converter, const TempDirectory& directory, const std::string& text) {
+  converter.inputFileName = directory.Write("model.skl", text);
+  testing::internal::CaptureStdout();
+  LoadResult result;
+  result.loaded = LoadModel(converter);
+  result.printed = testing::internal::GetCapturedStdout();
+  return result;
+}
+
+// Runs the load in a child whose standard output goes to standard error, where death tests
+// look for the message.
+void LoadInChild(const std::string& path) {
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  Converter converter;
+  converter.inputFileName = path;
+  LoadModel(converter);
+  std::fflush(stdout);
+}
+
+TEST(ModelLoader, ReadsTheFormatExample) {
+  Converter converter;
+  converter.inputFileName = QUARNEL_TEST_DATA "/example.skl";
+  ASSERT_TRUE(LoadModel(converter));
+
+  ASSERT_EQ(converter.surfaces.size(), 2u);
+  EXPECT_EQ(converter.surfaces[0]->id, 7);
+  EXPECT_EQ(converter.surfaces[0]->name, "surface7");
+  EXPECT_EQ(converter.surfaces[1]->name, "tag_head");
+
+  ASSERT_EQ(converter.bones.size(), 2u);
+  EXPECT_EQ(converter.bones[0]->parent, -1);
+  EXPECT_EQ(converter.bones[1]->index, 1);
+  EXPECT_EQ(converter.bones[1]->parent, 0);
+  EXPECT_EQ(converter.bones[1]->name, "Bip01 Spine");
+
+  ASSERT_EQ(converter.vertices.size(), 1u);
+  const Vertex& vertex = *converter.vertices[0];
+  ASSERT_EQ(vertex.numWeights, 2);
+  ASSERT_EQ(vertex.weights.size(), 2u);
+  EXPECT_EQ(vertex.weights[0]->bone, 1);
+  EXPECT_EQ(vertex.weights[0]->weight, 0.75f);  // the first float of a weight line
+  EXPECT_EQ(vertex.weights[0]->offset.y, 1.5f);
+  EXPECT_EQ(vertex.weights[0]->offset.z, -2.0f);
+  EXPECT_EQ(vertex.weights[1]->offset.x, 10.0f);
+
+  ASSERT_EQ(converter.triangles.size(), 1u);
+  EXPECT_EQ(converter.triangles[0]->surfaceId, 7);
+  EXPECT_EQ(converter.triangles[0]->corners[1].u, 0.25f);
+  EXPECT_EQ(converter.triangles[0]->corners[2].v, 0.75f);
+
+  ASSERT_EQ(converter.frames.size(), 1u);
+  ASSERT_EQ(converter.frames[0]->boneFrames.size(), 2u);
+  const BoneFrame& pose = *converter.frames[0]->boneFrames[1];
+  EXPECT_EQ(pose.offset.z, 50.0f);
+  EXPECT_EQ(pose.xAxis.z, 1.0f);
+  EXPECT_EQ(pose.zAxis.x, -1.0f);
+  EXPECT_EQ(converter.frames[0]->rootDelta.x, 0.0f);
+}
+
+TEST(ModelLoader, LineEndsCommentsAndSpacingDoNotMatter) {
+  std::string text = ReadFileBytes(QUARNEL_TEST_DATA "/example.skl");
+  std::string crlf;
+  bool quoted = false;
+  for (char c : text) {
+    quoted ^= (c == '"');
+    if (c == '\n') {
+      crlf += "\r\n";
+    } else if (c == ' ' && !quoted) {
+      crlf += " \t/* gap */ ";
+    } else {
+      crlf += c;
+    }
+  }
+  TempDirectory directory;
+  Converter converter;
+  const LoadResult result = LoadText(converter, directory, "// a comment first\n" + crlf);
+  ASSERT_TRUE(result.loaded);
+  EXPECT_EQ(result.printed, "");
+  ASSERT_EQ(converter.bones.size(), 2u);
+  EXPECT_EQ(converter.bones[1]->name, "Bip01 Spine");
+  EXPECT_EQ(converter.frames[0]->boneFrames[1]->zAxis.x, -1.0f);
+}
+
+struct AcceptedCase {
+  const char* name;
+  std::string text;
+  std::size_t bones, vertices, triangles, frames;
+};
+
+class LoaderAccepts : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(LoaderAccepts, BuildsTheModel) {
+  TempDirectory directory;
+  Converter converter;
+  const LoadResult result = LoadText(converter, directory, GetParam().text);
+  ASSERT_TRUE(result.loaded);
+  EXPECT_EQ(result.printed, "");
+  EXPECT_EQ(converter.bones.size(), GetParam().bones);
+  EXPECT_EQ(converter.vertices.size(), GetParam().vertices);
+  EXPECT_EQ(converter.triangles.size(), GetParam().triangles);
+  EXPECT_EQ(converter.frames.size(), GetParam().frames);
+  for (const auto& frame : converter.frames) {
+    EXPECT_EQ(frame->boneFrames.size(), converter.bones.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, LoaderAccepts,
+    ::testing::Values(
+        AcceptedCase{"all_counts_zero",
+                     kHeader + "\nNumSurfaces 0\n\nNumBones 0\n\nNumVerts 0\n\nNumTris 0\n\nNumFrames 0\n\n",
+                     0, 0, 0, 0},
+        AcceptedCase{"header_only", kHeader, 0, 0, 0, 0},
+        AcceptedCase{"cut_before_frames",
+                     kHeader + "NumSurfaces 0\nNumBones 1\nBone 0 -1 root\nNumVerts 1\nVert 0\nNumBones 0\n", 1,
+                     1, 0, 0},
+        AcceptedCase{"negative_counts", kHeader + "NumSurfaces -4\nNumBones -1\nNumVerts 0\n", 0, 0, 0, 0},
+        AcceptedCase{"frames_without_bones", kHeader + "NumSurfaces 0 NumBones 0 NumVerts 0 NumTris 0 NumFrames 2\n"
+                                             "Frame 0\nFrame 1\n",
+                     0, 0, 0, 2},
+        AcceptedCase{"weight_on_no_bone",
+                     kHeader + "NumSurfaces 0\nNumBones 1\nBone 0 -1 root\nNumVerts 1\nVert 0\nNumBones 1\n"
+                               "Bone -1 1.0 0 0 0\nNumTris 1\nTri 5 0 0 0 0 0 0 0 0 0\n",
+                     1, 1, 1, 0},
+        AcceptedCase{"missing_values_read_as_zero",
+                     kHeader + "NumSurfaces 1\nSurface\nNumBones 1\nBone\nNumVerts 1\nVert 0\nNumBones 0\nNumTris 1\nTri\n",
+                     1, 1, 1, 0}),
+    [](const ::testing::TestParamInfo<AcceptedCase>& info) { return std::string(info.param.name); });
+
+struct RejectedCase {
+  const char* name;
+  std::string text;
+  const char* message;
+};
+
+class LoaderRejects : public ::testing::TestWithParam<RejectedCase> {};
+
+TEST_P(LoaderRejects, PrintsAndAddsNothing) {
+  TempDirectory directory;
+  Converter converter;
+  const LoadResult result = LoadText(converter, directory, GetParam().text);
+  EXPECT_FALSE(result.loaded);
+  EXPECT_EQ(result.printed, GetParam().message);
+  EXPECT_TRUE(converter.surfaces.empty());
+  EXPECT_TRUE(converter.bones.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, LoaderRejects,
+    ::testing::Values(RejectedCase{"empty", "", "Invalid model file!\n"},
+                      RejectedCase{"other_case", "exportedskelanim Ver 1\n", "Invalid model file!\n"},
+                      RejectedCase{"word_attached", "ExportedSkelAnimX Ver 1\n", "Invalid model file!\n"},
+                      RejectedCase{"starts_with_xff", "\xff" "ExportedSkelAnim Ver 1\n", "Invalid model file!\n"},
+                      RejectedCase{"version_two", "ExportedSkelAnim Ver 2\n", "Invalid version!\n"},
+                      RejectedCase{"version_on_next_line", "ExportedSkelAnim Ver\n1\n", "Invalid version!\n"},
+                      RejectedCase{"version_missing", "ExportedSkelAnim\n", "Invalid version!\n"}),
+    [](const ::testing::TestParamInfo<RejectedCase>& info) { return std::string(info.param.name); });
+
+TEST(ModelLoader, MissingFileIsNotAModel) {
+  Converter converter;
+  converter.inputFileName = "/nonexistent/quarnel/model.skl";
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(LoadModel(converter));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid model file!\n");
+}
+
+struct FatalCase {
+  const char* name;
+  std::string text;
+  const char* message;  // a regular expression
+};
+
+class LoaderStops : public ::testing::TestWithParam<FatalCase> {};
+
+TEST_P(LoaderStops, WithStatusOneAndItsMessage) {
+  TempDirectory directory;
+  const std::string path = directory.Write("model.skl", GetParam().text);
+  EXPECT_EXIT(LoadInChild(path), ::testing::ExitedWithCode(1), GetParam().message);
+}
+
+const std::string kTwoBones = kHeader + "NumSurfaces 0\nNumBones 2\nBone 0 -1 a\nBone 1 0 b\nNumVerts 0\nNumTris 0\n";
+const std::string kPose = "Offset 0 0 0\nX 1 0 0\nY 0 1 0\nZ 0 0 1\n";
+const std::string kThreeBones =
+    kHeader + "NumSurfaces 0\nNumBones 3\nBone 0 -1 a\nBone 1 0 b\nBone 2 1 c\nNumVerts 0\nNumTris 0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, LoaderStops,
+    ::testing::Values(
+        FatalCase{"first_frame_numbered_one", kTwoBones + "NumFrames 1\nFrame 1\n", "^Bad frame number 1$"},
+        FatalCase{"pose_out_of_order", kTwoBones + "NumFrames 1\nFrame 0\nBone 1\n" + kPose, "^Bad bone number 1$"},
+        FatalCase{"missing_frame_number",
+                  kTwoBones + "NumFrames 2\nFrame 0\nBone 0\n" + kPose + "Bone 1\n" + kPose + "Frame\n",
+                  "^Bad frame number 0$"},
+        // Frame 0 holds two poses of three: the next frame's keyword and number stand in for
+        // the third pose's.
+        FatalCase{"short_frame",
+                  kThreeBones + "NumFrames 2\nFrame 0\nBone 0\n" + kPose + "Bone 1\n" + kPose + "Frame 1\n" + kPose,
+                  "^Bad bone number 1$"}),
+    [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Truncated, LoaderStops,
+    ::testing::Values(
+        FatalCase{"surface_missing", kHeader + "NumSurfaces 3\nSurface 1 a\n", "^Unexpected end of file$"},
+        FatalCase{"bone_missing", kHeader + "NumSurfaces 0\nNumBones 1\n", "^Unexpected end of file$"},
+        FatalCase{"weight_line_missing",
+                  kHeader + "NumSurfaces 0\nNumBones 1\nBone 0 -1 a\nNumVerts 1\nVert 0\nNumBones 2\n"
+                            "Bone 0 1 0 0 0\n",
+                  "^Unexpected end of file$"},
+        FatalCase{"vertex_weight_count_missing", kHeader + "NumSurfaces 0\nNumBones 0\nNumVerts 1\nVert 0\n",
+                  "^Unexpected end of file$"},
+        FatalCase{"pose_line_missing", kTwoBones + "NumFrames 1\nFrame 0\nBone 0\nOffset 0 0 0\nX 1 0 0\n",
+                  "^Unexpected end of file$"},
+        FatalCase{"huge_count_in_tiny_file", kHeader + "NumSurfaces 0\nNumBones 0\nNumVerts 2000000000\nVert 0\n",
+                  "^Unexpected end of file$"},
+        FatalCase{"end_byte_inside_section", kHeader + "NumSurfaces 2\nSurface 1 a\n\xff" "Surface 2 b\n",
+                  "^Unexpected end of file$"}),
+    [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Indices, LoaderStops,
+    ::testing::Values(
+        FatalCase{"parent_past_the_end", kHeader + "NumSurfaces 0\nNumBones 3\nBone 0 -1 a\nBone 1 0 b\nBone 2 7 c\n",
+                  "^Bad parent 7 for bone 2$"},
+        FatalCase{"parent_below_minus_one", kHeader + "NumSurfaces 0\nNumBones 1\nBone 0 -2 a\n",
+                  "^Bad parent -2 for bone 0$"},
+        FatalCase{"weight_bone_past_the_end",
+                  kTwoBones.substr(0, kTwoBones.find("NumVerts")) +
+                      "NumVerts 2\nVert 0\nNumBones 0\nVert 1\nNumBones 2\nBone 0 0.5 0 0 0\nBone 2 0.5 0 0 0\n",
+                  "^Bad bone 2 in weight 1 of vertex 1$"},
+        FatalCase{"corner_vertex_missing",
+                  kHeader + "NumSurfaces 0\nNumBones 0\nNumVerts 1\nVert 0\nNumBones 0\nNumTris 1\n"
+                            "Tri 0 0 0 0 0 0 0 3 0 0\n",
+                  "^Bad vertex 3 in corner 2 of triangle 0$"},
+        FatalCase{"corner_vertex_negative",
+                  kHeader + "NumSurfaces 0\nNumBones 0\nNumVerts 0\nNumTris 1\nTri 0 -1 0 0 0 0 0 0 0 0\n",
+                  "^Bad vertex -1 in corner 0 of triangle 0$"}),
+    [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
+
+// Every prefix of a valid file, and the file with each byte replaced by a troublesome one,
+// either loads or stops through one of the loader's exits; nothing else may happen.
+TEST(ModelLoader, EveryPrefixAndMutationEndsCleanly) {
+  const std::string full = ReadFileBytes(QUARNEL_TEST_DATA "/example.skl");
+  ASSERT_FALSE(full.empty());
+  std::vector<std::string> inputs;
+  for (std::size_t length = 0; length <= full.size(); ++length) {
+    inputs.push_back(full.substr(0, length));
+  }
+  for (std::size_t i = 0; i < full.size(); i += 7) {
+    for (char replacement : {'"', '\xff', '/', '\n', '9', '-'}) {
+      std::string mutated = full;
+      mutated[i] = replacement;
+      inputs.push_back(mutated);
+    }
+  }
+  TempDirectory directory;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const std::string path = directory.Write("input.skl", inputs[i]);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::freopen("/dev/null", "w", stdout);
+      Converter converter;
+      converter.inputFileName = path;
+      _exit(LoadModel(converter) ? 0 : 2);  // FatalError exits with 1
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "input " << i << " ended by a signal";
+    ASSERT_LE(WEXITSTATUS(status), 2) << "input " << i;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "core/NumberParsing.h"
+
+namespace {
+
+uint32_t BitsOf(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The C library defines the results; every form it treats specially is in the table.
+const char* const kTexts[] = {
+    "0", "12", "-7", "+1", "-0", "007", "1e", "1e5", "1.5e-3", "0x1p3", "0x10", "inf", "-INF",
+    "infinity", "nan", "NaN(1)", "abc", "12abc", "-", ".", ".5", "-.5", "5.", "1.000000",
+    "-0.000000", "0.1", "3.4028236e38", "1e400", "-1e-50", "2147483647", "2147483648",
+    "-2147483649", "99999999999", "123456789", "1234567890", "  4", "\v7", "1,5", "1..2",
+};
+
+TEST(NumberParsing, MatchesTheCLibraryOnEveryForm) {
+  for (const char* text : kTexts) {
+    EXPECT_EQ(ParseIntLikeAtoi(text), std::atoi(text)) << text;
+    const float expected = static_cast<float>(std::atof(text));
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(ParseFloatLikeAtof(text))) << text;
+    } else {
+      EXPECT_EQ(BitsOf(ParseFloatLikeAtof(text)), BitsOf(expected)) << text;
+    }
+  }
+}
+
+TEST(NumberParsing, KnownValues) {
+  EXPECT_EQ(ParseIntLikeAtoi("+1"), 1);
+  EXPECT_EQ(ParseIntLikeAtoi("1e"), 1);
+  EXPECT_EQ(ParseIntLikeAtoi("abc"), 0);
+  EXPECT_EQ(ParseFloatLikeAtof("0x1p3"), 8.0f);
+  EXPECT_EQ(ParseFloatLikeAtof("1e"), 1.0f);
+  EXPECT_TRUE(std::isinf(ParseFloatLikeAtof("inf")));
+  EXPECT_TRUE(std::signbit(ParseFloatLikeAtof("-0.000000")));
+  // Parsed as a double, then narrowed: not the float nearest to the text in one step.
+  EXPECT_EQ(ParseFloatLikeAtof("0.1"), static_cast<float>(0.1));
+}
+
+// The exporter writes "%f" of float values: the fast path must agree with atof on all of them.
+TEST(NumberParsing, FixedPointTextsRoundLikeAtof) {
+  std::mt19937 random(1234);
+  std::uniform_real_distribution<float> magnitudes(-1e6f, 1e6f);
+  std::uniform_int_distribution<int> digits(0, 9);
+  char text[64];
+  for (int i = 0; i < 20000; ++i) {
+    const float value = magnitudes(random) / static_cast<float>(1 << digits(random));
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    ASSERT_EQ(BitsOf(ParseFloatLikeAtof(text)), BitsOf(static_cast<float>(std::atof(text)))) << text;
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value) * (1 << digits(random)));
+    ASSERT_EQ(ParseIntLikeAtoi(text), std::atoi(text)) << text;
+  }
+}
+
+}  // namespace
