@@ -1,0 +1,12 @@
+// The converter's run: command line, load, the twelve processing stages, the writers.
+#pragma once
+
+#include "core/Converter.h"
+
+// Returns the process exit status: 0 after a conversion and after a command line without a
+// base name; 1 when the input was rejected or an output file could not be written.
+int RunConverter(Converter& converter, int argc, const char* const* argv);
+
+// The twelve stages, always all of them, in their fixed order. Later stages rely on the work
+// of earlier ones, so the order is part of the output format.
+void RunStages(Converter& converter);
