@@ -37,21 +37,36 @@ bool WriteOutputs(const Converter& converter) {
   return true;
 }
 
+void PruneLightWeights(Converter& converter) {
+  PruneVertexWeights(converter, kWeightThreshold);
+}
+
+const ProcessingStage kStages[] = {
+    {"RotateFramesAboutZ", RotateFramesAboutZ},
+    {"ApplyScale", ApplyScale},
+    {"OrthonormalizeBoneAxes", OrthonormalizeBoneAxes},
+    {"FindRootBone", FindRootBone},
+    {"SortVertexWeights", SortVertexWeights},
+    {"PruneVertexWeights", PruneLightWeights},
+    {"ExtractRootMotion", ExtractRootMotion},
+    {"ApplyOffset", ApplyOffset},
+    {"BuildSurfaceVertices", BuildSurfaceVertices},
+    {"ComputeVertexNormals", ComputeVertexNormals},
+    {"ComputeFrameBounds", ComputeFrameBounds},
+    {"MarkUsedBones", MarkUsedBones},
+};
+
 }  // namespace
 
+const ProcessingStage* ProcessingStages(int* count) {
+  *count = static_cast<int>(sizeof kStages / sizeof kStages[0]);
+  return kStages;
+}
+
 void RunStages(Converter& converter) {
-  RotateFramesAboutZ(converter);
-  ApplyScale(converter);
-  OrthonormalizeBoneAxes(converter);
-  FindRootBone(converter);
-  SortVertexWeights(converter);
-  PruneVertexWeights(converter, kWeightThreshold);
-  ExtractRootMotion(converter);
-  ApplyOffset(converter);
-  BuildSurfaceVertices(converter);
-  ComputeVertexNormals(converter);
-  ComputeFrameBounds(converter);
-  MarkUsedBones(converter);
+  for (const ProcessingStage& stage : kStages) {
+    stage.run(converter);
+  }
 }
 
 int RunConverter(Converter& converter, int argc, const char* const* argv) {

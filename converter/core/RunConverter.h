@@ -7,6 +7,14 @@
 // base name; 1 when the input was rejected or an output file could not be written.
 int RunConverter(Converter& converter, int argc, const char* const* argv);
 
-// The twelve stages, always all of them, in their fixed order. Later stages rely on the work
-// of earlier ones, so the order is part of the output format.
+struct ProcessingStage {
+  const char* name;
+  void (*run)(Converter& converter);
+};
+
+// The twelve stages in their fixed order. Later stages rely on the work of earlier ones, so
+// the order is part of the output format.
+const ProcessingStage* ProcessingStages(int* count);
+
+// Runs every stage, always all of them, in order.
 void RunStages(Converter& converter);
