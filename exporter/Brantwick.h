@@ -1,0 +1,86 @@
+// The skeleton exporter: what the host creates through the class descriptor and asks to
+// export. It owns everything one export collects and frees it at the end of every export.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ExportRecords.h"
+#include "PluginInterfaces.h"
+#include "SkinInterfaces.h"
+
+class SceneEnum;
+
+class Brantwick : public SceneExport {
+ public:
+  Brantwick();
+  ~Brantwick() override;
+
+  // SceneExport
+  int ExtCount() override;
+  const char* Ext(int n) override;
+  const char* LongDesc() override;
+  const char* ShortDesc() override;
+  const char* AuthorName() override;
+  const char* CopyrightMessage() override;
+  const char* OtherMessage1() override;
+  const char* OtherMessage2() override;
+  unsigned int Version() override;
+  void ShowAbout(WindowHandle owner) override;
+  int DoExport(const char* name, ExportInterface* exportInterface, HostInterface* hostInterface,
+               bool suppressPrompts, unsigned options) override;
+  bool SupportsOptions(int ext, unsigned options) override;
+
+  // The export run.
+  int ExportScene(const char* name, ExportInterface* exportInterface, HostInterface* hostInterface,
+                  bool suppressPrompts, unsigned options);
+  void FinishExport();
+
+  // Dialogs.
+  void ShowOptionsDialog();
+  void OpenProgress();
+  void ShowStage(const char* text);
+  void SetProgressPosition(long percent);
+
+  // Gathering.
+  int BoneIndexOf(SceneNode* node);
+  void BuildBones(const std::vector<std::string>& boneNames);
+
+  // Extraction.
+  void ExtractObject(const std::string& meshName);
+  void AddRigidVertex(TriangleMesh* mesh, SceneNode* node, int i);
+  void AddSkinVertex(SkinInterface* skin, SkinContext* context, TriangleMesh* mesh, int i);
+  void AddRigidSkinVertex(RigidSkinContext* context, int i);
+  void AddWeight(SceneNode* boneNode, const Point3& p, float w, ExportVertex* vertex, bool local);
+  void AddSurface(int materialId, SceneNode* node);
+
+  // Sampling and writing.
+  void SampleFrame();
+  bool WriteModelFile(const char* name);
+
+  int startFrame = 0;
+  int endFrame = 0;
+  float frameRate = 0.0f;
+  float sampleRate = 0.0f;
+  TimeValue savedTime = 0;
+  WindowHandle progressWindow = kNoWindow;
+  WindowHandle progressBar = kNoWindow;
+  WindowHandle statusText = kNoWindow;
+  int stage = 0;
+  ExportInterface* exportInterface = nullptr;
+  HostInterface* hostInterface = nullptr;
+  std::unique_ptr<SceneEnum> sceneEnum;
+  OwnedList<ExportFrame> frames;
+  OwnedList<ExportBone> bones;
+  OwnedList<ExportVertex> vertices;
+  OwnedList<ExportTriangle> triangles;
+  OwnedList<ExportSurface> surfaces;
+  SceneNode* currentNode = nullptr;
+  SceneObject* currentObject = nullptr;
+
+ private:
+  bool RunExtractionStage(const std::vector<std::string>& meshNames);
+  bool RunSamplingStage(int sampleCount, long long stepTicks);
+  void SetHostTime(long long ticks);
+};

@@ -1,0 +1,60 @@
+#include "SceneEnum.h"
+
+SceneEnum::SceneEnum(HostInterface* hostInterface, ExportInterface* exportInterface,
+                     bool selectedOnly)
+    : hostInterface(hostInterface), exportInterface(exportInterface), selectedOnly(selectedOnly) {}
+
+static bool PassesMeshTest(SceneObject* object) {
+  return object != nullptr && object->CanConvertToType(triObjectClassID) &&
+         object->IsExportableGeometry();
+}
+
+int SceneEnum::Callback(SceneNode* node) {
+  if (node == nullptr || node->IsHidden(0)) return 0;
+  if (selectedOnly && !node->IsSelected()) return 0;
+  SceneObject* object = node->EvalWorldState(hostInterface->GetTime(), true);
+  if (meshesOnly && !PassesMeshTest(object)) return 0;
+  const char* name = node->GetName();
+  std::string nodeName = name ? name : "";
+  if (collectNames && nameList != nullptr) nameList->push_back(nodeName);
+  if (matchName && nodeName == targetName) {
+    foundNode = node;
+    foundObject = object;
+  }
+  return 0;
+}
+
+void SceneEnum::Walk(bool meshes, bool collect, bool match) {
+  meshesOnly = meshes;
+  collectNames = collect;
+  matchName = match;
+  exportInterface->WalkScene(this);
+}
+
+void SceneEnum::GatherObjects(std::vector<std::string>* names) {
+  names->clear();
+  nameList = names;
+  Walk(true, true, false);
+  nameList = nullptr;
+}
+
+void SceneEnum::GatherBones(std::vector<std::string>* names) {
+  names->clear();
+  nameList = names;
+  Walk(false, true, false);
+  nameList = nullptr;
+}
+
+void SceneEnum::FindMeshNode(const std::string& name) {
+  targetName = name;
+  foundNode = nullptr;
+  foundObject = nullptr;
+  Walk(true, false, true);
+}
+
+void SceneEnum::FindNode(const std::string& name) {
+  targetName = name;
+  foundNode = nullptr;
+  foundObject = nullptr;
+  Walk(false, false, true);
+}

@@ -1,0 +1,62 @@
+// A node of the in-memory scene: name, parent (which may change over time), flags, an
+// animated local transform and the object it holds.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "AnimatedTransform.h"
+#include "KeyedValue.h"
+#include "SceneInterfaces.h"
+
+class MemoryScene;
+
+class MemoryNode : public SceneNode {
+ public:
+  MemoryNode(MemoryScene* scene, std::string name, MemoryNode* parent);
+  ~MemoryNode() override;
+
+  // SceneNode
+  const char* GetName() override { return name_.c_str(); }
+  SceneNode* GetParentNode() override;
+  bool IsHidden(int) override { return hidden_; }
+  bool IsSelected() override { return selected_; }
+  SceneObject* EvalWorldState(TimeValue t, bool stopAtWorldSpaceModifiers) override;
+  Matrix3 GetNodeTransform(TimeValue t) override;
+  Matrix3 GetObjectTransform(TimeValue t) override;
+  SceneObject* GetObjectReference() override { return object_.get(); }
+
+  // Building the scene.
+  void SetName(std::string name) { name_ = std::move(name); }
+  void SetHidden(bool hidden) { hidden_ = hidden; }
+  void SetSelected(bool selected) { selected_ = selected; }
+  void SetParent(MemoryNode* parent) { parent_.Set(parent); }
+  void SetParentFrom(TimeValue t, MemoryNode* parent) { parent_.SetFrom(t, parent); }
+  void SetLocalTransform(const Matrix3& m) { local_.SetConstant(m); }
+  void SetLocalTransformKey(TimeValue t, const Matrix3& m) { local_.SetKey(t, m); }
+  // The object's placement relative to the node's pivot.
+  void SetObjectOffset(const Matrix3& m) { objectOffset_ = m; }
+  // The node evaluates to no object from one time to another (both included).
+  void SetNoObjectBetween(TimeValue from, TimeValue to);
+  void SetObject(std::unique_ptr<SceneObject> object);
+  template <typename Object>
+  Object* MakeObject() {
+    auto object = std::make_unique<Object>();
+    Object* raw = object.get();
+    SetObject(std::move(object));
+    return raw;
+  }
+
+  MemoryNode* ParentAt(TimeValue t) const { return parent_.At(t); }
+
+ private:
+  MemoryScene* scene_;
+  std::string name_;
+  SteppedValue<MemoryNode*> parent_;
+  bool hidden_ = false;
+  bool selected_ = false;
+  AnimatedTransform local_;
+  Matrix3 objectOffset_;
+  SteppedValue<bool> noObject_{false};
+  std::unique_ptr<SceneObject> object_;
+};

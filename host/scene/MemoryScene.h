@@ -1,0 +1,51 @@
+// The in-memory scene, served to a plug-in as the application and the export interface.
+// It keeps every time change the plug-in asked for, so tests can check them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MemoryNode.h"
+#include "SceneInterfaces.h"
+
+struct TimeChange {
+  TimeValue time = 0;
+  bool redraw = false;
+};
+
+class MemoryScene : public HostInterface, public ExportInterface {
+ public:
+  MemoryScene();
+  ~MemoryScene() override;
+
+  // A new node holding a helper object, under parent (none: at the top level).
+  MemoryNode* AddNode(const std::string& name, MemoryNode* parent = nullptr);
+  MemoryNode* Root() { return root_.get(); }
+
+  // HostInterface
+  TimeValue GetTime() override { return currentTime_; }
+  void SetTime(TimeValue t, bool redraw) override;
+  TimeInterval GetAnimRange() override { return range_; }
+
+  // ExportInterface: depth first from the top-level nodes, children in the order they
+  // were added, with the parents of the current time.
+  void WalkScene(ITreeEnumProc* proc) override;
+
+  void SetAnimRange(TimeValue start, TimeValue end) { range_ = {start, end}; }
+  // Sets the time without recording a change, as the user would before exporting.
+  void SetInitialTime(TimeValue t) { currentTime_ = t; }
+  const std::vector<TimeChange>& TimeChanges() const { return timeChanges_; }
+  void ClearTimeChanges() { timeChanges_.clear(); }
+  int WalkCount() const { return walkCount_; }
+
+ private:
+  void WalkChildren(MemoryNode* parent, ITreeEnumProc* proc, int depth);
+
+  std::unique_ptr<MemoryNode> root_;
+  std::vector<std::unique_ptr<MemoryNode>> nodes_;
+  TimeValue currentTime_ = 0;
+  TimeInterval range_{0, 100 * 160};
+  std::vector<TimeChange> timeChanges_;
+  int walkCount_ = 0;
+};
