@@ -1,0 +1,181 @@
+// quarnel_bench [load|convert|all]
+//
+// Prints how long the converter takes on large synthetic models, beside a floor measured in the
+// same run on the same file: reading it and parsing every number in it with std::from_chars,
+// which no loader of this text format can beat.
+//   load:    a ~100 MB model; load time and MB/s against the floor.
+//   convert: 100 bones, 20,000 vertices, 40,000 triangles, 1,000 frames, converted end to end,
+//            with the time of the load, of each stage and of each writer.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "SyntheticModel.h"
+#include "core/Converter.h"
+#include "core/FileIo.h"
+#include "core/ModelLoader.h"
+#include "core/RunConverter.h"
+#include "writers/WriteMda.h"
+#include "writers/WriteMdm.h"
+#include "writers/WriteMds.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsOf(const std::function<void()>& work) {
+  const auto start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Best of several runs: the machine is shared, and the smallest time is the least disturbed.
+double BestSecondsOf(int runs, const std::function<void()>& work) {
+  double best = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    best = std::min(best, SecondsOf(work));
+  }
+  return best;
+}
+
+bool StartsNumber(unsigned char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// The floor: read the file, then find each number and parse it, nothing else.
+double ParseFloor(const std::string& path) {
+  const FileContents contents = ReadWholeFile(path);
+  const char* cur = reinterpret_cast<const char*>(contents.bytes.get());
+  const char* end = cur + contents.size;
+  double sum = 0.0;
+  while (cur < end) {
+    if (!StartsNumber(static_cast<unsigned char>(*cur))) {
+      ++cur;
+      continue;
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(cur, end, value);
+    if (result.ptr == cur) {
+      ++cur;
+    } else {
+      sum += value;
+      cur = result.ptr;
+    }
+  }
+  return sum;
+}
+
+std::unique_ptr<Converter> Load(const std::string& path) {
+  auto converter = std::make_unique<Converter>();
+  converter->inputFileName = path;
+  if (!LoadModel(*converter)) {
+    std::fprintf(stderr, "cannot load %s\n", path.c_str());
+    std::exit(1);
+  }
+  return converter;
+}
+
+struct Model {
+  std::string directory;
+  std::string base;
+  double megabytes = 0.0;
+};
+
+Model Generate(const char* name, const SyntheticModelSize& size) {
+  Model model;
+  std::string pattern = (std::filesystem::temp_directory_path() / "quarnel-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::exit(1);
+  }
+  model.directory = pattern;
+  model.base = model.directory + "/" + name;
+  if (!WriteSyntheticModel(model.base + ".skl", size)) {
+    std::fprintf(stderr, "cannot write %s.skl\n", model.base.c_str());
+    std::exit(1);
+  }
+  model.megabytes = static_cast<double>(std::filesystem::file_size(model.base + ".skl")) / 1e6;
+  std::printf("model: %d bones, %d vertices, %d triangles, %d frames: %.1f MB\n", size.bones, size.vertices,
+              size.triangles, size.frames, model.megabytes);
+  return model;
+}
+
+double PrintFloor(const Model& model) {
+  volatile double sink = 0.0;
+  const double floor = BestSecondsOf(3, [&] { sink = ParseFloor(model.base + ".skl"); });
+  std::printf("  %-26s %9.1f ms  %7.1f MB/s\n", "parse floor (from_chars)", floor * 1e3, model.megabytes / floor);
+  return floor;
+}
+
+void BenchLoad() {
+  std::printf("== load\n");
+  const Model model = Generate("large", SyntheticModelSize{100, 40000, 80000, 5000});
+  const double floor = PrintFloor(model);
+  const double load = BestSecondsOf(3, [&] { Load(model.base + ".skl"); });
+  std::printf("  %-26s %9.1f ms  %7.1f MB/s  %.2fx the floor\n", "LoadModel", load * 1e3, model.megabytes / load,
+              load / floor);
+  std::filesystem::remove_all(model.directory);
+}
+
+void PrintStep(const char* name, double seconds) {
+  std::printf("  %-26s %9.1f ms\n", name, seconds * 1e3);
+}
+
+void BenchConvert() {
+  std::printf("== convert\n");
+  const Model model = Generate("convert", SyntheticModelSize{100, 20000, 40000, 1000});
+  const double floor = PrintFloor(model);
+
+  std::unique_ptr<Converter> converter;
+  double total = SecondsOf([&] { converter = Load(model.base + ".skl"); });
+  PrintStep("LoadModel", total);
+  converter->baseName = model.base;
+
+  int stageCount = 0;
+  const ProcessingStage* stages = ProcessingStages(&stageCount);
+  for (int i = 0; i < stageCount; ++i) {
+    const double seconds = SecondsOf([&] { stages[i].run(*converter); });
+    PrintStep(stages[i].name, seconds);
+    total += seconds;
+  }
+  const struct {
+    const char* name;
+    bool (*write)(const Converter&);
+  } writers[] = {{"WriteMds", WriteMds}, {"WriteMdm", WriteMdm}, {"WriteMda", WriteMda}};
+  for (const auto& writer : writers) {
+    bool written = false;
+    const double seconds = SecondsOf([&] { written = writer.write(*converter); });
+    PrintStep(writer.name, seconds);
+    total += seconds;
+    if (!written) {
+      std::exit(1);
+    }
+  }
+  std::printf("  %-26s %9.1f ms  %.2fx the floor\n", "whole conversion", total * 1e3, total / floor);
+  std::filesystem::remove_all(model.directory);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string what = argc > 1 ? argv[1] : "all";
+  if (what != "load" && what != "convert" && what != "all") {
+    std::fprintf(stderr, "usage: quarnel_bench [load|convert|all]\n");
+    return 2;
+  }
+  if (what != "convert") {
+    BenchLoad();
+  }
+  if (what != "load") {
+    BenchConvert();
+  }
+  return 0;
+}
