@@ -8,16 +8,19 @@
 
 namespace {
 
-// The triangle corners of every surface, in the order the box is widened, each as the source
-// vertex it places, plus the distinct source vertices they name. A position depends only on
-// its source vertex, so each is placed once per frame however many corners share it.
-struct CornerWalk {
-  std::vector<int32_t> cornerVertices;
-  std::vector<int32_t> distinctVertices;
+// Everything the per-frame loop reads, laid out flat. A position depends only on its source
+// vertex, so each source vertex that some corner uses is placed once per frame (in a slot of
+// its own) however many corners share it; the corners then widen the box in surface, triangle
+// and corner order from the slots. Weights are copied out of their separately allocated
+// records so the hot loop walks memory in order.
+struct BoundsWalk {
+  std::vector<int32_t> cornerSlots;         // per corner, in widening order: its vertex's slot
+  std::vector<std::size_t> slotFirstWeight;  // per slot, then one past the last weight
+  std::vector<VertexWeight> weights;        // the weights in use of every slot, in order
 };
 
 // A corner that names no surface vertex, or a surface vertex that names no source vertex,
-// is left out: it has no position.
+// has no position and is left out.
 int SourceVertexOfCorner(const Converter& converter, const Surface& surface, int corner) {
   if (corner < 0 || static_cast<std::size_t>(corner) >= surface.surfaceVertices.size()) {
     return -1;
@@ -29,9 +32,16 @@ int SourceVertexOfCorner(const Converter& converter, const Surface& surface, int
   return vertexIndex;
 }
 
-CornerWalk BuildCornerWalk(const Converter& converter) {
-  CornerWalk walk;
-  std::vector<bool> seen(converter.vertices.size(), false);
+void AppendSlotWeights(const Vertex& vertex, BoundsWalk& walk) {
+  const int count = WeightsInUse(vertex);
+  for (int i = 0; i < count; ++i) {
+    walk.weights.push_back(*vertex.weights[i]);
+  }
+}
+
+BoundsWalk BuildBoundsWalk(const Converter& converter) {
+  BoundsWalk walk;
+  std::vector<int32_t> slotOfVertex(converter.vertices.size(), -1);
   for (const auto& surface : converter.surfaces) {
     for (const auto& triangle : surface->surfaceTriangles) {
       for (int corner : triangle->corners) {
@@ -39,25 +49,45 @@ CornerWalk BuildCornerWalk(const Converter& converter) {
         if (vertexIndex < 0) {
           continue;
         }
-        walk.cornerVertices.push_back(vertexIndex);
-        if (!seen[vertexIndex]) {
-          seen[vertexIndex] = true;
-          walk.distinctVertices.push_back(vertexIndex);
+        if (slotOfVertex[vertexIndex] < 0) {
+          slotOfVertex[vertexIndex] = static_cast<int32_t>(walk.slotFirstWeight.size());
+          walk.slotFirstWeight.push_back(walk.weights.size());
+          AppendSlotWeights(*converter.vertices[vertexIndex], walk);
         }
+        walk.cornerSlots.push_back(slotOfVertex[vertexIndex]);
       }
     }
   }
+  walk.slotFirstWeight.push_back(walk.weights.size());
   return walk;
 }
 
-FrameBounds BoundsOfFrame(const Converter& converter, const Frame& frame, const CornerWalk& walk,
-                          std::vector<Vec3>& positions) {
-  for (int32_t vertexIndex : walk.distinctVertices) {
-    positions[vertexIndex] = SkinSourceVertex(*converter.vertices[vertexIndex], frame);
+// The same blend as SkinSourceVertex, over the flat copies.
+void PlaceSlots(const BoundsWalk& walk, const std::vector<BoneFrame>& poses,
+                std::vector<Vec3>& positions) {
+  const std::size_t slotCount = positions.size();
+  for (std::size_t slot = 0; slot < slotCount; ++slot) {
+    Vec3 p{0.0f, 0.0f, 0.0f};
+    for (std::size_t i = walk.slotFirstWeight[slot]; i < walk.slotFirstWeight[slot + 1]; ++i) {
+      const VertexWeight& w = walk.weights[i];
+      if (WeightHasPose(w, poses.size())) {
+        AddWeightedBonePoint(p, w, poses[w.bone]);
+      }
+    }
+    positions[slot] = p;
   }
+}
+
+FrameBounds BoundsOfFrame(const Frame& frame, const BoundsWalk& walk,
+                          std::vector<BoneFrame>& poses, std::vector<Vec3>& positions) {
+  poses.clear();
+  for (const auto& boneFrame : frame.boneFrames) {
+    poses.push_back(*boneFrame);
+  }
+  PlaceSlots(walk, poses, positions);
   FrameBounds bounds;  // the single point (0, 0, 0): every box holds the model's origin
-  for (int32_t vertexIndex : walk.cornerVertices) {
-    BoundsAddPoint(bounds, positions[vertexIndex]);
+  for (int32_t slot : walk.cornerSlots) {
+    BoundsAddPoint(bounds, positions[slot]);
   }
   BoundsUpdateRadius(bounds);
   return bounds;
@@ -67,9 +97,10 @@ FrameBounds BoundsOfFrame(const Converter& converter, const Frame& frame, const 
 
 void ComputeFrameBounds(Converter& converter) {
   converter.frameBounds.assign(converter.frames.size(), FrameBounds{});
-  const CornerWalk walk = BuildCornerWalk(converter);
-  std::vector<Vec3> positions(converter.vertices.size());
+  const BoundsWalk walk = BuildBoundsWalk(converter);
+  std::vector<BoneFrame> poses;
+  std::vector<Vec3> positions(walk.slotFirstWeight.size() - 1);
   for (std::size_t i = 0; i < converter.frames.size(); ++i) {
-    converter.frameBounds[i] = BoundsOfFrame(converter, *converter.frames[i], walk, positions);
+    converter.frameBounds[i] = BoundsOfFrame(*converter.frames[i], walk, poses, positions);
   }
 }
