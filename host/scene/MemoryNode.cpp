@@ -1,6 +1,7 @@
 #include "MemoryNode.h"
 
 #include "MemoryScene.h"
+#include "ModifiedObject.h"
 
 MemoryNode::MemoryNode(MemoryScene* scene, std::string name, MemoryNode* parent)
     : scene_(scene), name_(std::move(name)), parent_(parent) {}
@@ -15,6 +16,7 @@ SceneNode* MemoryNode::GetParentNode() {
 
 SceneObject* MemoryNode::EvalWorldState(TimeValue t, bool) {
   if (noObject_.At(t)) return nullptr;
+  if (auto* modified = dynamic_cast<ModifiedObject*>(object_.get())) return modified->Evaluate(this, t);
   return object_.get();
 }
 

@@ -1,6 +1,7 @@
 #include "MemoryScene.h"
 
 #include "HelperObject.h"
+#include "MeshObject.h"
 
 MemoryScene::MemoryScene() : root_(std::make_unique<MemoryNode>(this, "Scene Root", nullptr)) {}
 
@@ -10,6 +11,12 @@ MemoryNode* MemoryScene::AddNode(const std::string& name, MemoryNode* parent) {
   nodes_.push_back(std::make_unique<MemoryNode>(this, name, parent ? parent : root_.get()));
   MemoryNode* node = nodes_.back().get();
   node->MakeObject<HelperObject>();
+  return node;
+}
+
+MemoryNode* MemoryScene::AddMeshNode(const std::string& name, MeshData mesh, MemoryNode* parent) {
+  MemoryNode* node = AddNode(name, parent);
+  node->SetObject(std::make_unique<MeshObject>(std::move(mesh)));
   return node;
 }
 

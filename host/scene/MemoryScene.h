@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MemoryNode.h"
+#include "MeshData.h"
 #include "SceneInterfaces.h"
 
 struct TimeChange {
@@ -21,6 +22,8 @@ class MemoryScene : public HostInterface, public ExportInterface {
 
   // A new node holding a helper object, under parent (none: at the top level).
   MemoryNode* AddNode(const std::string& name, MemoryNode* parent = nullptr);
+  // A new node holding an editable mesh.
+  MemoryNode* AddMeshNode(const std::string& name, MeshData mesh, MemoryNode* parent = nullptr);
   MemoryNode* Root() { return root_.get(); }
 
   // HostInterface
