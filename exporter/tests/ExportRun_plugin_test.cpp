@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PluginTestSupport.h"
+#include "SceneFixtures.h"
 #include "SklText.h"
 
 namespace {
@@ -143,6 +144,47 @@ TEST_P(ExportRun, StageTextsProgressAndPumpsComeInOrder) {
   EXPECT_EQ(scene.TimeChanges()[1].time, 0);
   EXPECT_EQ(scene.TimeChanges().back().time, 4321);
   EXPECT_EQ(ui.OpenWindowCount(), 0);
+}
+
+TEST_P(ExportRun, ExtractionStageShowsEachMeshAndRestartsTheBar) {
+  scene.AddMeshNode("Body", TriangleMesh3(0, 1, false));
+  scene.AddMeshNode("Head", TriangleMesh3(1, 2, false));
+  scene.SetAnimRange(0, 0);
+  ASSERT_EQ(Export(), 1);
+  std::vector<std::string> expectedStatus = {
+      "Stage 1/4 : Initializing",
+      "Stage 1/4 : Gathering objects",
+      "Stage 1/4 : Gathering bones",
+      "Stage 2/4 : Getting vert/tri data from object 0",
+      "Stage 2/4 : Getting vert/tri data from object 1",
+      "Stage 3/4 : Getting frame 0",
+      "Stage 4/4 : Writing file",
+  };
+  EXPECT_EQ(ui.TextsOf(103, 1003), expectedStatus);
+  EXPECT_EQ(ui.ProgressPositionsOf(103, 1001), (std::vector<long>{0, 0, 50, 0}));
+  EXPECT_EQ(ui.PumpCount(), 3);  // after each mesh and after the sample
+}
+
+TEST_P(ExportRun, CancelDuringExtractionIsSeenAfterTheFirstMesh) {
+  scene.AddMeshNode("Body", TriangleMesh3(0, 1, false));
+  scene.AddMeshNode("Head", TriangleMesh3(1, 2, false));
+  scene.SetAnimRange(160, 320);
+  scene.SetInitialTime(50);
+  for (bool fromOptions : {true, false}) {
+    SCOPED_TRACE(fromOptions ? "options dialog" : "progress dialog");
+    scene.ClearTimeChanges();
+    ui.QueueModalScript({{}, fromOptions ? 2 : 1});
+    if (!fromOptions) ui.ClickModelessCancelAtPump(ui.PumpCount() + 1);
+    std::size_t logStart = ui.Log().size();
+    EXPECT_EQ(Export(), 1);
+    std::vector<TimeValue> times;
+    for (const TimeChange& change : scene.TimeChanges()) times.push_back(change.time);
+    EXPECT_EQ(times, (std::vector<TimeValue>{160, 0, 50}));  // no sample was taken
+    EXPECT_EQ(ui.Log().back(), "close 103");
+    EXPECT_EQ(ui.Log()[ui.Log().size() - 2], "pump " + std::to_string(ui.PumpCount()));
+    EXPECT_LT(logStart, ui.Log().size());
+    EXPECT_FALSE(FileExists(output));
+  }
 }
 
 struct CancelCase {
