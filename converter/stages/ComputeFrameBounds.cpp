@@ -10,11 +10,16 @@ namespace {
 
 // Everything the per-frame loop reads, laid out flat. A position depends only on its source
 // vertex, so each source vertex that some corner uses is placed once per frame (in a slot of
-// its own) however many corners share it; the corners then widen the box in surface, triangle
-// and corner order from the slots. Weights are copied out of their separately allocated
+// its own) however many corners share it. Weights are copied out of their separately allocated
 // records so the hot loop walks memory in order.
+//
+// The box is widened once per slot rather than once per corner. That gives the same bits:
+// BoundsAddPoint keeps a running minimum and maximum with strict comparisons from a box that
+// starts as the single point (+0, +0, +0), so a value seen again changes nothing, NaN changes
+// nothing, and among equal values the first one stays. Equal floats have equal bits except the
+// two zeros, and there the starting +0 is always first. The result therefore depends only on
+// the set of positions, not on how often or in which order they come.
 struct BoundsWalk {
-  std::vector<int32_t> cornerSlots;         // per corner, in widening order: its vertex's slot
   std::vector<std::size_t> slotFirstWeight;  // per slot, then one past the last weight
   std::vector<VertexWeight> weights;        // the weights in use of every slot, in order
 };
@@ -54,7 +59,6 @@ BoundsWalk BuildBoundsWalk(const Converter& converter) {
           walk.slotFirstWeight.push_back(walk.weights.size());
           AppendSlotWeights(*converter.vertices[vertexIndex], walk);
         }
-        walk.cornerSlots.push_back(slotOfVertex[vertexIndex]);
       }
     }
   }
@@ -62,10 +66,11 @@ BoundsWalk BuildBoundsWalk(const Converter& converter) {
   return walk;
 }
 
-// The same blend as SkinSourceVertex, over the flat copies.
-void PlaceSlots(const BoundsWalk& walk, const std::vector<BoneFrame>& poses,
-                std::vector<Vec3>& positions) {
-  const std::size_t slotCount = positions.size();
+// Places every slot with the same blend as SkinSourceVertex, over the flat copies, and widens
+// the box by each position.
+FrameBounds BoundsOfSlots(const BoundsWalk& walk, const std::vector<BoneFrame>& poses) {
+  FrameBounds bounds;  // the single point (0, 0, 0): every box holds the model's origin
+  const std::size_t slotCount = walk.slotFirstWeight.size() - 1;
   for (std::size_t slot = 0; slot < slotCount; ++slot) {
     Vec3 p{0.0f, 0.0f, 0.0f};
     for (std::size_t i = walk.slotFirstWeight[slot]; i < walk.slotFirstWeight[slot + 1]; ++i) {
@@ -74,23 +79,18 @@ void PlaceSlots(const BoundsWalk& walk, const std::vector<BoneFrame>& poses,
         AddWeightedBonePoint(p, w, poses[w.bone]);
       }
     }
-    positions[slot] = p;
+    BoundsAddPoint(bounds, p);
   }
+  BoundsUpdateRadius(bounds);
+  return bounds;
 }
 
-FrameBounds BoundsOfFrame(const Frame& frame, const BoundsWalk& walk,
-                          std::vector<BoneFrame>& poses, std::vector<Vec3>& positions) {
+FrameBounds BoundsOfFrame(const Frame& frame, const BoundsWalk& walk, std::vector<BoneFrame>& poses) {
   poses.clear();
   for (const auto& boneFrame : frame.boneFrames) {
     poses.push_back(*boneFrame);
   }
-  PlaceSlots(walk, poses, positions);
-  FrameBounds bounds;  // the single point (0, 0, 0): every box holds the model's origin
-  for (int32_t slot : walk.cornerSlots) {
-    BoundsAddPoint(bounds, positions[slot]);
-  }
-  BoundsUpdateRadius(bounds);
-  return bounds;
+  return BoundsOfSlots(walk, poses);
 }
 
 }  // namespace
@@ -99,8 +99,7 @@ void ComputeFrameBounds(Converter& converter) {
   converter.frameBounds.assign(converter.frames.size(), FrameBounds{});
   const BoundsWalk walk = BuildBoundsWalk(converter);
   std::vector<BoneFrame> poses;
-  std::vector<Vec3> positions(walk.slotFirstWeight.size() - 1);
   for (std::size_t i = 0; i < converter.frames.size(); ++i) {
-    converter.frameBounds[i] = BoundsOfFrame(*converter.frames[i], walk, poses, positions);
+    converter.frameBounds[i] = BoundsOfFrame(*converter.frames[i], walk, poses);
   }
 }
