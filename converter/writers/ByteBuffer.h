@@ -13,9 +13,10 @@ class ByteBuffer {
   explicit ByteBuffer(std::size_t expectedSize) { bytes.reserve(expectedSize); }
 
   void AppendUint32(uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-      bytes.push_back(static_cast<unsigned char>(value >> shift));
-    }
+    const unsigned char littleEndian[4] = {
+        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    bytes.insert(bytes.end(), littleEndian, littleEndian + 4);
   }
 
   // Two's complement, as the bit pattern of the same width.
