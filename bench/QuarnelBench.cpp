@@ -110,7 +110,7 @@ Model Generate(const char* name, const SyntheticModelSize& size) {
 
 double PrintFloor(const Model& model) {
   volatile double sink = 0.0;
-  const double floor = BestSecondsOf(3, [&] { sink = ParseFloor(model.base + ".skl"); });
+  const double floor = BestSecondsOf(5, [&] { sink = ParseFloor(model.base + ".skl"); });
   std::printf("  %-26s %9.1f ms  %7.1f MB/s\n", "parse floor (from_chars)", floor * 1e3, model.megabytes / floor);
   return floor;
 }
@@ -119,7 +119,11 @@ void BenchLoad() {
   std::printf("== load\n");
   const Model model = Generate("large", SyntheticModelSize{100, 40000, 80000, 5000});
   const double floor = PrintFloor(model);
-  const double load = BestSecondsOf(3, [&] { Load(model.base + ".skl"); });
+  double load = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    std::unique_ptr<Converter> converter;
+    load = std::min(load, SecondsOf([&] { converter = Load(model.base + ".skl"); }));
+  }
   std::printf("  %-26s %9.1f ms  %7.1f MB/s  %.2fx the floor\n", "LoadModel", load * 1e3, model.megabytes / load,
               load / floor);
   std::filesystem::remove_all(model.directory);
@@ -134,9 +138,14 @@ void BenchConvert() {
   const Model model = Generate("convert", SyntheticModelSize{100, 20000, 40000, 1000});
   const double floor = PrintFloor(model);
 
+  // Loading can be repeated; the stages change the model, so they run once on the last load.
   std::unique_ptr<Converter> converter;
-  double total = SecondsOf([&] { converter = Load(model.base + ".skl"); });
-  PrintStep("LoadModel", total);
+  double total = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    converter.reset();  // freeing the previous model is not part of loading
+    total = std::min(total, SecondsOf([&] { converter = Load(model.base + ".skl"); }));
+  }
+  std::printf("  %-26s %9.1f ms  %.2fx the floor\n", "LoadModel", total * 1e3, total / floor);
   converter->baseName = model.base;
 
   int stageCount = 0;

@@ -10,13 +10,13 @@ bool IsDigit(char c) {
 }
 
 // "-"? digits, nothing else: at most nine digits, so the value always fits in an int32.
-bool IsPlainShortInteger(const std::string& text) {
-  std::size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;
-  const std::size_t digits = text.size() - i;
+bool IsPlainShortInteger(const char* text, std::size_t length) {
+  std::size_t i = (length > 0 && text[0] == '-') ? 1 : 0;
+  const std::size_t digits = length - i;
   if (digits == 0 || digits > 9) {
     return false;
   }
-  for (; i < text.size(); ++i) {
+  for (; i < length; ++i) {
     if (!IsDigit(text[i])) {
       return false;
     }
@@ -24,52 +24,41 @@ bool IsPlainShortInteger(const std::string& text) {
   return true;
 }
 
-// "-"? digits ("." digits)?, nothing else. For these, from_chars and strtod agree exactly:
-// both round the decimal value correctly to the nearest double.
-bool IsPlainDecimal(const std::string& text) {
-  std::size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;
-  const std::size_t firstDigit = i;
-  while (i < text.size() && IsDigit(text[i])) {
-    ++i;
-  }
-  if (i == firstDigit) {
+// Texts that begin with a digit, or a minus and a digit or point, and end in a digit: no sign
+// from_chars refuses, no "inf" or "nan", no hexadecimal (from_chars stops at its "x"). Where
+// from_chars takes such a text whole, it is a decimal number that both it and strtod round
+// correctly to the nearest double, so the results agree.
+bool MayTakeFastPath(const char* text, std::size_t length) {
+  if (length == 0 || !IsDigit(text[length - 1])) {
     return false;
   }
-  if (i == text.size()) {
-    return true;
-  }
-  if (text[i] != '.') {
-    return false;
-  }
-  const std::size_t firstFractionDigit = ++i;
-  while (i < text.size() && IsDigit(text[i])) {
-    ++i;
-  }
-  return i == text.size() && i > firstFractionDigit;
+  return IsDigit(text[0]) || (text[0] == '-' && length > 1 && (IsDigit(text[1]) || text[1] == '.'));
 }
 
 }  // namespace
 
-int32_t ParseIntLikeAtoi(const std::string& text) {
-  if (IsPlainShortInteger(text)) {
+int32_t ParseIntLikeAtoi(const char* text, std::size_t length) {
+  if (IsPlainShortInteger(text, length)) {
     const bool negative = text[0] == '-';
     int32_t value = 0;
-    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+    for (std::size_t i = negative ? 1 : 0; i < length; ++i) {
       value = value * 10 + (text[i] - '0');
     }
     return negative ? -value : value;
   }
-  return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+  const std::string terminated(text, length);
+  return static_cast<int32_t>(std::strtol(terminated.c_str(), nullptr, 10));
 }
 
-float ParseFloatLikeAtof(const std::string& text) {
-  if (IsPlainDecimal(text)) {
+float ParseFloatLikeAtof(const char* text, std::size_t length) {
+  if (MayTakeFastPath(text, length)) {
     double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
+    const char* end = text + length;
+    const auto result = std::from_chars(text, end, value);
     if (result.ec == std::errc() && result.ptr == end) {
       return static_cast<float>(value);
     }
   }
-  return static_cast<float>(std::strtod(text.c_str(), nullptr));
+  const std::string terminated(text, length);
+  return static_cast<float>(std::strtod(terminated.c_str(), nullptr));
 }

@@ -1,17 +1,25 @@
 // Number conversion with exactly the results of the C library's atoi and atof.
 //
-// Loading spends most of its time here, so the plain forms the exporter writes ("-12",
-// "0.500000") take a fast path through std::from_chars; anything else ("+1", "1e5", "0x1p3",
-// "inf", "12abc", overflow) falls back to the C library itself, which defines the results.
+// Loading spends much of its time here, so the plain forms the exporter writes ("-12",
+// "0.500000") take a fast path through std::from_chars; anything else ("+1", "0x1p3", "inf",
+// "12abc", overflow) falls back to the C library itself, which defines the results. The text
+// need not be terminated: the fallback works on a terminated copy.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // atoi: the leading decimal integer of the text, 0 when there is none. As with the C library,
 // a value beyond the range of int wraps the way (int)strtol does.
-int32_t ParseIntLikeAtoi(const std::string& text);
+int32_t ParseIntLikeAtoi(const char* text, std::size_t length);
+inline int32_t ParseIntLikeAtoi(const std::string& text) {
+  return ParseIntLikeAtoi(text.data(), text.size());
+}
 
 // atof narrowed to float: the leading decimal (or hexadecimal, inf, nan) number of the text,
 // parsed as a double and then rounded to float; 0 when there is none.
-float ParseFloatLikeAtof(const std::string& text);
+float ParseFloatLikeAtof(const char* text, std::size_t length);
+inline float ParseFloatLikeAtof(const std::string& text) {
+  return ParseFloatLikeAtof(text.data(), text.size());
+}

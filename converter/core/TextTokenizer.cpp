@@ -6,32 +6,38 @@
 
 namespace {
 
-constexpr unsigned char kEndOfText = 0xFF;
-
 bool IsLineEnd(unsigned char c) {
   return c == '\n' || c == '\r';
 }
+
+// Bytes that always belong to the token they stand in, whatever the scan's state: anything but
+// the separators, line ends, a quote, a slash (which may open a comment) and the end byte.
+struct PlainByteTable {
+  bool plain[256];
+  constexpr PlainByteTable() : plain() {
+    for (int c = 0; c < 256; ++c) {
+      plain[c] = c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '"' && c != '/' && c != TextTokenizer::kEndOfTextByte;
+    }
+  }
+};
+constexpr PlainByteTable kPlainBytes;
 
 }  // namespace
 
 TextTokenizer::TextTokenizer(const unsigned char* buffer, uint64_t byteCount)
     : start(buffer), cur(buffer), size(buffer == nullptr ? 0 : byteCount) {}
 
-bool TextTokenizer::exhausted() const {
-  return start == nullptr || cur >= start + size || *cur == kEndOfText;
-}
-
 // The scan keeps the token as the range [tokenBegin, tokenEnd) of the buffer. Skipping a byte
 // moves the whole range forward with cur; taking a byte extends its end. So tokenBegin <=
 // tokenEnd <= cur holds throughout, and every access stays inside the buffer.
-bool TextTokenizer::nextToken(std::string& out, bool acrossLines) {
-  out.clear();
+bool TextTokenizer::scanToken(TokenRange& token, bool acrossLines) {
+  token = TokenRange{cur, cur};
   if (exhausted()) {
     return false;
   }
   const unsigned char* const end = start + size;
-  const unsigned char* tokenBegin = cur;
-  const unsigned char* tokenEnd = cur;
+  const unsigned char*& tokenBegin = token.begin;
+  const unsigned char*& tokenEnd = token.end;
   bool begun = false;
   bool lineComment = false;
   bool blockComment = false;
@@ -74,11 +80,17 @@ bool TextTokenizer::nextToken(std::string& out, bool acrossLines) {
         break;  // the one separator is consumed
       }
     } else {
-      if (c == kEndOfText) {
+      if (c == TextTokenizer::kEndOfTextByte) {
         break;
       }
       begun = true;
       take = true;
+      // Most of a file is runs of plain bytes inside tokens: take them in one go. Outside
+      // quotes, with no comment open, they could only have been taken one by one as well.
+      while (cur + 1 < end && kPlainBytes.plain[cur[1]]) {
+        ++cur;
+        ++tokenEnd;
+      }
     }
 
     if (!take) {
@@ -91,25 +103,32 @@ bool TextTokenizer::nextToken(std::string& out, bool acrossLines) {
     }
   }
 
-  if (tokenBegin == tokenEnd) {
-    return quoteSeen;
-  }
-  out.assign(reinterpret_cast<const char*>(tokenBegin), static_cast<std::size_t>(tokenEnd - tokenBegin));
-  return true;
+  return tokenBegin != tokenEnd || quoteSeen;
 }
 
+bool TextTokenizer::nextToken(std::string& out, bool acrossLines) {
+  TokenRange token;
+  const bool found = scanToken(token, acrossLines);
+  out.assign(reinterpret_cast<const char*>(token.begin), token.size());
+  return found;
+}
+
+// The numeric reads convert straight from the buffer; only the rare text that needs the C
+// library's own parser is copied out.
 int32_t TextTokenizer::readInt(bool acrossLines) {
-  if (!nextToken(scratch, acrossLines) || scratch.empty()) {
+  TokenRange token;
+  if (!scanToken(token, acrossLines) || token.size() == 0) {
     return 0;
   }
-  return ParseIntLikeAtoi(scratch);
+  return ParseIntLikeAtoi(reinterpret_cast<const char*>(token.begin), token.size());
 }
 
 float TextTokenizer::readFloat(bool acrossLines) {
-  if (!nextToken(scratch, acrossLines) || scratch.empty()) {
+  TokenRange token;
+  if (!scanToken(token, acrossLines) || token.size() == 0) {
     return 0.0f;
   }
-  return ParseFloatLikeAtof(scratch);
+  return ParseFloatLikeAtof(reinterpret_cast<const char*>(token.begin), token.size());
 }
 
 std::string TextTokenizer::readString(bool acrossLines) {
@@ -127,6 +146,7 @@ Vec3 TextTokenizer::readVec3() {
 }
 
 bool TextTokenizer::expectKeyword(const char* word, bool acrossLines) {
-  nextToken(scratch, acrossLines);
-  return scratch.size() == std::strlen(word) && scratch.compare(word) == 0;
+  TokenRange token;
+  scanToken(token, acrossLines);
+  return token.size() == std::strlen(word) && std::memcmp(token.begin, word, token.size()) == 0;
 }

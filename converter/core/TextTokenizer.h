@@ -6,6 +6,7 @@
 // as 0 and never swallows the next line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,12 +31,25 @@ class TextTokenizer {
 
   // True when no read can find anything more: no buffer, the end of the contents, or a 0xFF
   // byte, which ends all reading.
-  bool exhausted() const;
+  bool exhausted() const {
+    return start == nullptr || cur >= start + size || *cur == kEndOfTextByte;
+  }
+
+  static constexpr unsigned char kEndOfTextByte = 0xFF;
 
  private:
+  // A token as a range of the buffer, without its quotes.
+  struct TokenRange {
+    const unsigned char* begin = nullptr;
+    const unsigned char* end = nullptr;
+    std::size_t size() const { return static_cast<std::size_t>(end - begin); }
+  };
+
+  // The scan behind every read: true when a token was found, an empty quoted one included.
+  bool scanToken(TokenRange& token, bool acrossLines);
+
   const unsigned char* start;
   const unsigned char* cur;
   uint64_t size;
   bool inQuotes = false;
-  std::string scratch;  // reused by the numeric reads so that they do not allocate
 };
