@@ -20,14 +20,65 @@ SceneObject* MemoryNode::EvalWorldState(TimeValue t, bool) {
   return object_.get();
 }
 
-Matrix3 MemoryNode::GetNodeTransform(TimeValue t) {
-  Matrix3 local = local_.At(t);
+Matrix3 MemoryNode::LocalTransformAt(TimeValue t) const {
+  return localSource_ ? localSource_->LocalAt(t) : local_.At(t);
+}
+
+Matrix3 MemoryNode::ComputeNodeTransform(TimeValue t) {
+  Matrix3 local = LocalTransformAt(t);
   MemoryNode* parent = parent_.At(t);
   if (parent == nullptr) return local;
   return local * parent->GetNodeTransform(t);
 }
 
+Matrix3 MemoryNode::GetNodeTransform(TimeValue t) {
+  unsigned long revision = scene_->Revision();
+  for (const CachedWorld& cached : worldCache_) {
+    if (cached.valid && cached.revision == revision && cached.time == t) return cached.transform;
+  }
+  Matrix3 world = ComputeNodeTransform(t);
+  CachedWorld& slot = worldCache_[nextCacheSlot_];
+  nextCacheSlot_ = 1 - nextCacheSlot_;
+  slot.valid = true;
+  slot.revision = revision;
+  slot.time = t;
+  slot.transform = world;
+  return world;
+}
+
 Matrix3 MemoryNode::GetObjectTransform(TimeValue t) { return objectOffset_ * GetNodeTransform(t); }
+
+void MemoryNode::SetParent(MemoryNode* parent) {
+  parent_.Set(parent);
+  scene_->NoteChange();
+}
+
+void MemoryNode::SetParentFrom(TimeValue t, MemoryNode* parent) {
+  parent_.SetFrom(t, parent);
+  scene_->NoteChange();
+}
+
+void MemoryNode::SetLocalTransform(const Matrix3& m) {
+  localSource_.reset();
+  local_.SetConstant(m);
+  scene_->NoteChange();
+}
+
+void MemoryNode::SetLocalTransformKey(TimeValue t, const Matrix3& m) {
+  localSource_.reset();
+  local_.SetKey(t, m);
+  scene_->NoteChange();
+}
+
+void MemoryNode::SetLocalTransformSource(std::unique_ptr<LocalTransformSource> source) {
+  localSource_ = std::move(source);
+  scene_->NoteChange();
+}
+
+void MemoryNode::SetObjectOffset(const Matrix3& m) {
+  objectOffset_ = m;
+  scene_->NoteChange();
+}
 
 void MemoryNode::SetNoObjectBetween(TimeValue from, TimeValue to) {
   noObject_.SetFrom(from, true);

@@ -1,5 +1,9 @@
 // A node of the in-memory scene: name, parent (which may change over time), flags, an
 // animated local transform and the object it holds.
+//
+// A node's world transform is kept for the last two times it was asked for, until the scene
+// changes: an export asks for the same node's transform many times at one host time (every
+// lookup, every child), and a skin asks for its bones at the bind time and at the current time.
 #pragma once
 
 #include <memory>
@@ -7,6 +11,7 @@
 
 #include "AnimatedTransform.h"
 #include "KeyedValue.h"
+#include "LocalTransformSource.h"
 #include "SceneInterfaces.h"
 
 class MemoryScene;
@@ -30,12 +35,14 @@ class MemoryNode : public SceneNode {
   void SetName(std::string name) { name_ = std::move(name); }
   void SetHidden(bool hidden) { hidden_ = hidden; }
   void SetSelected(bool selected) { selected_ = selected; }
-  void SetParent(MemoryNode* parent) { parent_.Set(parent); }
-  void SetParentFrom(TimeValue t, MemoryNode* parent) { parent_.SetFrom(t, parent); }
-  void SetLocalTransform(const Matrix3& m) { local_.SetConstant(m); }
-  void SetLocalTransformKey(TimeValue t, const Matrix3& m) { local_.SetKey(t, m); }
+  void SetParent(MemoryNode* parent);
+  void SetParentFrom(TimeValue t, MemoryNode* parent);
+  void SetLocalTransform(const Matrix3& m);
+  void SetLocalTransformKey(TimeValue t, const Matrix3& m);
+  // Replaces the keyed local transform with one the source evaluates.
+  void SetLocalTransformSource(std::unique_ptr<LocalTransformSource> source);
   // The object's placement relative to the node's pivot.
-  void SetObjectOffset(const Matrix3& m) { objectOffset_ = m; }
+  void SetObjectOffset(const Matrix3& m);
   // The node evaluates to no object from one time to another (both included).
   void SetNoObjectBetween(TimeValue from, TimeValue to);
   void SetObject(std::unique_ptr<SceneObject> object);
@@ -48,15 +55,28 @@ class MemoryNode : public SceneNode {
   }
 
   MemoryNode* ParentAt(TimeValue t) const { return parent_.At(t); }
+  Matrix3 LocalTransformAt(TimeValue t) const;
 
  private:
+  struct CachedWorld {
+    bool valid = false;
+    unsigned long revision = 0;
+    TimeValue time = 0;
+    Matrix3 transform;
+  };
+
+  Matrix3 ComputeNodeTransform(TimeValue t);
+
   MemoryScene* scene_;
   std::string name_;
   SteppedValue<MemoryNode*> parent_;
   bool hidden_ = false;
   bool selected_ = false;
   AnimatedTransform local_;
+  std::unique_ptr<LocalTransformSource> localSource_;
   Matrix3 objectOffset_;
+  CachedWorld worldCache_[2];
+  int nextCacheSlot_ = 0;
   SteppedValue<bool> noObject_{false};
   std::unique_ptr<SceneObject> object_;
 };

@@ -1,7 +1,12 @@
 // The in-memory scene, served to a plug-in as the application and the export interface.
 // It keeps every time change the plug-in asked for, so tests can check them.
+//
+// Every change to the tree or to a transform raises the scene's revision; what is derived
+// from them per host time (world transforms, each node's children) is kept until the
+// revision or the time moves on.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +47,15 @@ class MemoryScene : public HostInterface, public ExportInterface {
   void ClearTimeChanges() { timeChanges_.clear(); }
   int WalkCount() const { return walkCount_; }
 
+  unsigned long Revision() const { return revision_; }
+  void NoteChange() { ++revision_; }
+
  private:
-  void WalkChildren(MemoryNode* parent, ITreeEnumProc* proc, int depth);
+  using ChildLists = std::map<const MemoryNode*, std::vector<MemoryNode*>>;
+
+  void WalkChildren(const ChildLists& lists, MemoryNode* parent, ITreeEnumProc* proc, int depth);
+  // Shared so that a walk keeps its lists even if a callback changes the scene.
+  std::shared_ptr<const ChildLists> ChildrenAtCurrentTime();
 
   std::unique_ptr<MemoryNode> root_;
   std::vector<std::unique_ptr<MemoryNode>> nodes_;
@@ -51,4 +63,8 @@ class MemoryScene : public HostInterface, public ExportInterface {
   TimeInterval range_{0, 100 * 160};
   std::vector<TimeChange> timeChanges_;
   int walkCount_ = 0;
+  unsigned long revision_ = 0;
+  std::shared_ptr<const ChildLists> children_;
+  unsigned long childrenRevision_ = 0;
+  TimeValue childrenTime_ = 0;
 };

@@ -54,13 +54,26 @@ float SkinModifier::Context::GetBoneWeight(int vertex, int assignment) {
   return found ? found->weight : 0.0f;
 }
 
+namespace {
+
+// A bone's change of placement from time 0 to t, as the two matrices a vertex goes through.
+struct BoneMotion {
+  bool known = false;
+  Matrix3 fromBind;  // Inverse of the bone's time-0 transform
+  Matrix3 toNow;     // the bone's transform at t
+};
+
+}  // namespace
+
 // Each vertex follows its bones from their time-0 placement: its world position at time 0
-// is carried through each bone's change of placement and blended by weight.
+// is carried through each bone's change of placement and blended by weight. Each bone's two
+// matrices are found once per deformation, not once per vertex.
 void SkinModifier::Deform(SceneNode* node, TimeValue t, MeshData* mesh) {
   auto context = contexts_.find(node);
   if (context == contexts_.end()) return;
   Matrix3 bindObject = node->GetObjectTransform(0);
   Matrix3 toObject = Inverse(node->GetObjectTransform(t));
+  std::vector<BoneMotion> motions(bones_.size());
   for (std::size_t i = 0; i < mesh->vertices.size() && i < context->second.perVertex.size(); ++i) {
     Point3 bindWorld = mesh->vertices[i] * bindObject;
     Point3 world;
@@ -68,7 +81,13 @@ void SkinModifier::Deform(SceneNode* node, TimeValue t, MeshData* mesh) {
     for (const SkinAssignment& assignment : context->second.perVertex[i]) {
       SceneNode* bone = GetBoneNode(assignment.skinBone);
       if (bone == nullptr) continue;
-      Point3 moved = (bindWorld * Inverse(bone->GetNodeTransform(0))) * bone->GetNodeTransform(t);
+      BoneMotion& motion = motions[static_cast<std::size_t>(assignment.skinBone)];
+      if (!motion.known) {
+        motion.fromBind = Inverse(bone->GetNodeTransform(0));
+        motion.toNow = bone->GetNodeTransform(t);
+        motion.known = true;
+      }
+      Point3 moved = (bindWorld * motion.fromBind) * motion.toNow;
       world = world + Point3(moved.x * assignment.weight, moved.y * assignment.weight,
                              moved.z * assignment.weight);
       total += assignment.weight;
