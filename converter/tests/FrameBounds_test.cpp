@@ -280,7 +280,7 @@ Converter MakeRandomModel(uint32_t seed) {
 }
 
 TEST(ComputeFrameBounds, MatchesPlacingEveryCornerAnewBitForBit) {
-  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
     Converter converter = MakeRandomModel(seed);
     const std::vector<FrameBounds> expected = BoundsCornerByCorner(converter);
