@@ -1,7 +1,6 @@
 // Whole runs of the quarnel program on small models: the bytes of the files it writes, and
 // what it leaves behind when a file cannot be written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,35 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "RunQuarnel.h"
 #include "WriterTesting.h"
-
-#ifdef QUARNEL_EXE
 
 namespace {
 
 using namespace writer_testing;
-
-struct ProgramRun {
-  int status = -1;
-  std::string printed;
-};
-
-ProgramRun RunQuarnelOn(const std::string& baseName) {
-  const std::string command = std::string("'") + QUARNEL_EXE + "' '" + baseName + "' 2>&1";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  char buffer[256];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    run.printed.append(buffer, count);
-  }
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 // Two bones and nothing else: tag_head is kept for its name, hips as its parent.
 const char* const kSkeletonOnly =
@@ -165,4 +141,3 @@ TEST_F(Conversion, UnwritableOutputEndsTheRunWithStatusOne) {
 
 }  // namespace
 
-#endif  // QUARNEL_EXE

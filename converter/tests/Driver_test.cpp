@@ -1,36 +1,13 @@
 // The quarnel program as a user runs it: exit status, what it prints, which files it writes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
+#include "RunQuarnel.h"
 #include "TempFiles.h"
 
 namespace {
-
-struct RunResult {
-  int status = -1;
-  std::string printed;
-};
-
-// Runs quarnel with the words given (already quoted for the shell where needed).
-RunResult RunQuarnel(const std::string& words) {
-  const std::string command = std::string("'") + QUARNEL_EXE + "' " + words + " 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return result;
-  }
-  char buffer[256];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    result.printed.append(buffer, count);
-  }
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 class Driver : public ::testing::Test {
  protected:
@@ -46,14 +23,14 @@ class Driver : public ::testing::Test {
 
 TEST_F(Driver, WithoutBaseNameIsSilent) {
   for (const char* words : {"", "''"}) {
-    const RunResult result = RunQuarnel(words);
+    const ProgramRun result = RunQuarnel(words);
     EXPECT_EQ(result.status, 0) << words;
     EXPECT_EQ(result.printed, "") << words;
   }
 }
 
 TEST_F(Driver, ConvertsSilentlyIntoThreeFiles) {
-  const RunResult result = RunQuarnel(base);
+  const ProgramRun result = RunQuarnel(base);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.printed, "");
   EXPECT_TRUE(Wrote(".mds"));
@@ -70,7 +47,7 @@ TEST_F(Driver, OutputWordsChooseTheFiles) {
                         Case{"animOnly baseOnly", false, false, false}}) {
     TempDirectory scratch;
     scratch.Write("walk.skl", ReadFileBytes(QUARNEL_TEST_DATA "/example.skl"));
-    const RunResult result = RunQuarnel("'" + scratch.Path("walk") + "' " + c.words);
+    const ProgramRun result = RunQuarnel("'" + scratch.Path("walk") + "' " + c.words);
     EXPECT_EQ(result.status, 0) << c.words;
     EXPECT_EQ(FileExists(scratch.Path("walk.mds")), c.mds) << c.words;
     EXPECT_EQ(FileExists(scratch.Path("walk.mdm")), c.mdm) << c.words;
@@ -80,12 +57,12 @@ TEST_F(Driver, OutputWordsChooseTheFiles) {
 
 // The base name gets ".skl" added even when it already ends in it.
 TEST_F(Driver, RejectedInputEndsWithStatusOneAndWritesNothing) {
-  const RunResult missing = RunQuarnel("'" + directory.Path("walk.skl") + "'");
+  const ProgramRun missing = RunQuarnel("'" + directory.Path("walk.skl") + "'");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.printed, "Invalid model file!\n");
 
   directory.Write("old.skl", "ExportedSkelAnim Ver 2\n");
-  const RunResult old = RunQuarnel("'" + directory.Path("old") + "'");
+  const ProgramRun old = RunQuarnel("'" + directory.Path("old") + "'");
   EXPECT_EQ(old.status, 1);
   EXPECT_EQ(old.printed, "Invalid version!\n");
   EXPECT_FALSE(FileExists(directory.Path("old.mds")));
@@ -95,7 +72,7 @@ TEST_F(Driver, FatalFrameErrorWritesNothing) {
   std::string text = ReadFileBytes(QUARNEL_TEST_DATA "/example.skl");
   text.replace(text.find("Frame 0"), 7, "Frame 3");
   directory.Write("walk.skl", text);
-  const RunResult result = RunQuarnel(base);
+  const ProgramRun result = RunQuarnel(base);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.printed, "Bad frame number 3");
   EXPECT_FALSE(Wrote(".mds"));
@@ -110,7 +87,7 @@ TEST_F(Driver, LongBaseNameIsUsedWhole) {
   nested += "/walk";
   ASSERT_GT(directory.Path(nested).size(), 1024u);
   directory.Write(nested + ".skl", ReadFileBytes(QUARNEL_TEST_DATA "/example.skl"));
-  const RunResult result = RunQuarnel("'" + directory.Path(nested) + "'");
+  const ProgramRun result = RunQuarnel("'" + directory.Path(nested) + "'");
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(FileExists(directory.Path(nested + ".mda")));
 }
