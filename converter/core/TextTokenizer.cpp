@@ -28,55 +28,59 @@ TextTokenizer::TextTokenizer(const unsigned char* buffer, uint64_t byteCount)
     : start(buffer), cur(buffer), size(buffer == nullptr ? 0 : byteCount) {}
 
 // The scan keeps the token as the range [tokenBegin, tokenEnd) of the buffer. Skipping a byte
-// moves the whole range forward with cur; taking a byte extends its end. So tokenBegin <=
-// tokenEnd <= cur holds throughout, and every access stays inside the buffer.
+// moves the whole range forward with the position; taking a byte extends its end. So
+// tokenBegin <= tokenEnd <= position holds throughout, and every access stays inside the buffer.
 bool TextTokenizer::scanToken(TokenRange& token, bool acrossLines) {
   token = TokenRange{cur, cur};
   if (exhausted()) {
     return false;
   }
   const unsigned char* const end = start + size;
-  const unsigned char*& tokenBegin = token.begin;
-  const unsigned char*& tokenEnd = token.end;
+  // The scan works on local copies, which the compiler can keep in registers; the position
+  // and the quote state are stored back once it ends.
+  const unsigned char* at = cur;
+  const unsigned char* tokenBegin = at;
+  const unsigned char* tokenEnd = at;
+  bool quoted = inQuotes;
   bool begun = false;
   bool lineComment = false;
   bool blockComment = false;
   bool quoteSeen = false;
 
   for (;;) {
-    const unsigned char c = *cur;
-    if (!lineComment && !blockComment && !inQuotes && c == '/' && cur + 1 < end) {
-      if (cur[1] == '/' || cur[1] == '*') {
+    const unsigned char c = *at;
+    if (!lineComment && !blockComment && !quoted && c == '/' && at + 1 < end) {
+      if (at[1] == '/' || at[1] == '*') {
         if (begun) {
           break;  // "//" or "/*" right after a token ends it
         }
-        (cur[1] == '/' ? lineComment : blockComment) = true;
+        (at[1] == '/' ? lineComment : blockComment) = true;
       }
     }
 
     bool take = false;
     if (IsLineEnd(c)) {
       if (!acrossLines || begun) {
-        break;  // cur stays on the line end
+        break;  // the position stays on the line end
       }
       lineComment = false;
     } else if (lineComment) {
       // skipped
     } else if (blockComment) {
-      if (c == '/' && cur > start && cur[-1] == '*') {
+      if (c == '/' && at > start && at[-1] == '*') {
         blockComment = false;
       }
     } else if (c == '"') {
-      if (inQuotes) {
-        inQuotes = false;
-        ++cur;
+      if (quoted) {
+        quoted = false;
+        ++at;
         break;  // the closing quote ends the token
       }
-      inQuotes = true;
+      quoted = true;
       quoteSeen = true;
-    } else if ((c == ' ' || c == '\t') && !inQuotes) {
+    } else if ((c == ' ' || c == '\t') && !quoted) {
       if (begun) {
-        ++cur;
+        ++at;
         break;  // the one separator is consumed
       }
     } else {
@@ -85,10 +89,10 @@ bool TextTokenizer::scanToken(TokenRange& token, bool acrossLines) {
       }
       begun = true;
       take = true;
-      // Most of a file is runs of plain bytes inside tokens: take them in one go. Outside
-      // quotes, with no comment open, they could only have been taken one by one as well.
-      while (cur + 1 < end && kPlainBytes.plain[cur[1]]) {
-        ++cur;
+      // Most of a file is runs of plain bytes inside tokens: take them in one go. With no
+      // comment open they would be taken one by one all the same, in quotes or not.
+      while (at + 1 < end && kPlainBytes.plain[at[1]]) {
+        ++at;
         ++tokenEnd;
       }
     }
@@ -97,12 +101,15 @@ bool TextTokenizer::scanToken(TokenRange& token, bool acrossLines) {
       ++tokenBegin;
     }
     ++tokenEnd;
-    ++cur;
-    if (cur == end) {
+    ++at;
+    if (at == end) {
       break;
     }
   }
 
+  cur = at;
+  inQuotes = quoted;
+  token = TokenRange{tokenBegin, tokenEnd};
   return tokenBegin != tokenEnd || quoteSeen;
 }
 
