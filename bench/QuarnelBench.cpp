@@ -3,7 +3,8 @@
 // Prints how long the converter takes on large synthetic models, beside a floor measured in the
 // same run on the same file: reading it and parsing every number in it with std::from_chars,
 // which no loader of this text format can beat.
-//   load:    a ~100 MB model; load time and MB/s against the floor.
+//   load:    a ~100 MB model (100 bones, 40,000 vertices, 80,000 triangles, 6,400 frames); load
+//            time and MB/s against the floor.
 //   convert: 100 bones, 20,000 vertices, 40,000 triangles, 1,000 frames, converted end to end,
 //            with the time of the load, of each stage and of each writer.
 
@@ -117,7 +118,7 @@ double PrintFloor(const Model& model) {
 
 void BenchLoad() {
   std::printf("== load\n");
-  const Model model = Generate("large", SyntheticModelSize{100, 40000, 80000, 5000});
+  const Model model = Generate("large", SyntheticModelSize{100, 40000, 80000, 6400});
   const double floor = PrintFloor(model);
   double load = 1e30;
   for (int run = 0; run < 3; ++run) {
