@@ -1,0 +1,10 @@
+// brantwick SCENE OUTPUT.skl [options]: see AppOptions.h and docs/brantwick.md.
+#include <string>
+#include <vector>
+
+#include "RunBrantwick.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  return RunBrantwick(arguments);
+}

@@ -1,0 +1,13 @@
+// Where the plug-in build of each host release lives, and the version it must report.
+#pragma once
+
+#include <string>
+
+struct PluginRelease {
+  std::string path;
+  unsigned long version = 0;
+};
+
+// release: "7", "6" or "5.1". The folder is the build's, unless BRANTWICK_PLUGIN_DIR names
+// another. Answers false for an unknown release.
+bool FindPluginRelease(const std::string& release, PluginRelease* found);

@@ -1,0 +1,115 @@
+#include "RunBrantwick.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "AppOptions.h"
+#include "InterruptRequest.h"
+#include "PluginLibrary.h"
+#include "PluginLocation.h"
+#include "SceneImport.h"
+#include "TerminalBackend.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "brantwick: %s\n", message.c_str());
+  return kExitFailed;
+}
+
+// Marks the named nodes selected; every name must find at least one node.
+bool SelectNodes(const ImportedScene& imported, const AppOptions& options, std::string* error) {
+  for (const std::string& name : options.selected) {
+    std::vector<MemoryNode*> named = imported.NodesNamed(name);
+    if (named.empty()) {
+      *error = options.scenePath + ": no node named \"" + name + "\" to select";
+      return false;
+    }
+    for (MemoryNode* node : named) node->SetSelected(true);
+  }
+  return true;
+}
+
+void TypeOptions(const AppOptions& options, TerminalBackend* ui) {
+  if (options.startFrame) ui->TypeIntoOptions(kStartFrameField, *options.startFrame);
+  if (options.endFrame) ui->TypeIntoOptions(kEndFrameField, *options.endFrame);
+  if (options.frameRate) ui->TypeIntoOptions(kFrameRateField, *options.frameRate);
+  if (options.sampleRate) ui->TypeIntoOptions(kSampleRateField, *options.sampleRate);
+}
+
+bool OpenPlugin(const AppOptions& options, std::unique_ptr<PluginLibrary>* library, std::string* error) {
+  PluginRelease release;
+  if (!FindPluginRelease(options.release, &release)) {
+    *error = "no plug-in build for release " + options.release;
+    return false;
+  }
+  *library = std::make_unique<PluginLibrary>(release.path);
+  if (!(*library)->Usable()) {
+    *error = release.path + ": cannot be loaded as a plug-in: " + (*library)->Error();
+    return false;
+  }
+  if ((*library)->Version() != release.version) {
+    *error = release.path + ": is not the build for release " + options.release;
+    return false;
+  }
+  return true;
+}
+
+int Export(const AppOptions& options, ImportedScene* imported) {
+  if (!SetFrameRate(imported->frameRate)) {
+    return Fail(options.scenePath + ": frame rate " + std::to_string(imported->frameRate) + " is not one the host keeps");
+  }
+  ProgressLine progress(stderr, isatty(STDERR_FILENO) != 0);
+  TerminalBackend ui(&progress, &InterruptRequest::Pending);
+  TypeOptions(options, &ui);
+  std::unique_ptr<PluginLibrary> library;
+  std::string error;
+  if (!OpenPlugin(options, &library, &error)) return Fail(error);
+  std::unique_ptr<SceneExport> exporter = library->CreateExporter();
+  if (!exporter) return Fail(options.release + ": the plug-in makes no scene exporter");
+
+  InterruptRequest interrupts;
+  if (InterruptRequest::Pending()) return kExitInterrupted;
+  unsigned exportOptions = options.selected.empty() ? 0u : kExportSelectedOnly;
+  MemoryScene* scene = imported->scene.get();
+  int answer = exporter->DoExport(options.outputPath.c_str(), scene, scene, true, exportOptions);
+  if (ui.CancelDelivered()) {
+    std::fprintf(stderr, "brantwick: %s: export cancelled, nothing written\n", options.outputPath.c_str());
+    return kExitInterrupted;
+  }
+  if (answer == 0) return Fail(options.outputPath + ": cannot be written");
+  if (InterruptRequest::Pending()) {
+    // The interrupt came after the export's last chance to cancel; the file is complete.
+    std::fprintf(stderr, "brantwick: %s: interrupted after the file was written\n", options.outputPath.c_str());
+    return kExitInterrupted;
+  }
+  return kExitWritten;
+}
+
+}  // namespace
+
+int RunBrantwick(const std::vector<std::string>& arguments) {
+  ParsedCommandLine parsed = ParseAppCommandLine(arguments);
+  if (parsed.request == AppRequest::kHelp) {
+    std::fputs(UsageText(), stdout);
+    return kExitWritten;
+  }
+  if (parsed.request == AppRequest::kVersion) {
+    std::fputs(VersionText(), stdout);
+    return kExitWritten;
+  }
+  if (parsed.request == AppRequest::kMistake) {
+    std::fprintf(stderr, "brantwick: %s\nTry 'brantwick --help'.\n", parsed.mistake.c_str());
+    return kExitFailed;
+  }
+  const AppOptions& options = parsed.options;
+  ImportResult result = ImportScene(options.scenePath, options.animation);
+  if (!result.imported) return Fail(result.error);
+  for (const std::string& assumption : result.imported->assumptions) {
+    std::fprintf(stderr, "brantwick: %s: %s\n", options.scenePath.c_str(), assumption.c_str());
+  }
+  std::string error;
+  if (!SelectNodes(*result.imported, options, &error)) return Fail(error);
+  return Export(options, result.imported.get());
+}

@@ -1,0 +1,45 @@
+#include "ChooseAnimation.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+std::string ClipList(const aiScene& scene) {
+  if (scene.mNumAnimations == 0) return "it has no animations";
+  std::string list = "it has";
+  for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
+    list += (a == 0 ? " " : ", ") + std::to_string(a) + " \"" + scene.mAnimations[a]->mName.C_Str() + "\"";
+  }
+  return list;
+}
+
+bool ReadIndex(const std::string& text, unsigned long* index) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  errno = 0;
+  *index = std::strtoul(text.c_str(), nullptr, 10);
+  return errno == 0;
+}
+
+}  // namespace
+
+bool ChooseAnimation(const aiScene& scene, const std::string& choice, int* index, std::string* error) {
+  *index = -1;
+  if (choice.empty()) {
+    if (scene.mNumAnimations > 0) *index = 0;
+    return true;
+  }
+  for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
+    if (choice == scene.mAnimations[a]->mName.C_Str()) {
+      *index = static_cast<int>(a);
+      return true;
+    }
+  }
+  unsigned long number = 0;
+  if (ReadIndex(choice, &number) && number < scene.mNumAnimations) {
+    *index = static_cast<int>(number);
+    return true;
+  }
+  *error = "no animation \"" + choice + "\" (" + ClipList(scene) + ")";
+  return false;
+}

@@ -1,0 +1,37 @@
+// How the host's time maps onto the chosen animation clip. Host time 0 shows the bind
+// layout; the clip's first key plays at frame 1 and its last frame at the range's end.
+#pragma once
+
+#include <string>
+
+#include <assimp/anim.h>
+
+#include "HostTime.h"
+
+// The host frame rate when the file's clock is not a frame rate (tick-based clocks).
+constexpr int kDefaultFrameRate = 30;
+// Ticks per second when the file says 0 (unknown): 25, as assimp's own viewer assumes.
+constexpr double kAssumedTicksPerSecond = 25.0;
+
+struct ClipClock {
+  double ticksPerSecond = kAssumedTicksPerSecond;
+  bool ticksPerSecondAssumed = false;
+  int frameRate = kDefaultFrameRate;
+  double firstTick = 0.0;  // the clip tick shown at frame 1
+  int lastFrame = 0;       // the clip's last frame, counted from its first key
+
+  int TicksPerFrame() const { return kTicksPerSecond / frameRate; }
+  // Times before frame 1 show the bind layout.
+  bool ShowsBindLayout(TimeValue t) const { return t < TicksPerFrame(); }
+  double ClipTickAt(TimeValue t) const;
+  // Frame 1 to the last frame plus 1, in host ticks.
+  TimeInterval AnimationRange() const;
+};
+
+// The clock of an animation; none (nullptr) gives a still scene of one frame. Answers false
+// with a reason when the clip is too long for the host's time.
+bool MakeClipClock(const aiAnimation* animation, ClipClock* clock, std::string* error);
+
+// The file's ticks per second as a host frame rate, when it is one: a whole number of
+// frames per second from 10 to 120 that divides the host's 4800 ticks per second.
+bool IsHostFrameRate(double ticksPerSecond);

@@ -1,0 +1,102 @@
+#include "NodeChannel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <assimp/vector3.inl>
+#include <assimp/matrix3x3.inl>
+#include <assimp/matrix4x4.inl>
+#include <assimp/quaternion.inl>
+
+namespace {
+
+template <typename Value, typename FileKey, typename Convert>
+std::vector<TimedKey<Value>> CopyKeys(const FileKey* keys, unsigned count, Convert convert) {
+  std::vector<TimedKey<Value>> copied;
+  copied.reserve(count);
+  for (unsigned i = 0; i < count; ++i) copied.push_back({keys[i].mTime, convert(keys[i].mValue)});
+  std::stable_sort(copied.begin(), copied.end(),
+                   [](const TimedKey<Value>& a, const TimedKey<Value>& b) { return a.time < b.time; });
+  return copied;
+}
+
+Rotation ToRotation(const aiQuaternion& q) { return Rotation(q.w, q.x, q.y, q.z); }
+
+// The two keys around tick and the share of the second; a tick outside the keys holds the
+// nearer end.
+template <typename Value, typename Interpolate>
+Value Sample(const std::vector<TimedKey<Value>>& keys, double tick, Interpolate interpolate) {
+  if (tick <= keys.front().time) return keys.front().value;
+  if (tick >= keys.back().time) return keys.back().value;
+  auto after = std::upper_bound(keys.begin(), keys.end(), tick,
+                                [](double t, const TimedKey<Value>& key) { return t < key.time; });
+  auto before = std::prev(after);
+  double span = after->time - before->time;
+  if (span <= 0.0) return after->value;
+  return interpolate(before->value, after->value, (tick - before->time) / span);
+}
+
+struct RestParts {
+  DVec3 position;
+  Rotation rotation;
+  DVec3 scale;
+};
+
+RestParts Decompose(const Affine& rest) {
+  aiMatrix4x4t<double> m(rest.rows[0].x, rest.rows[1].x, rest.rows[2].x, rest.rows[3].x,
+                         rest.rows[0].y, rest.rows[1].y, rest.rows[2].y, rest.rows[3].y,
+                         rest.rows[0].z, rest.rows[1].z, rest.rows[2].z, rest.rows[3].z,
+                         0.0, 0.0, 0.0, 1.0);
+  aiVector3t<double> scale;
+  aiVector3t<double> position;
+  RestParts parts;
+  m.Decompose(scale, parts.rotation, position);
+  parts.position = {position.x, position.y, position.z};
+  parts.scale = {scale.x, scale.y, scale.z};
+  return parts;
+}
+
+}  // namespace
+
+NodeChannel CopyChannel(const aiNodeAnim& channel) {
+  NodeChannel copied;
+  copied.positions = CopyKeys<DVec3>(channel.mPositionKeys, channel.mNumPositionKeys, FromFileVector);
+  copied.rotations = CopyKeys<Rotation>(channel.mRotationKeys, channel.mNumRotationKeys, ToRotation);
+  copied.scales = CopyKeys<DVec3>(channel.mScalingKeys, channel.mNumScalingKeys, FromFileVector);
+  return copied;
+}
+
+DVec3 Mix(const DVec3& a, const DVec3& b, double f) {
+  return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
+}
+
+Rotation SlerpShortest(const Rotation& a, const Rotation& b, double f) {
+  double cosine = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  Rotation end = b;
+  if (cosine < 0.0) {
+    cosine = -cosine;
+    end = Rotation(-b.w, -b.x, -b.y, -b.z);
+  }
+  double fromStart = 1.0 - f;
+  double toEnd = f;
+  // Nearly equal rotations: the arc is too short for its sine; a straight mix is as good.
+  if (cosine < 0.9999) {
+    double angle = std::acos(cosine);
+    double sine = std::sin(angle);
+    fromStart = std::sin(fromStart * angle) / sine;
+    toEnd = std::sin(toEnd * angle) / sine;
+  }
+  Rotation mixed(fromStart * a.w + toEnd * end.w, fromStart * a.x + toEnd * end.x,
+                 fromStart * a.y + toEnd * end.y, fromStart * a.z + toEnd * end.z);
+  return mixed.Normalize();
+}
+
+Affine EvaluateChannel(const NodeChannel& channel, const Affine& rest, double tick) {
+  bool complete = !channel.positions.empty() && !channel.rotations.empty() && !channel.scales.empty();
+  RestParts parts = complete ? RestParts() : Decompose(rest);
+  DVec3 position = channel.positions.empty() ? parts.position : Sample(channel.positions, tick, Mix);
+  Rotation rotation = channel.rotations.empty() ? parts.rotation
+                                                : Sample(channel.rotations, tick, SlerpShortest);
+  DVec3 scale = channel.scales.empty() ? parts.scale : Sample(channel.scales, tick, Mix);
+  return FromTranslationRotationScale(position, rotation.Normalize(), scale);
+}

@@ -1,0 +1,132 @@
+#include "NodeMesh.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using Weights = std::vector<std::pair<int, float>>;
+
+// Each point's weights as the file gives them, one entry per bone node.
+std::vector<Weights> FileWeights(const aiMesh& mesh, const NodePlan& plan) {
+  std::vector<Weights> weights(mesh.mNumVertices);
+  for (unsigned b = 0; b < mesh.mNumBones; ++b) {
+    const aiBone& bone = *mesh.mBones[b];
+    int node = plan.IndexOfName(bone.mName.C_Str());
+    for (unsigned w = 0; w < bone.mNumWeights; ++w) {
+      const aiVertexWeight& weight = bone.mWeights[w];
+      if (weight.mWeight <= 0.0f) continue;
+      Weights& point = weights[weight.mVertexId];
+      auto same = std::find_if(point.begin(), point.end(), [&](const auto& entry) { return entry.first == node; });
+      if (same == point.end()) {
+        point.emplace_back(node, weight.mWeight);
+      } else {
+        same->second += weight.mWeight;
+      }
+    }
+  }
+  for (Weights& point : weights) std::sort(point.begin(), point.end());
+  return weights;
+}
+
+// Shares of their sum, as the host's skin keeps them.
+Weights Normalized(const Weights& weights, int meshNode) {
+  float total = 0.0f;
+  for (const auto& entry : weights) total += entry.second;
+  if (!(total > 0.0f)) return {{meshNode, 1.0f}};
+  Weights shares;
+  for (const auto& entry : weights) shares.emplace_back(entry.first, entry.second / total);
+  return shares;
+}
+
+class Welder {
+ public:
+  explicit Welder(NodeMesh* target) : target_(target) {}
+
+  // The key holds the point as the file gives it, how it is placed and its file weights,
+  // so points weld only when the file makes them the same.
+  std::uint32_t Vertex(int placement, const aiVector3D& point, const Point3& position, const Weights& weights,
+                       const Weights& shares) {
+    std::vector<double> key{static_cast<double>(placement), point.x, point.y, point.z};
+    for (const auto& entry : weights) {
+      key.push_back(entry.first);
+      key.push_back(entry.second);
+    }
+    auto found = vertices_.emplace(std::move(key), static_cast<std::uint32_t>(target_->mesh.vertices.size()));
+    if (found.second) {
+      target_->mesh.vertices.push_back(position);
+      if (target_->skinned) target_->weights.push_back(shares);
+    }
+    return found.first->second;
+  }
+
+  std::uint32_t TextureVertex(float u, float v) {
+    auto found = textureVertices_.emplace(std::make_pair(u, v),
+                                          static_cast<std::uint32_t>(target_->mesh.textureVertices.size()));
+    if (found.second) target_->mesh.textureVertices.push_back(Point3(u, v, 0.0f));
+    return found.first->second;
+  }
+
+ private:
+  NodeMesh* target_;
+  std::map<std::vector<double>, std::uint32_t> vertices_;
+  std::map<std::pair<float, float>, std::uint32_t> textureVertices_;
+};
+
+bool HasTextureCoordinates(const aiMesh& mesh) { return mesh.mTextureCoords[0] != nullptr; }
+
+void AddSource(const MeshSource& source, int placement, int meshNode, const NodePlan& plan, bool withUv,
+               Welder* welder, NodeMesh* target) {
+  const aiMesh& mesh = *source.mesh;
+  std::vector<Weights> fileWeights = source.skinned ? FileWeights(mesh, plan) : std::vector<Weights>(mesh.mNumVertices);
+  std::vector<std::uint32_t> vertexOf(mesh.mNumVertices);
+  std::vector<std::uint32_t> textureVertexOf(mesh.mNumVertices);
+  for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
+    const aiVector3D& point = mesh.mVertices[i];
+    Point3 position = target->skinned ? ToPoint3(Apply(FromFileVector(point), source.toWorld))
+                                      : Point3(point.x, point.y, point.z);
+    Weights shares = target->skinned ? Normalized(fileWeights[i], meshNode) : Weights();
+    vertexOf[i] = welder->Vertex(placement, point, position, fileWeights[i], shares);
+    if (withUv) {
+      const aiVector3D* uv = mesh.mTextureCoords[0];
+      textureVertexOf[i] = uv ? welder->TextureVertex(uv[i].x, uv[i].y) : welder->TextureVertex(0.0f, 0.0f);
+    }
+  }
+  for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+    const aiFace& face = mesh.mFaces[f];
+    // Points and lines are not part of a triangle mesh.
+    if (face.mNumIndices != 3) continue;
+    const unsigned* v = face.mIndices;
+    target->mesh.faces.push_back(MakeFace(vertexOf[v[0]], vertexOf[v[1]], vertexOf[v[2]],
+                                          static_cast<std::uint16_t>(mesh.mMaterialIndex)));
+    if (withUv) {
+      target->mesh.textureFaces.push_back(
+          MakeTextureFace(textureVertexOf[v[0]], textureVertexOf[v[1]], textureVertexOf[v[2]]));
+    }
+  }
+}
+
+}  // namespace
+
+NodeMesh AssembleNodeMesh(const std::vector<MeshSource>& sources, int meshNode, const NodePlan& plan) {
+  NodeMesh result;
+  bool withUv = false;
+  for (const MeshSource& source : sources) {
+    result.skinned = result.skinned || source.skinned;
+    withUv = withUv || HasTextureCoordinates(*source.mesh);
+  }
+  Welder welder(&result);
+  for (std::size_t s = 0; s < sources.size(); ++s) {
+    // Sources placed alike weld together; a source's placement is its index otherwise.
+    int placement = static_cast<int>(s);
+    for (std::size_t earlier = 0; earlier < s; ++earlier) {
+      if (sources[earlier].skinned == sources[s].skinned &&
+          LargestDifference(sources[earlier].toWorld, sources[s].toWorld) == 0.0) {
+        placement = static_cast<int>(earlier);
+        break;
+      }
+    }
+    AddSource(sources[s], placement, meshNode, plan, withUv, &welder, &result);
+  }
+  return result;
+}

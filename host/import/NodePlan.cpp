@@ -1,0 +1,87 @@
+#include "NodePlan.h"
+
+#include <utility>
+
+namespace {
+
+bool IsImporterRootName(const std::string& name) {
+  return name.empty() || name[0] == '$' || name[0] == '<' || name == "RootNode" || name == "ROOT";
+}
+
+bool IsFoldable(const aiNode& node) {
+  return IsPivotHelperName(node.mName.C_Str()) && node.mNumMeshes == 0 && node.mNumChildren == 1;
+}
+
+struct PendingNode {
+  const aiNode* node;
+  int parent;
+  std::vector<const aiNode*> helpersAbove;  // outermost first
+};
+
+void AddPlannedNode(NodePlan* plan, const PendingNode& pending) {
+  PlannedNode planned;
+  planned.name = pending.node->mName.C_Str();
+  // A node without a name cannot be found again by name; it gets one, as a host would give.
+  if (planned.name.empty()) planned.name = "unnamed" + std::to_string(plan->nodes.size());
+  planned.parent = pending.parent;
+  planned.parts.push_back(pending.node);
+  for (auto helper = pending.helpersAbove.rbegin(); helper != pending.helpersAbove.rend(); ++helper) {
+    planned.parts.push_back(*helper);
+  }
+  int index = static_cast<int>(plan->nodes.size());
+  for (const aiNode* part : planned.parts) plan->indexOf[part] = index;
+  plan->nodes.push_back(std::move(planned));
+}
+
+}  // namespace
+
+bool IsPivotHelperName(const std::string& name) { return name.find("_$AssimpFbx$_") != std::string::npos; }
+
+int NodePlan::IndexOfName(const std::string& name) const {
+  auto node = byName.find(name);
+  if (node == byName.end()) return -1;
+  auto index = indexOf.find(node->second);
+  return index == indexOf.end() ? -1 : index->second;
+}
+
+std::set<std::string> NamesInUse(const aiScene& scene) {
+  std::set<std::string> names;
+  for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+    for (unsigned b = 0; b < scene.mMeshes[m]->mNumBones; ++b) names.insert(scene.mMeshes[m]->mBones[b]->mName.C_Str());
+  }
+  for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
+    for (unsigned c = 0; c < scene.mAnimations[a]->mNumChannels; ++c) {
+      names.insert(scene.mAnimations[a]->mChannels[c]->mNodeName.C_Str());
+    }
+  }
+  return names;
+}
+
+// Depth first without recursion, children in file order.
+NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse) {
+  NodePlan plan;
+  const aiNode* root = scene.mRootNode;
+  std::string rootName = root->mName.C_Str();
+  bool dropRoot = root->mNumMeshes == 0 && IsImporterRootName(rootName) && namesInUse.count(rootName) == 0;
+  std::vector<PendingNode> pending;
+  if (dropRoot) {
+    plan.droppedRoot = root;
+    for (unsigned c = root->mNumChildren; c-- > 0;) pending.push_back({root->mChildren[c], -1, {}});
+  } else {
+    pending.push_back({root, -1, {}});
+  }
+  while (!pending.empty()) {
+    PendingNode current = std::move(pending.back());
+    pending.pop_back();
+    plan.byName.emplace(current.node->mName.C_Str(), current.node);
+    if (IsFoldable(*current.node)) {
+      current.helpersAbove.push_back(current.node);
+      pending.push_back({current.node->mChildren[0], current.parent, current.helpersAbove});
+      continue;
+    }
+    AddPlannedNode(&plan, current);
+    int index = static_cast<int>(plan.nodes.size()) - 1;
+    for (unsigned c = current.node->mNumChildren; c-- > 0;) pending.push_back({current.node->mChildren[c], index, {}});
+  }
+  return plan;
+}

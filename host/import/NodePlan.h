@@ -1,0 +1,39 @@
+// Which of the file's nodes the host shows, and how they hang together. assimp adds nodes
+// of its own: a root above the file's top-level nodes, and for FBX pivot helpers named
+// "..._$AssimpFbx$_..." above a node. The root is left out when it carries nothing of the
+// file (no mesh, no bone or animation names it, and a name assimp makes up); each pivot
+// helper with one child and no mesh is folded into that child's transform.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <assimp/scene.h>
+
+struct PlannedNode {
+  std::string name;
+  int parent = -1;  // index into the plan's nodes; -1 at the top level
+  // The file's node first (it holds the meshes and children), then each helper folded into
+  // it, nearest first: the local transform is the product of theirs in this order.
+  std::vector<const aiNode*> parts;
+  const aiNode* FileNode() const { return parts.front(); }
+};
+
+struct NodePlan {
+  std::vector<PlannedNode> nodes;  // depth first in file order: parents before children
+  const aiNode* droppedRoot = nullptr;
+  std::map<const aiNode*, int> indexOf;          // every file node shown or folded
+  std::map<std::string, const aiNode*> byName;   // the first file node of each name
+
+  // The planned node of the first file node with that name, or -1.
+  int IndexOfName(const std::string& name) const;
+};
+
+// Names that bones and animation channels give; a node they name is never left out.
+std::set<std::string> NamesInUse(const aiScene& scene);
+
+NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse);
+
+bool IsPivotHelperName(const std::string& name);

@@ -1,0 +1,17 @@
+#include "ReadSceneFile.h"
+
+#include <assimp/config.h>
+#include <assimp/postprocess.h>
+
+const aiScene* ReadSceneFile(Assimp::Importer* importer, const std::string& path, std::string* reason) {
+  // FBX pivots combined into one transform per node rather than a chain of helper nodes.
+  importer->SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
+  // Only triangles: the host's meshes are triangle meshes. Nothing else is changed, so what
+  // is read is the file's own data (vertices are welded by the import itself).
+  const aiScene* scene = importer->ReadFile(path, aiProcess_Triangulate);
+  if (scene == nullptr) {
+    const char* message = importer->GetErrorString();
+    *reason = message && *message ? message : "assimp gave no reason";
+  }
+  return scene;
+}

@@ -1,0 +1,10 @@
+// assimp's reading of a file, with the settings the import relies on.
+#pragma once
+
+#include <string>
+
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+
+// The scene, or none with assimp's reason. The importer owns the scene.
+const aiScene* ReadSceneFile(Assimp::Importer* importer, const std::string& path, std::string* reason);

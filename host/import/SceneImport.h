@@ -1,0 +1,31 @@
+// A scene file read with assimp into the in-memory scene, as the modelling host would show
+// it to a plug-in: the file's node tree and names, every scene Z-up, meshes in the host's own
+// model with skins, the bind pose at time 0 and the chosen animation from frame 1 on.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MemoryScene.h"
+
+struct ImportedScene {
+  std::unique_ptr<MemoryScene> scene;
+  std::vector<MemoryNode*> nodes;  // every node, in walk order
+  int frameRate = 30;              // frames per second the scene plays at
+  std::vector<std::string> animationNames;
+  int animationIndex = -1;  // the clip played from frame 1; -1 for none
+  // What the import had to assume, one sentence each (for example an unknown clock).
+  std::vector<std::string> assumptions;
+
+  // The nodes of that name, in walk order.
+  std::vector<MemoryNode*> NodesNamed(const std::string& name) const;
+};
+
+struct ImportResult {
+  std::unique_ptr<ImportedScene> imported;
+  std::string error;  // names the file; empty on success
+};
+
+// animation: a clip's name, or its index in the file; empty for the first clip.
+ImportResult ImportScene(const std::string& path, const std::string& animation);
