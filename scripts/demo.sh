@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
-# Builds the converter and converts the bundled sample character, samples/walker.skl, into
-# out/walker.mds, out/walker.mdm and out/walker.mda, then shows what was written.
+# The whole road on a real model: exports the walk animation of X/Testwuson.X (from Debian's
+# assimp test models) with brantwick into out/wuson.skl, converts it with quarnel into
+# out/wuson.mds, out/wuson.mdm and out/wuson.mda, then shows what was written.
+#   scripts/demo.sh [BUILD_DIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build_dir="$top/build"
+build_dir=${1:-"$top/build"}
 bash "$top/scripts/build.sh" "$build_dir" >/dev/null
+if [[ ! -x "$build_dir/host/brantwick" ]]; then
+  echo "demo: $build_dir has no brantwick; configure it with -DQUARNEL_BUILD_PLUGIN=ON" >&2
+  exit 1
+fi
 
+model=/usr/share/assimp/models/X/Testwuson.X
 mkdir -p "$top/out"
-cp "$top/samples/walker.skl" "$top/out/walker.skl"
-"$build_dir/converter/quarnel" "$top/out/walker"
-"$build_dir/converter/quarnel-info" "$top/out/walker"
+"$build_dir/host/brantwick" "$model" "$top/out/wuson.skl" --animation Wuson_Walk
+"$build_dir/converter/quarnel" "$top/out/wuson"
+
+# The counts the .skl file announces: the first "NumBones" is the skeleton's, the later
+# ones belong to single vertices.
+awk '/^NumBones/ && !bones { bones = $2 } /^NumVerts/ { verts = $2 } /^NumTris/ { tris = $2 }
+     /^NumFrames/ { frames = $2 }
+     END { printf "%-24s %10d bytes  export: %d bones, %d vertices, %d triangles, %d frames\n",
+                  FILENAME, size, bones, verts, tris, frames }' size="$(stat -c %s "$top/out/wuson.skl")" \
+    "$top/out/wuson.skl"
+"$build_dir/converter/quarnel-info" "$top/out/wuson"
