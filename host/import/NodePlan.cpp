@@ -4,8 +4,9 @@
 
 namespace {
 
-bool IsImporterRootName(const std::string& name) {
-  return name.empty() || name[0] == '$' || name[0] == '<' || name == "RootNode" || name == "ROOT";
+bool IsImporterRootName(const std::string& name, const std::string& fileName) {
+  return name.empty() || name[0] == '$' || name[0] == '<' || name == "RootNode" || name == "ROOT" ||
+         name == fileName;
 }
 
 bool IsFoldable(const aiNode& node) {
@@ -58,11 +59,11 @@ std::set<std::string> NamesInUse(const aiScene& scene) {
 }
 
 // Depth first without recursion, children in file order.
-NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse) {
+NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse, const std::string& fileName) {
   NodePlan plan;
   const aiNode* root = scene.mRootNode;
   std::string rootName = root->mName.C_Str();
-  bool dropRoot = root->mNumMeshes == 0 && IsImporterRootName(rootName) && namesInUse.count(rootName) == 0;
+  bool dropRoot = root->mNumMeshes == 0 && IsImporterRootName(rootName, fileName) && namesInUse.count(rootName) == 0;
   std::vector<PendingNode> pending;
   if (dropRoot) {
     plan.droppedRoot = root;

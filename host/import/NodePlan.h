@@ -34,6 +34,7 @@ struct NodePlan {
 // Names that bones and animation channels give; a node they name is never left out.
 std::set<std::string> NamesInUse(const aiScene& scene);
 
-NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse);
+// fileName: the scene file's name without its folder.
+NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse, const std::string& fileName);
 
 bool IsPivotHelperName(const std::string& name);

@@ -140,8 +140,14 @@ void AddMeshes(const aiScene& scene, const ImportPlan& plan, ImportedScene* impo
   }
 }
 
-bool MakeImportPlan(const aiScene& scene, int animation, ImportPlan* plan, std::string* error) {
-  plan->nodes = PlanNodes(scene, NamesInUse(scene));
+std::string FileNameOf(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool MakeImportPlan(const aiScene& scene, const std::string& path, int animation, ImportPlan* plan,
+                    std::string* error) {
+  plan->nodes = PlanNodes(scene, NamesInUse(scene), FileNameOf(path));
   if (plan->nodes.nodes.empty()) {
     *error = "the scene has no nodes";
     return false;
@@ -193,7 +199,7 @@ ImportResult ImportScene(const std::string& path, const std::string& animation) 
   std::string fault = FindSceneFault(*scene);
   int index = -1;
   ImportPlan plan;
-  if (fault.empty() && ChooseAnimation(*scene, animation, &index, &fault) && MakeImportPlan(*scene, index, &plan, &fault)) {
+  if (fault.empty() && ChooseAnimation(*scene, animation, &index, &fault) && MakeImportPlan(*scene, path, index, &plan, &fault)) {
     result.imported = BuildScene(*scene, index, plan);
   } else {
     result.error = path + ": " + fault;

@@ -1,0 +1,359 @@
+// Real files read into the in-memory scene: the node tree as in the file, Z-up, the bind
+// pose at time 0, the chosen clip from frame 1, welded meshes with normalised skins, and a
+// clear error for every file that cannot be shown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "FileSkinning.h"
+#include "MeshObject.h"
+#include "ModifiedObject.h"
+#include "SceneImport.h"
+#include "SkinInterfaces.h"
+
+namespace {
+
+std::string Model(const std::string& file) { return std::string(ASSIMP_TEST_MODELS) + "/" + file; }
+std::string Data(const std::string& file) { return std::string(HOST_TEST_DATA) + "/" + file; }
+
+class NameWalk : public ITreeEnumProc {
+ public:
+  int Callback(SceneNode* node) override {
+    names.push_back(node->GetName());
+    nodes.push_back(node);
+    return 0;
+  }
+  std::vector<std::string> names;
+  std::vector<SceneNode*> nodes;
+};
+
+std::vector<std::string> FileNamesDepthFirst(const aiNode* node, bool includeThis) {
+  std::vector<std::string> names;
+  if (includeThis) names.push_back(node->mName.C_Str());
+  for (unsigned c = 0; c < node->mNumChildren; ++c) {
+    std::vector<std::string> below = FileNamesDepthFirst(node->mChildren[c], true);
+    names.insert(names.end(), below.begin(), below.end());
+  }
+  return names;
+}
+
+aiVector3D TurnedPoint(const aiMatrix4x4& m) { return TurnedToZUp(aiVector3D(m.a4, m.b4, m.c4)); }
+
+void ExpectNearPoint(const Point3& actual, const aiVector3D& expected, float tolerance) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// The node's axes and position against a file transform turned Z-up.
+void ExpectTurnedTransform(const Matrix3& actual, const aiMatrix4x4& file, float tolerance) {
+  for (int axis = 0; axis < 3; ++axis) {
+    ExpectNearPoint(actual.GetRow(axis), TurnedToZUp(aiVector3D(file[0][axis], file[1][axis], file[2][axis])), tolerance);
+  }
+  ExpectNearPoint(actual.GetTrans(), TurnedPoint(file), tolerance);
+}
+
+std::unique_ptr<ImportedScene> Import(const std::string& path, const std::string& animation = "") {
+  ImportResult result = ImportScene(path, animation);
+  EXPECT_EQ(result.error, "");
+  return std::move(result.imported);
+}
+
+MemoryNode* OnlyNode(const ImportedScene& imported, const std::string& name) {
+  std::vector<MemoryNode*> named = imported.NodesNamed(name);
+  EXPECT_EQ(named.size(), 1u) << name;
+  return named.empty() ? nullptr : named.front();
+}
+
+// The mesh a node shows at t, in world space.
+std::vector<Point3> WorldMesh(MemoryNode* node, TimeValue t) {
+  SceneObject* object = node->EvalWorldState(t, true);
+  TriangleMesh* mesh = object->ConvertToTriangleMesh(t, triObjectClassID);
+  std::vector<Point3> points;
+  Matrix3 toWorld = node->GetObjectTransform(t);
+  for (int i = 0; i < mesh->GetNumVertices(); ++i) points.push_back(mesh->GetVertex(i) * toWorld);
+  object->ReleaseTriangleMesh(mesh);
+  return points;
+}
+
+float DistanceToNearest(const std::vector<Point3>& points, const aiVector3D& p) {
+  float nearest = INFINITY;
+  for (const Point3& q : points) {
+    nearest = std::min(nearest, std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) + (q.z - p.z) * (q.z - p.z)));
+  }
+  return nearest;
+}
+
+struct TreeCase {
+  const char* file;
+  bool rootLeftOut;
+};
+
+void PrintTo(const TreeCase& c, std::ostream* out) { *out << c.file; }
+
+class NodeTree : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(NodeTree, IsTheFilesWithItsNamesAndEachNodeHoldsAMeshOrAHelper) {
+  std::string path = std::string(GetParam().file).find('/') == 0 ? GetParam().file : Model(GetParam().file);
+  FileSkinning file(path);
+  ASSERT_TRUE(file.Loaded());
+  auto imported = Import(path);
+  ASSERT_NE(imported, nullptr);
+  NameWalk walk;
+  imported->scene->WalkScene(&walk);
+  EXPECT_EQ(walk.names, FileNamesDepthFirst(file.Scene().mRootNode, !GetParam().rootLeftOut));
+  std::vector<std::string> meshNodes;
+  for (const aiNode* node : file.MeshNodes()) meshNodes.push_back(node->mName.C_Str());
+  for (SceneNode* node : walk.nodes) {
+    SceneObject* object = node->EvalWorldState(0, true);
+    ASSERT_NE(object, nullptr);
+    bool isMesh = std::find(meshNodes.begin(), meshNodes.end(), node->GetName()) != meshNodes.end();
+    EXPECT_EQ(object->CanConvertToType(triObjectClassID) && object->IsExportableGeometry(), isMesh) << node->GetName();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NodeTree,
+                         ::testing::Values(TreeCase{"glTF2/simple_skin/simple_skin.gltf", false},
+                                           TreeCase{"FBX/huesitos.fbx", true}, TreeCase{"X/BCN_Epileptic.X", true},
+                                           TreeCase{HOST_TEST_DATA "/seam_quad.obj", true}));
+
+TEST(SceneImport, TurnsAYUpSceneZUp) {
+  auto imported = Import(Model("glTF2/simple_skin/simple_skin.gltf"));
+  ASSERT_NE(imported, nullptr);
+  // At frame 1 the unanimated node stands at rest: one up along the file's Y, now along Z.
+  Matrix3 world = OnlyNode(*imported, "nodes[1]")->GetNodeTransform(160);
+  ExpectNearPoint(world.GetTrans(), aiVector3D(0, 0, 1), 1e-6f);
+  ExpectNearPoint(world.GetRow(1), aiVector3D(0, 0, 1), 1e-6f);
+  ExpectNearPoint(world.GetRow(2), aiVector3D(0, -1, 0), 1e-6f);
+}
+
+struct BindCase {
+  const char* file;
+  const char* meshNode;
+  bool meshNodeInBind;  // what the file's data says about its mesh node's transform
+};
+
+void PrintTo(const BindCase& c, std::ostream* out) { *out << c.file; }
+
+class BindPose : public ::testing::TestWithParam<BindCase> {};
+
+// At time 0 each skin bone stands where its offset matrix says it was bound, so a point of
+// the undeformed mesh, taken into a bone's space, is the offset matrix times the file's point;
+// the mesh node's own transform places the points only in files that bind through it.
+TEST_P(BindPose, AtTimeZeroBonesStandAsBoundAndTheMeshIsUndeformed) {
+  FileSkinning file(Model(GetParam().file));
+  auto imported = Import(Model(GetParam().file));
+  ASSERT_NE(imported, nullptr);
+  MemoryNode* meshNode = OnlyNode(*imported, GetParam().meshNode);
+  std::vector<Point3> shown = WorldMesh(meshNode, 0);
+  const aiNode* fileNode = file.Scene().mRootNode->FindNode(GetParam().meshNode);
+  const aiMesh& mesh = *file.Scene().mMeshes[fileNode->mMeshes[0]];
+  aiMatrix4x4 rest;
+  for (const aiNode* n = fileNode; n; n = n->mParent) rest = n->mTransformation * rest;
+  aiMatrix4x4 bind = GetParam().meshNodeInBind ? rest : aiMatrix4x4();
+  float size = 0.0f;
+  for (unsigned i = 0; i < mesh.mNumVertices; ++i) size = std::max(size, mesh.mVertices[i].Length());
+  for (unsigned i = 0; i < mesh.mNumVertices; i += 7) {
+    aiVector3D expected = TurnedToZUp(bind * mesh.mVertices[i]);
+    EXPECT_LT(DistanceToNearest(shown, expected), 1e-5f * size * (GetParam().meshNodeInBind ? 100 : 1)) << i;
+  }
+  for (unsigned b = 0; b < mesh.mNumBones; ++b) {
+    Matrix3 bone = OnlyNode(*imported, mesh.mBones[b]->mName.C_Str())->GetNodeTransform(0);
+    aiMatrix4x4 bound = bind * aiMatrix4x4(mesh.mBones[b]->mOffsetMatrix).Inverse();
+    ExpectTurnedTransform(bone, bound, 1e-3f * std::max(1.0f, std::fabs(bound.a4) + std::fabs(bound.b4) + std::fabs(bound.c4)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BindPose,
+                         ::testing::Values(BindCase{"X/BCN_Epileptic.X", "Legs", false},
+                                           BindCase{"FBX/huesitos.fbx", "Cylinder", true},
+                                           BindCase{"glTF2/simple_skin/simple_skin.gltf", "nodes[0]", true}));
+
+TEST(SceneImport, NodesThatAreNoSkinBonesStandAtRestAtTimeZero) {
+  FileSkinning file(Model("FBX/huesitos.fbx"));
+  auto imported = Import(Model("FBX/huesitos.fbx"));
+  ASSERT_NE(imported, nullptr);
+  for (const char* name : {"Armature", "Lamp", "Camera", "Cylinder", "Bone.006_end"}) {
+    SCOPED_TRACE(name);
+    const aiNode* fileNode = file.Scene().mRootNode->FindNode(name);
+    aiMatrix4x4 rest;
+    for (const aiNode* n = fileNode; n; n = n->mParent) rest = n->mTransformation * rest;
+    ExpectTurnedTransform(OnlyNode(*imported, name)->GetNodeTransform(0), rest, 2e-3f);
+  }
+}
+
+struct ClipCase {
+  const char* file;
+  const char* animation;
+  int animationIndex;
+};
+
+void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.file << " clip \"" << c.animation << "\""; }
+
+class ClipPlayback : public ::testing::TestWithParam<ClipCase> {};
+
+// From frame 1 every node follows the clip: frame 1 shows its first key, later times map
+// through the file's clock, and after the last key the last key holds.
+TEST_P(ClipPlayback, EveryNodeFollowsTheClipFromFrameOne) {
+  FileSkinning file(Model(GetParam().file), GetParam().animationIndex);
+  auto imported = Import(Model(GetParam().file), GetParam().animation);
+  ASSERT_NE(imported, nullptr);
+  ASSERT_TRUE(SetFrameRate(imported->frameRate));
+  int ticksPerFrame = GetTicksPerFrame();
+  TimeInterval range = imported->scene->GetAnimRange();
+  for (TimeValue t : {ticksPerFrame, ticksPerFrame + 77, (range.start + range.end) / 2, range.end, range.end + 5000}) {
+    double tick = file.FirstTick() + (t - ticksPerFrame) / 4800.0 * file.TicksPerSecond();
+    for (MemoryNode* node : imported->nodes) {
+      SCOPED_TRACE(std::string(node->GetName()) + " at " + std::to_string(t));
+      aiMatrix4x4 world = file.WorldAt(file.Scene().mRootNode->FindNode(node->GetName()), tick);
+      float scale = std::max(1.0f, std::fabs(world.a4) + std::fabs(world.b4) + std::fabs(world.c4));
+      ExpectTurnedTransform(node->GetNodeTransform(t), world, 2e-5f * scale);
+    }
+  }
+  ASSERT_TRUE(SetFrameRate(30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ClipPlayback,
+                         ::testing::Values(ClipCase{"X/BCN_Epileptic.X", "", 0}, ClipCase{"FBX/huesitos.fbx", "", 0},
+                                           ClipCase{"glTF2/simple_skin/simple_skin.gltf", "", 0},
+                                           ClipCase{"X/Testwuson.X", "Wuson_Walk", 1}, ClipCase{"X/Testwuson.X", "0", 0}));
+
+TEST(SceneImport, TheWalkStartsAwayFromTheBindPose) {
+  auto imported = Import(Model("X/Testwuson.X"), "Wuson_Walk");
+  ASSERT_NE(imported, nullptr);
+  float largest = 0.0f;
+  for (MemoryNode* node : imported->nodes) largest = std::max(largest, Length(node->GetNodeTransform(160).GetTrans() - node->GetNodeTransform(0).GetTrans()));
+  EXPECT_GT(largest, 0.05f);
+}
+
+TEST(SceneImport, SkinnedMeshAtAFrameIsWhereTheFilesSkinningPutsIt) {
+  FileSkinning file(Model("FBX/huesitos.fbx"));
+  auto imported = Import(Model("FBX/huesitos.fbx"));
+  ASSERT_NE(imported, nullptr);
+  ASSERT_TRUE(SetFrameRate(imported->frameRate));
+  TimeValue t = 20 * GetTicksPerFrame() + 50;
+  double tick = file.FirstTick() + (t - GetTicksPerFrame()) / 4800.0 * file.TicksPerSecond();
+  std::vector<Point3> shown = WorldMesh(OnlyNode(*imported, "Cylinder"), t);
+  std::vector<aiMatrix4x4> skin = file.SkinMatrices(0, tick);
+  for (unsigned i = 0; i < file.Scene().mMeshes[0]->mNumVertices; ++i) {
+    EXPECT_LT(DistanceToNearest(shown, TurnedToZUp(file.SkinnedPoint(0, i, skin))), 1e-3f) << i;
+  }
+  ASSERT_TRUE(SetFrameRate(30));
+}
+
+TEST(SceneImport, EachSkinnedVertexsWeightsSumToOne) {
+  auto imported = Import(Model("FBX/huesitos.fbx"));
+  ASSERT_NE(imported, nullptr);
+  MemoryNode* node = OnlyNode(*imported, "Cylinder");
+  DerivedObject* stack = node->GetObjectReference()->AsDerivedObject();
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->GetNumModifiers(), 1);
+  Modifier* modifier = stack->GetModifier(0);
+  EXPECT_EQ(modifier->GetClassId(), kSkinModifierClassId);
+  auto* skin = dynamic_cast<SkinInterface*>(modifier->GetInterface(kSkinInterfaceId));
+  ASSERT_NE(skin, nullptr);
+  SkinContext* context = skin->GetContextInterface(node);
+  ASSERT_NE(context, nullptr);
+  TriangleMesh* mesh = node->EvalWorldState(0, true)->ConvertToTriangleMesh(0, triObjectClassID);
+  for (int i = 0; i < mesh->GetNumVertices(); ++i) {
+    float sum = 0.0f;
+    for (int j = 0; j < context->GetNumAssignedBones(i); ++j) {
+      EXPECT_NE(skin->GetBoneNode(context->GetAssignedBone(i, j)), nullptr);
+      sum += context->GetBoneWeight(i, j);
+    }
+    EXPECT_NEAR(sum, 1.0f, 1e-6f) << i;
+  }
+  node->EvalWorldState(0, true)->ReleaseTriangleMesh(mesh);
+  modifier->ReleaseInterface(kSkinInterfaceId, skin);
+}
+
+TEST(SceneImport, ATextureSeamIsNoGeometricSeam) {
+  auto imported = Import(Data("seam_quad.obj"));
+  ASSERT_NE(imported, nullptr);
+  MemoryNode* node = OnlyNode(*imported, "defaultobject");
+  SceneObject* object = node->EvalWorldState(0, true);
+  TriangleMesh* mesh = object->ConvertToTriangleMesh(0, triObjectClassID);
+  ASSERT_EQ(mesh->GetNumVertices(), 4);        // the quad's corners, once each
+  ASSERT_EQ(mesh->GetNumTextureVertices(), 5);  // (1, 1) is shared, the other four are not
+  ASSERT_EQ(mesh->GetNumFaces(), 2);
+  ASSERT_EQ(mesh->GetNumTextureFaces(), 2);
+  // The two triangles share the diagonal's corners in geometry but not in texture.
+  MeshFace first = mesh->GetFace(0);
+  MeshFace second = mesh->GetFace(1);
+  EXPECT_EQ(first.v[0], second.v[0]);
+  EXPECT_EQ(first.v[2], second.v[1]);
+  EXPECT_NE(mesh->GetTextureFace(0).t[0], mesh->GetTextureFace(1).t[0]);
+  EXPECT_EQ(mesh->GetTextureFace(0).t[2], mesh->GetTextureFace(1).t[2]);
+  Point3 uv = mesh->GetTextureVertex(static_cast<int>(mesh->GetTextureFace(1).t[1]));
+  EXPECT_EQ(uv, Point3(0.25f, 0.75f, 0.0f));
+  // A rigid mesh keeps the file's points in the node's space; the node turns them Z-up.
+  Point3 corner = mesh->GetVertex(static_cast<int>(first.v[2])) * node->GetObjectTransform(0);
+  ExpectNearPoint(corner, aiVector3D(1, -1, 0), 1e-6f);
+  object->ReleaseTriangleMesh(mesh);
+}
+
+struct RangeCase {
+  const char* file;
+  const char* animation;
+  int frameRate;
+  int lastFrame;  // the range's end, in frames
+};
+
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.file << " clip \"" << c.animation << "\""; }
+
+class AnimationRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(AnimationRange, RunsFromFrameOneToTheClipsLastFramePlusOneAtTheFilesRate) {
+  auto imported = Import(Model(GetParam().file), GetParam().animation);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(imported->frameRate, GetParam().frameRate);
+  int ticksPerFrame = 4800 / GetParam().frameRate;
+  TimeInterval range = imported->scene->GetAnimRange();
+  EXPECT_EQ(range.start, ticksPerFrame);
+  EXPECT_EQ(range.end, GetParam().lastFrame * ticksPerFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AnimationRange,
+    ::testing::Values(RangeCase{"glTF2/simple_skin/simple_skin.gltf", "", 30, 166},  // 5.5 s in ms
+                      RangeCase{"FBX/huesitos.fbx", "", 25, 40},                    // 39 frames at 25
+                      RangeCase{"X/BCN_Epileptic.X", "", 30, 100},                  // 3.3 s
+                      RangeCase{"X/Testwuson.X", "Wuson_Walk", 30, 109},            // 3.6 s
+                      RangeCase{"X/Testwuson.X", "1", 30, 109},
+                      RangeCase{"X/Testwuson.X", "Wuson_Bind", 30, 1}));  // a clip of one instant
+
+struct FailureCase {
+  const char* name;
+  std::string path;
+  const char* animation;
+  const char* reason;  // part of the message after the file's name
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class ImportFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ImportFailure, NamesTheFileAndTheReason) {
+  ImportResult result = ImportScene(GetParam().path, GetParam().animation);
+  EXPECT_EQ(result.imported, nullptr);
+  EXPECT_EQ(result.error.rfind(GetParam().path + ": ", 0), 0u) << result.error;
+  EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportFailure,
+    ::testing::Values(
+        FailureCase{"Missing", Data("no_such_scene.fbx"), "", "cannot be read: Unable to open file"},
+        FailureCase{"Unreadable", Data("not_a_scene.dae"), "", "cannot be read: "},
+        FailureCase{"NoNodes", Data("no_nodes.gltf"), "", "the scene has no nodes"},
+        FailureCase{"UnknownClip", Model("X/Testwuson.X"), "Wuson_Jump",
+                    "no animation \"Wuson_Jump\" (it has 0 \"Wuson_Run\", 1 \"Wuson_Walk\", 2 \"Wuson_Bind\")"},
+        FailureCase{"ClipIndexTooLarge", Model("X/Testwuson.X"), "3", "no animation \"3\""},
+        FailureCase{"NoClips", Data("seam_quad.obj"), "0", "no animation \"0\" (it has no animations)"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
