@@ -52,9 +52,8 @@ bool TakesValue(const std::string& option) {
 
 ParsedCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments) {
   ParsedCommandLine parsed;
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < arguments.size() && parsed.mistake.empty(); ++i) {
-    const std::string& argument = arguments[i];
+  // Asking for help or the version is answered whatever else the line holds.
+  for (const std::string& argument : arguments) {
     if (argument == "--help" || argument == "-h") {
       parsed.request = AppRequest::kHelp;
       return parsed;
@@ -63,6 +62,10 @@ ParsedCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments)
       parsed.request = AppRequest::kVersion;
       return parsed;
     }
+  }
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < arguments.size() && parsed.mistake.empty(); ++i) {
+    const std::string& argument = arguments[i];
     if (argument.size() > 1 && argument[0] == '-') {
       if (!TakesValue(argument)) {
         parsed.mistake = "unknown option " + argument;

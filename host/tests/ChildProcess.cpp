@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -18,10 +19,15 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& command) {
 }
 
 // Forks and runs the command with its standard output and error on the given pipes.
-pid_t Start(const std::vector<std::string>& command, int outPipe[2], int errPipe[2]) {
+pid_t Start(const std::vector<std::string>& command, int outPipe[2], int errPipe[2],
+            const std::vector<std::string>& environment = {}) {
   std::vector<char*> argv = ArgumentVector(command);
+  std::vector<char*> settings = ArgumentVector(environment);
   pid_t pid = fork();
   if (pid == 0) {
+    for (char* setting : settings) {
+      if (setting) putenv(setting);
+    }
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     close(outPipe[0]);
@@ -50,13 +56,13 @@ bool ReadSome(int fd, std::string* into) {
 
 }  // namespace
 
-ChildResult RunChild(const std::vector<std::string>& command) {
+ChildResult RunChild(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
   int outPipe[2];
   int errPipe[2];
   ChildResult result;
   if (pipe(outPipe) != 0) return result;
   if (pipe(errPipe) != 0) return result;
-  pid_t pid = Start(command, outPipe, errPipe);
+  pid_t pid = Start(command, outPipe, errPipe, environment);
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   int open = 2;
   while (open > 0 && poll(fds, 2, -1) > 0) {

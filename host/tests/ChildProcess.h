@@ -14,8 +14,8 @@ struct ChildResult {
   std::string err;
 };
 
-// Runs to the end.
-ChildResult RunChild(const std::vector<std::string>& command);
+// Runs to the end; environment holds "NAME=value" settings added for the child.
+ChildResult RunChild(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
 
 // A child whose standard error is read line by line while it runs.
 class RunningChild {

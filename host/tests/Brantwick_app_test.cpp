@@ -1,0 +1,345 @@
+// The brantwick command as a user meets it: its command line, its messages and exit
+// statuses, the options typed into the plug-in's dialog, the three plug-in builds, the
+// progress line and Ctrl-C.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppOptions.h"
+
+// Names the request in test output.
+inline void PrintTo(AppRequest request, std::ostream* out) {
+  const char* names[] = {"export", "help", "version", "mistake"};
+  *out << names[static_cast<int>(request)];
+}
+#include "ChildProcess.h"
+#include "PluginLibrary.h"
+#include "PluginLocation.h"
+#include "ProgressLine.h"
+#include "ScratchDirectory.h"
+#include "TerminalBackend.h"
+
+namespace {
+
+std::string Model(const std::string& file) { return std::string(ASSIMP_TEST_MODELS) + "/" + file; }
+std::string Data(const std::string& file) { return std::string(HOST_TEST_DATA) + "/" + file; }
+
+const std::string kEpileptic = Model("X/BCN_Epileptic.X");
+
+// The number after the first line that begins with the word, in a ".skl" text.
+int CountAfter(const std::string& text, const std::string& word) {
+  std::string::size_type at = text.find("\n" + word + " ");
+  return at == std::string::npos ? -1 : std::stoi(text.substr(at + word.size() + 2));
+}
+
+class BrantwickCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(scratch.Path().empty());
+    if (!FileExistsAt(kEpileptic)) GTEST_SKIP() << "assimp's test models are not installed";
+  }
+  std::string Output(const std::string& name = "out.skl") const { return scratch.Path() + "/" + name; }
+  ChildResult Run(std::vector<std::string> arguments, const std::vector<std::string>& environment = {}) {
+    arguments.insert(arguments.begin(), BRANTWICK_EXE);
+    return RunChild(arguments, environment);
+  }
+
+  ScratchDirectory scratch;
+};
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  AppRequest request;
+  const char* mistake;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, IsReadAsTheUserMeantIt) {
+  ParsedCommandLine parsed = ParseAppCommandLine(GetParam().arguments);
+  EXPECT_EQ(parsed.request, GetParam().request);
+  EXPECT_EQ(parsed.mistake, GetParam().mistake);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(
+        CommandLineCase{"SceneAndOutput", {"a.fbx", "a.skl"}, AppRequest::kExport, ""},
+        CommandLineCase{"OptionsAnywhere", {"--release", "5.1", "a.fbx", "--start", "-3", "a.skl"}, AppRequest::kExport, ""},
+        CommandLineCase{"HelpWinsOverMistakes", {"--bogus", "--help"}, AppRequest::kHelp, ""},
+        CommandLineCase{"Version", {"--version"}, AppRequest::kVersion, ""},
+        CommandLineCase{"NoFiles", {}, AppRequest::kMistake, "a scene file and an output file are needed"},
+        CommandLineCase{"ThreeFiles", {"a", "b", "c"}, AppRequest::kMistake, "too many file names"},
+        CommandLineCase{"UnknownOption", {"a", "b", "--fast"}, AppRequest::kMistake, "unknown option --fast"},
+        CommandLineCase{"ValueMissing", {"a", "b", "--end"}, AppRequest::kMistake, "--end needs a value"},
+        CommandLineCase{"UnknownRelease", {"a", "b", "--release", "8"}, AppRequest::kMistake,
+                        "--release must be 7, 6 or 5.1, not \"8\""},
+        CommandLineCase{"EmptySelection", {"a", "b", "--selected", ",,"}, AppRequest::kMistake,
+                        "--selected needs at least one node name"}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, KeepsTheTextOfEachOptionAsTyped) {
+  ParsedCommandLine parsed = ParseAppCommandLine({"s.x", "o.skl", "--start", "12abc", "--frame-rate", "25.5",
+                                                  "--selected", "Hips,,Head", "--animation", "2"});
+  ASSERT_EQ(parsed.request, AppRequest::kExport);
+  EXPECT_EQ(parsed.options.startFrame, std::optional<std::string>("12abc"));
+  EXPECT_EQ(parsed.options.endFrame, std::nullopt);
+  EXPECT_EQ(parsed.options.frameRate, std::optional<std::string>("25.5"));
+  EXPECT_EQ(parsed.options.selected, (std::vector<std::string>{"Hips", "Head"}));
+  EXPECT_EQ(parsed.options.animation, "2");
+  EXPECT_EQ(parsed.options.release, "7");
+}
+
+TEST_F(BrantwickCommand, HelpAndVersionGoToStandardOutput) {
+  ChildResult help = Run({"--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_EQ(help.out, UsageText());
+  EXPECT_EQ(help.err, "");
+  ChildResult version = Run({"--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.out, VersionText());
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> arguments;  // "OUT" at the start stands for the scratch folder
+  std::string message;                 // the end of standard error
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class BrantwickFailure : public BrantwickCommand, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(BrantwickFailure, ExitsWithStatusOneAndAMessageNamingTheFile) {
+  std::vector<std::string> arguments = GetParam().arguments;
+  for (std::string& argument : arguments) {
+    if (argument.rfind("OUT", 0) == 0) argument.replace(0, 3, scratch.Path());
+  }
+  ChildResult run = Run(arguments);
+  EXPECT_EQ(run.exitStatus, 1);
+  std::string message = GetParam().message;
+  std::string::size_type at = message.find("OUT");
+  if (at != std::string::npos) message.replace(at, 3, scratch.Path());
+  ASSERT_GE(run.err.size(), message.size()) << run.err;
+  EXPECT_EQ(run.err.substr(run.err.size() - message.size()), message);
+  EXPECT_TRUE(scratch.FileNames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrantwickFailure,
+    ::testing::Values(
+        FailureCase{"NoArguments", {}, "brantwick: a scene file and an output file are needed\nTry 'brantwick --help'.\n"},
+        FailureCase{"MissingScene",
+                    {Data("no_such_scene.fbx"), "OUT/out.skl"},
+                    "brantwick: " + Data("no_such_scene.fbx") + ": cannot be read: Unable to open file \"" +
+                        Data("no_such_scene.fbx") + "\".\n"},
+        FailureCase{"UnreadableScene",
+                    {Data("not_a_scene.dae"), "OUT/out.skl"},
+                    "brantwick: " + Data("not_a_scene.dae") + ": cannot be read: Unable to read file, malformed XML\n"},
+        FailureCase{"SceneWithoutNodes",
+                    {Data("no_nodes.gltf"), "OUT/out.skl"},
+                    "brantwick: " + Data("no_nodes.gltf") + ": the scene has no nodes\n"},
+        FailureCase{"SelectionNamesNoNode",
+                    {kEpileptic, "OUT/out.skl", "--selected", "B_Neck,B_Tail"},
+                    "brantwick: " + kEpileptic + ": no node named \"B_Tail\" to select\n"},
+        FailureCase{"UnknownAnimation",
+                    {kEpileptic, "OUT/out.skl", "--animation", "Dance"},
+                    "brantwick: " + kEpileptic + ": no animation \"Dance\" (it has 0 \"Epileptisch\")\n"},
+        FailureCase{"OutputFolderMissing",
+                    {kEpileptic, "OUT/missing/out.skl"},
+                    "brantwick: OUT/missing/out.skl: cannot be written\n"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BrantwickCommand, OptionsAreTypedIntoTheDialogAndUnsetOnesKeepItsDefaults) {
+  struct Typed {
+    std::vector<std::string> options;
+    int frames;
+  };
+  // The file plays at 30 frames per second over frames 1 to 100.
+  for (const Typed& typed : {Typed{{}, 66},                                            // 20 / 30 of 100
+                             Typed{{"--start", "10", "--end", "20", "--sample-rate", "30"}, 11},
+                             Typed{{"--start", "10", "--end", "20", "--frame-rate", "15"}, 14},
+                             Typed{{"--end", "3x"}, 2}}) {
+    std::vector<std::string> arguments{kEpileptic, Output()};
+    arguments.insert(arguments.end(), typed.options.begin(), typed.options.end());
+    ChildResult run = Run(arguments);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::string text = ReadTextFile(Output());
+    EXPECT_EQ(CountAfter(text, "NumFrames"), typed.frames);
+    EXPECT_EQ(CountAfter(text, "NumBones"), 57);
+  }
+}
+
+TEST_F(BrantwickCommand, ASelectionExportsOnlyTheNamedNodes) {
+  ChildResult run = Run({kEpileptic, Output(), "--selected", "B_Spine1,B_Spine2,Legs"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  std::string text = ReadTextFile(Output());
+  EXPECT_EQ(CountAfter(text, "NumBones"), 3);
+  EXPECT_NE(text.find("\nBone 0 -1 B_Spine1\nBone 1 0 B_Spine2\nBone 2 -1 Legs\n"), std::string::npos);
+  EXPECT_GT(CountAfter(text, "NumVerts"), 0);
+}
+
+TEST_F(BrantwickCommand, StandardErrorShowsOnePlainLinePerStageWhenNotATerminal) {
+  ChildResult run = Run({kEpileptic, Output()});
+  ASSERT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err,
+            "Stage 1/4 : Initializing\n"
+            "Stage 2/4 : Getting vert/tri data from object 0\n"
+            "Stage 3/4 : Getting frame 1\n"
+            "Stage 4/4 : Writing file\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(PluginReleases, EachReleaseFindsItsOwnBuildReportingItsVersion) {
+  struct Expected {
+    const char* release;
+    const char* fileName;
+    unsigned long version;
+  };
+  for (const Expected& e : {Expected{"7", "brantwick7.so", 0x1B580D00ul}, Expected{"6", "brantwick6.so", 0x17700D00ul},
+                            Expected{"5.1", "brantwick51.so", 0x13EC0800ul}}) {
+    PluginRelease found;
+    ASSERT_TRUE(FindPluginRelease(e.release, &found));
+    EXPECT_EQ(std::filesystem::path(found.path).filename(), e.fileName);
+    EXPECT_EQ(found.version, e.version);
+    PluginLibrary library(found.path);
+    ASSERT_TRUE(library.Usable()) << library.Error();
+    EXPECT_EQ(library.Version(), e.version);
+  }
+  PluginRelease none;
+  EXPECT_FALSE(FindPluginRelease("8", &none));
+}
+
+// With a plug-in folder that holds only one build, only its release can export; and the
+// builds write the same file.
+TEST_F(BrantwickCommand, TheReleaseOptionLoadsThatReleasesBuild) {
+  std::string folder = scratch.Path() + "/plugins";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  std::vector<std::string> written;
+  for (const char* release : {"7", "6", "5.1"}) {
+    PluginRelease build;
+    ASSERT_TRUE(FindPluginRelease(release, &build));
+    std::filesystem::path link = std::filesystem::path(folder) / std::filesystem::path(build.path).filename();
+    std::filesystem::create_symlink(build.path, link);
+    std::vector<std::string> environment{"BRANTWICK_PLUGIN_DIR=" + folder};
+    ChildResult run = Run({kEpileptic, Output(), "--release", release, "--end", "5"}, environment);
+    EXPECT_EQ(run.exitStatus, 0) << release << ": " << run.err;
+    written.push_back(ReadTextFile(Output()));
+    std::filesystem::remove(link);
+    ChildResult missing = Run({kEpileptic, Output("none.skl"), "--release", release}, environment);
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_NE(missing.err.find(link.string() + ": cannot be loaded as a plug-in: "), std::string::npos) << missing.err;
+  }
+  EXPECT_FALSE(written[0].empty());
+  EXPECT_EQ(written[1], written[0]);
+  EXPECT_EQ(written[2], written[0]);
+}
+
+TEST_F(BrantwickCommand, CtrlCDuringSamplingCancelsTheExportAndLeavesNoFile) {
+  // A range far too long to finish, so the interrupt surely arrives while sampling.
+  RunningChild child({BRANTWICK_EXE, kEpileptic, Output(), "--end", "100000000"});
+  ASSERT_TRUE(child.WaitForErrorLine("Stage 3/4 : Getting frame 1", 60.0));
+  child.Signal(SIGINT);
+  ChildResult result;
+  ASSERT_TRUE(child.Finish(60.0, &result)) << "the export did not stop";
+  EXPECT_EQ(result.exitStatus, 130);
+  EXPECT_NE(result.err.find("brantwick: " + Output() + ": export cancelled, nothing written\n"), std::string::npos)
+      << result.err;
+  EXPECT_TRUE(scratch.FileNames().empty());
+}
+
+DialogResult CountCancelClicks(WindowHandle, unsigned message, MessageParam param, MessageLong) {
+  static int clicks = 0;
+  if (message == kMessageCommand && (param & 0xFFFFu) == kProgressCancel) ++clicks;
+  return clicks;
+}
+
+bool AlwaysInterrupted() { return true; }
+
+TEST(TerminalBackend, AnInterruptBecomesOneClickOnTheProgressDialogsCancel) {
+  std::FILE* sink = std::tmpfile();
+  ProgressLine progress(sink, false);
+  TerminalBackend ui(&progress, AlwaysInterrupted);
+  WindowHandle dialog = CreateModelessDialog(nullptr, kProgressDialog, kNoWindow, CountCancelClicks);
+  ASSERT_NE(dialog, kNoWindow);
+  EXPECT_FALSE(ui.CancelDelivered());
+  for (int pump = 0; pump < 3; ++pump) {
+    QueuedMessage message;
+    while (PeekQueuedMessage(&message)) {
+      GetMessageA(&message);
+      DispatchMessageA(&message);
+    }
+  }
+  EXPECT_TRUE(ui.CancelDelivered());
+  QueuedMessage message;
+  EXPECT_EQ(CountCancelClicks(dialog, 0, 0, 0), 1);  // one click, however many pumps
+  EXPECT_FALSE(PeekQueuedMessage(&message));
+  std::fclose(sink);
+}
+
+std::string typedStart;
+DialogResult ReadStartAndConfirm(WindowHandle dialog, unsigned message, MessageParam param, MessageLong) {
+  if (message == kMessageInitDialog) {
+    SetDialogItemText(dialog, kStartFrameField, "1");
+    SetDialogItemText(dialog, kEndFrameField, "100");
+  }
+  if (message == kMessageCommand && (param & 0xFFFFu) == kOptionsOk) {
+    char text[64];
+    GetDialogItemText(dialog, kStartFrameField, text, sizeof text);
+    typedStart = text;
+    GetDialogItemText(dialog, kEndFrameField, text, sizeof text);
+    typedStart += "/" + std::string(text);
+    EndModalDialog(dialog, 1);
+  }
+  return 0;
+}
+
+TEST(TerminalBackend, TheOptionsDialogGetsTheTypedTextsOverItsOwnAndIsConfirmed) {
+  ProgressLine progress(stderr, false);
+  TerminalBackend ui(&progress, nullptr);
+  ui.TypeIntoOptions(kStartFrameField, "12abc");
+  EXPECT_EQ(RunModalDialog(nullptr, kOptionsDialog, kNoWindow, ReadStartAndConfirm), 1);
+  EXPECT_EQ(typedStart, "12abc/100");  // the end frame keeps the dialog's default
+  EXPECT_TRUE(ui.OptionsConfirmed());
+}
+
+std::string WrittenBy(bool interactive, void (*write)(ProgressLine*)) {
+  std::FILE* sink = std::tmpfile();
+  ProgressLine progress(sink, interactive);
+  write(&progress);
+  std::fflush(sink);
+  std::rewind(sink);
+  std::string text;
+  for (int c = std::fgetc(sink); c != EOF; c = std::fgetc(sink)) text.push_back(static_cast<char>(c));
+  std::fclose(sink);
+  return text;
+}
+
+void TwoStages(ProgressLine* progress) {
+  progress->ShowStatus("Stage 3/4 : Getting frame 1");
+  progress->ShowPercent(0);
+  progress->ShowStatus("Stage 3/4 : Getting frame 2");
+  progress->ShowPercent(50);
+  progress->ShowStatus("Stage 4/4 : Writing file");
+  progress->Finish();
+}
+
+TEST(ProgressLine, ATerminalSeesOneLineRewrittenAndAPipeALinePerStage) {
+  EXPECT_EQ(WrittenBy(false, TwoStages), "Stage 3/4 : Getting frame 1\nStage 4/4 : Writing file\n");
+  EXPECT_EQ(WrittenBy(true, TwoStages),
+            "\r\033[KStage 3/4 : Getting frame 1    0%"
+            "\r\033[KStage 3/4 : Getting frame 1    0%"
+            "\r\033[KStage 3/4 : Getting frame 2    0%"
+            "\r\033[KStage 3/4 : Getting frame 2   50%"
+            "\r\033[KStage 4/4 : Writing file   50%\n");
+}
+
+}  // namespace
