@@ -16,7 +16,7 @@ SceneNode* MemoryNode::GetParentNode() {
 
 SceneObject* MemoryNode::EvalWorldState(TimeValue t, bool) {
   if (noObject_.At(t)) return nullptr;
-  if (auto* modified = dynamic_cast<ModifiedObject*>(object_.get())) return modified->Evaluate(this, t);
+  if (modifiedObject_) return modifiedObject_->Evaluate(this, t);
   return object_.get();
 }
 
@@ -33,12 +33,15 @@ Matrix3 MemoryNode::ComputeNodeTransform(TimeValue t) {
 
 Matrix3 MemoryNode::GetNodeTransform(TimeValue t) {
   unsigned long revision = scene_->Revision();
-  for (const CachedWorld& cached : worldCache_) {
-    if (cached.valid && cached.revision == revision && cached.time == t) return cached.transform;
+  for (CachedWorld& cached : worldCache_) {
+    if (cached.valid && cached.revision == revision && cached.time == t) {
+      cached.lastUse = ++cacheUses_;
+      return cached.transform;
+    }
   }
   Matrix3 world = ComputeNodeTransform(t);
-  CachedWorld& slot = worldCache_[nextCacheSlot_];
-  nextCacheSlot_ = 1 - nextCacheSlot_;
+  CachedWorld& slot = worldCache_[0].lastUse <= worldCache_[1].lastUse ? worldCache_[0] : worldCache_[1];
+  slot.lastUse = ++cacheUses_;
   slot.valid = true;
   slot.revision = revision;
   slot.time = t;
@@ -85,4 +88,7 @@ void MemoryNode::SetNoObjectBetween(TimeValue from, TimeValue to) {
   noObject_.SetFrom(to + 1, false);
 }
 
-void MemoryNode::SetObject(std::unique_ptr<SceneObject> object) { object_ = std::move(object); }
+void MemoryNode::SetObject(std::unique_ptr<SceneObject> object) {
+  object_ = std::move(object);
+  modifiedObject_ = dynamic_cast<ModifiedObject*>(object_.get());
+}

@@ -15,6 +15,7 @@
 #include "SceneInterfaces.h"
 
 class MemoryScene;
+class ModifiedObject;
 
 class MemoryNode : public SceneNode {
  public:
@@ -63,6 +64,7 @@ class MemoryNode : public SceneNode {
     unsigned long revision = 0;
     TimeValue time = 0;
     Matrix3 transform;
+    unsigned long lastUse = 0;
   };
 
   Matrix3 ComputeNodeTransform(TimeValue t);
@@ -75,8 +77,10 @@ class MemoryNode : public SceneNode {
   AnimatedTransform local_;
   std::unique_ptr<LocalTransformSource> localSource_;
   Matrix3 objectOffset_;
+  // The two times asked for most recently: the older is replaced.
   CachedWorld worldCache_[2];
-  int nextCacheSlot_ = 0;
+  unsigned long cacheUses_ = 0;
   SteppedValue<bool> noObject_{false};
   std::unique_ptr<SceneObject> object_;
+  ModifiedObject* modifiedObject_ = nullptr;  // object_ when it is a pipeline, found once
 };

@@ -28,30 +28,32 @@ void MemoryScene::SetTime(TimeValue t, bool redraw) {
 
 void MemoryScene::WalkScene(ITreeEnumProc* proc) {
   ++walkCount_;
-  std::shared_ptr<const ChildLists> lists = ChildrenAtCurrentTime();
-  WalkChildren(*lists, root_.get(), proc, 0);
+  std::shared_ptr<const WalkOrder> order = WalkOrderAtCurrentTime();
+  for (MemoryNode* node : *order) proc->Callback(node);
 }
 
-// Each node's children in the order they were added, for the parents of the current time.
-std::shared_ptr<const MemoryScene::ChildLists> MemoryScene::ChildrenAtCurrentTime() {
-  if (children_ && childrenRevision_ == revision_ && childrenTime_ == currentTime_) return children_;
-  auto lists = std::make_shared<ChildLists>();
-  for (const auto& node : nodes_) (*lists)[node->ParentAt(currentTime_)].push_back(node.get());
-  children_ = std::move(lists);
-  childrenRevision_ = revision_;
-  childrenTime_ = currentTime_;
-  return children_;
+// Depth first from the top-level nodes, children in the order they were added, with the
+// parents of the current time; worked out once per time and kept until the scene changes.
+std::shared_ptr<const MemoryScene::WalkOrder> MemoryScene::WalkOrderAtCurrentTime() {
+  if (walkOrder_ && walkOrderRevision_ == revision_ && walkOrderTime_ == currentTime_) return walkOrder_;
+  ChildLists lists;
+  for (const auto& node : nodes_) lists[node->ParentAt(currentTime_)].push_back(node.get());
+  auto order = std::make_shared<WalkOrder>();
+  AppendSubtree(lists, root_.get(), 0, order.get());
+  walkOrder_ = std::move(order);
+  walkOrderRevision_ = revision_;
+  walkOrderTime_ = currentTime_;
+  return walkOrder_;
 }
 
-void MemoryScene::WalkChildren(const ChildLists& lists, MemoryNode* parent, ITreeEnumProc* proc,
-                               int depth) {
+void MemoryScene::AppendSubtree(const ChildLists& lists, MemoryNode* parent, int depth, WalkOrder* order) const {
   // A relinked parent chain that loops never reaches the root; the depth bound keeps a walk
   // finite even if a test builds one by mistake.
   if (depth > static_cast<int>(nodes_.size())) return;
   auto children = lists.find(parent);
   if (children == lists.end()) return;
   for (MemoryNode* node : children->second) {
-    proc->Callback(node);
-    WalkChildren(lists, node, proc, depth + 1);
+    order->push_back(node);
+    AppendSubtree(lists, node, depth + 1, order);
   }
 }

@@ -52,10 +52,11 @@ class MemoryScene : public HostInterface, public ExportInterface {
 
  private:
   using ChildLists = std::map<const MemoryNode*, std::vector<MemoryNode*>>;
+  using WalkOrder = std::vector<MemoryNode*>;
 
-  void WalkChildren(const ChildLists& lists, MemoryNode* parent, ITreeEnumProc* proc, int depth);
-  // Shared so that a walk keeps its lists even if a callback changes the scene.
-  std::shared_ptr<const ChildLists> ChildrenAtCurrentTime();
+  void AppendSubtree(const ChildLists& lists, MemoryNode* parent, int depth, WalkOrder* order) const;
+  // Shared so that a walk keeps its order even if a callback changes the scene.
+  std::shared_ptr<const WalkOrder> WalkOrderAtCurrentTime();
 
   std::unique_ptr<MemoryNode> root_;
   std::vector<std::unique_ptr<MemoryNode>> nodes_;
@@ -64,7 +65,7 @@ class MemoryScene : public HostInterface, public ExportInterface {
   std::vector<TimeChange> timeChanges_;
   int walkCount_ = 0;
   unsigned long revision_ = 0;
-  std::shared_ptr<const ChildLists> children_;
-  unsigned long childrenRevision_ = 0;
-  TimeValue childrenTime_ = 0;
+  std::shared_ptr<const WalkOrder> walkOrder_;
+  unsigned long walkOrderRevision_ = 0;
+  TimeValue walkOrderTime_ = 0;
 };

@@ -1,5 +1,8 @@
 // A pipeline object: modifiers (modifier 0 topmost) over the next object down. Evaluated at
-// a time, it is the object below with every modifier applied from the bottom up.
+// a time, it is the object below with every modifier applied from the bottom up. The
+// modifiers run when the evaluated object is first converted to a mesh, not when it is
+// evaluated: a scene walk evaluates every node at every time it visits, and most of those
+// objects are never read.
 #pragma once
 
 #include <memory>
@@ -23,6 +26,8 @@ class ModifiedObject : public DerivedObject {
   // The object as evaluated for node at t; it stays valid until an evaluation at another
   // time.
   SceneObject* Evaluate(SceneNode* node, TimeValue t);
+  // Applies every modifier, bottom up, to the mesh as it is at t.
+  void Deform(SceneNode* node, TimeValue t, MeshData* mesh);
 
   // DerivedObject
   SuperClassId GetSuperClassId() override { return kDerivedObjectSuperClass; }
@@ -37,6 +42,8 @@ class ModifiedObject : public DerivedObject {
  private:
   std::vector<std::unique_ptr<DeformingModifier>> modifiers_;
   std::unique_ptr<SceneObject> next_;
+  class Evaluated;
+
   std::unique_ptr<MeshObject> evaluated_;
   TimeValue evaluatedTime_ = 0;
 };
