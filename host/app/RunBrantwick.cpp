@@ -38,7 +38,9 @@ void TypeOptions(const AppOptions& options, TerminalBackend* ui) {
   if (options.sampleRate) ui->TypeIntoOptions(kSampleRateField, *options.sampleRate);
 }
 
-bool OpenPlugin(const AppOptions& options, std::unique_ptr<PluginLibrary>* library, std::string* error) {
+// The plug-in build of the release, loaded, checked and asked for its exporter.
+bool OpenPlugin(const AppOptions& options, std::unique_ptr<PluginLibrary>* library,
+                std::unique_ptr<SceneExport>* exporter, std::string* error) {
   PluginRelease release;
   if (!FindPluginRelease(options.release, &release)) {
     *error = "no plug-in build for release " + options.release;
@@ -53,7 +55,9 @@ bool OpenPlugin(const AppOptions& options, std::unique_ptr<PluginLibrary>* libra
     *error = release.path + ": is not the build for release " + options.release;
     return false;
   }
-  return true;
+  *exporter = (*library)->CreateExporter();
+  if (!*exporter) *error = release.path + ": makes no scene exporter";
+  return *exporter != nullptr;
 }
 
 int Export(const AppOptions& options, ImportedScene* imported) {
@@ -64,10 +68,9 @@ int Export(const AppOptions& options, ImportedScene* imported) {
   TerminalBackend ui(&progress, &InterruptRequest::Pending);
   TypeOptions(options, &ui);
   std::unique_ptr<PluginLibrary> library;
+  std::unique_ptr<SceneExport> exporter;
   std::string error;
-  if (!OpenPlugin(options, &library, &error)) return Fail(error);
-  std::unique_ptr<SceneExport> exporter = library->CreateExporter();
-  if (!exporter) return Fail(options.release + ": the plug-in makes no scene exporter");
+  if (!OpenPlugin(options, &library, &exporter, &error)) return Fail(error);
 
   InterruptRequest interrupts;
   if (InterruptRequest::Pending()) return kExitInterrupted;

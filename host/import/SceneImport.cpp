@@ -62,8 +62,8 @@ std::map<const aiNode*, NodeChannel> ClipChannels(const aiScene& scene, int anim
   return channels;
 }
 
-void AddNodes(const aiScene& scene, int animation, const ImportPlan& plan, ImportedScene* imported) {
-  std::vector<Affine> world = BindLayoutWorld(plan);
+void AddNodes(const aiScene& scene, int animation, const ImportPlan& plan, const std::vector<Affine>& world,
+              ImportedScene* imported) {
   std::map<const aiNode*, NodeChannel> channels = ClipChannels(scene, animation, plan.nodes);
   for (std::size_t n = 0; n < plan.nodes.nodes.size(); ++n) {
     const PlannedNode& planned = plan.nodes.nodes[n];
@@ -125,8 +125,8 @@ void SetSkinnedObject(NodeMesh assembled, const ImportedScene& imported, MemoryN
   node->SetObject(std::move(stack));
 }
 
-void AddMeshes(const aiScene& scene, const ImportPlan& plan, ImportedScene* imported) {
-  std::vector<Affine> world = BindLayoutWorld(plan);
+void AddMeshes(const aiScene& scene, const ImportPlan& plan, const std::vector<Affine>& world,
+               ImportedScene* imported) {
   for (std::size_t n = 0; n < plan.nodes.nodes.size(); ++n) {
     if (plan.nodes.nodes[n].FileNode()->mNumMeshes == 0) continue;
     MemoryNode* node = imported->nodes[n];
@@ -163,8 +163,9 @@ bool MakeImportPlan(const aiScene& scene, const std::string& path, int animation
 std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, const ImportPlan& plan) {
   auto imported = std::make_unique<ImportedScene>();
   imported->scene = std::make_unique<MemoryScene>();
-  AddNodes(scene, animation, plan, imported.get());
-  AddMeshes(scene, plan, imported.get());
+  std::vector<Affine> bindWorld = BindLayoutWorld(plan);
+  AddNodes(scene, animation, plan, bindWorld, imported.get());
+  AddMeshes(scene, plan, bindWorld, imported.get());
   TimeInterval range = plan.clock->AnimationRange();
   imported->scene->SetAnimRange(range.start, range.end);
   imported->frameRate = plan.clock->frameRate;
