@@ -15,9 +15,10 @@ int SceneEnum::Callback(SceneNode* node) {
   SceneObject* object = node->EvalWorldState(hostInterface->GetTime(), true);
   if (meshesOnly && !PassesMeshTest(object)) return 0;
   const char* name = node->GetName();
-  std::string nodeName = name ? name : "";
-  if (collectNames && nameList != nullptr) nameList->push_back(nodeName);
-  if (matchName && nodeName == targetName) {
+  if (name == nullptr) name = "";
+  if (collectNames && nameList != nullptr) nameList->push_back(name);
+  // Compared in place: a lookup walks the whole scene, so no string is built per node.
+  if (matchName && targetName == name) {
     foundNode = node;
     foundObject = object;
   }
