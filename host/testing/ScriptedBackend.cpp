@@ -1,33 +1,22 @@
 #include "ScriptedBackend.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-ScriptedBackend::ScriptedBackend() { InstallUserInterfaceBackend(this); }
-
-ScriptedBackend::~ScriptedBackend() {
-  if (InstalledUserInterfaceBackend() == this) InstallUserInterfaceBackend(nullptr);
-}
-
-ScriptedBackend::Window* ScriptedBackend::Find(WindowHandle handle) {
-  auto it = windows_.find(handle);
-  return it == windows_.end() ? nullptr : &it->second;
-}
-
 std::string ScriptedBackend::Where(const Window& control) const {
-  auto dialog = windows_.find(control.dialog);
-  int resourceId = dialog == windows_.end() ? 0 : dialog->second.resourceId;
+  const Window* dialog = Find(control.dialog);
+  int resourceId = dialog == nullptr ? 0 : dialog->resourceId;
   return std::to_string(resourceId) + "/" + std::to_string(control.itemId);
+}
+
+DialogRecord& ScriptedBackend::RecordOf(WindowHandle dialog) {
+  return *std::find_if(dialogs_.begin(), dialogs_.end(),
+                       [dialog](const DialogRecord& record) { return record.handle == dialog; });
 }
 
 WindowHandle ScriptedBackend::MakeDialog(ModuleInstance instance, int resourceId,
                                          WindowHandle owner, DialogProc proc, bool modal) {
-  WindowHandle handle = nextHandle_++;
-  Window window;
-  window.resourceId = resourceId;
-  window.proc = proc;
-  window.modal = modal;
-  window.record = dialogs_.size();
-  windows_[handle] = window;
+  WindowHandle handle = AddDialog(resourceId, proc, modal);
   DialogRecord record;
   record.handle = handle;
   record.resourceId = resourceId;
@@ -36,11 +25,9 @@ WindowHandle ScriptedBackend::MakeDialog(ModuleInstance instance, int resourceId
   record.modal = modal;
   dialogs_.push_back(record);
   log_.push_back("open " + std::to_string(resourceId));
-  if (proc) proc(handle, kMessageInitDialog, 0, 0);
+  StartDialog(handle);
   // The texts the dialog shows once its start-up message is handled.
-  for (const auto& [key, item] : items_) {
-    if (key.first == handle) dialogs_.back().shownTexts[key.second] = windows_[item].text;
-  }
+  for (const auto& [itemId, text] : ItemTexts(handle)) dialogs_.back().shownTexts[itemId] = text;
   return handle;
 }
 
@@ -58,79 +45,39 @@ DialogResult ScriptedBackend::RunModalDialog(ModuleInstance instance, int resour
     script = modalScripts_.front();
     modalScripts_.pop_front();
   }
-  for (const auto& [itemId, text] : script.typed) SetControlText(GetDialogItem(handle, itemId), text);
-  if (proc) proc(handle, kMessageCommand, static_cast<MessageParam>(script.pressButton), 0);
-  Window* window = Find(handle);
-  // A procedure that never ends its dialog would hang a real modal loop; here it fails.
-  DialogResult result = window->ended ? window->result : -1;
-  dialogs_[window->record].result = result;
+  for (const auto& [itemId, text] : script.typed) TypeIntoItem(handle, itemId, text);
+  DialogResult result = PressButton(handle, script.pressButton);
+  RecordOf(handle).result = result;
   DestroyDialog(handle);
   return result;
 }
 
-void ScriptedBackend::EndModalDialog(WindowHandle dialog, DialogResult result) {
-  Window* window = Find(dialog);
-  if (window == nullptr || !window->modal) return;
-  window->ended = true;
-  window->result = result;
+void ScriptedBackend::DialogClosed(WindowHandle, const Window& window) {
+  log_.push_back("close " + std::to_string(window.resourceId));
 }
 
-void ScriptedBackend::DestroyDialog(WindowHandle dialog) {
-  Window* window = Find(dialog);
-  if (window == nullptr || !window->open) return;
-  window->open = false;
-  log_.push_back("close " + std::to_string(window->resourceId));
+void ScriptedBackend::ControlTextSet(const Window& control, const std::string& text) {
+  log_.push_back("text " + Where(control) + " " + text);
 }
 
-WindowHandle ScriptedBackend::GetDialogItem(WindowHandle dialog, int itemId) {
-  Window* window = Find(dialog);
-  if (window == nullptr || !window->open || window->dialog != kNoWindow) return kNoWindow;
-  auto key = std::make_pair(dialog, itemId);
-  auto it = items_.find(key);
-  if (it != items_.end()) return it->second;
-  WindowHandle handle = nextHandle_++;
-  Window control;
-  control.dialog = dialog;
-  control.itemId = itemId;
-  windows_[handle] = control;
-  items_[key] = handle;
-  return handle;
-}
-
-void ScriptedBackend::SetControlText(WindowHandle control, const std::string& text) {
-  Window* window = Find(control);
-  if (window == nullptr) return;
-  window->text = text;
-  log_.push_back("text " + Where(*window) + " " + text);
-}
-
-std::string ScriptedBackend::GetControlText(WindowHandle control) {
-  Window* window = Find(control);
-  return window ? window->text : std::string();
-}
-
-MessageLong ScriptedBackend::SendControlMessage(WindowHandle control, unsigned message,
-                                                MessageParam param, MessageLong longParam) {
-  Window* window = Find(control);
-  if (window == nullptr) return 0;
+void ScriptedBackend::ControlMessageSent(const Window& control, unsigned message,
+                                         MessageParam param, MessageLong longParam) {
   if (message == kMessageProgressSetPosition && longParam == 0) {
-    log_.push_back("progress " + Where(*window) + " " + std::to_string(static_cast<long>(param)));
+    log_.push_back("progress " + Where(control) + " " + std::to_string(static_cast<long>(param)));
   } else {
-    log_.push_back("message " + Where(*window) + " " + std::to_string(message));
+    log_.push_back("message " + Where(control) + " " + std::to_string(message));
   }
-  return 0;
 }
 
 void ScriptedBackend::PostCancelClick() {
   for (auto it = dialogs_.rbegin(); it != dialogs_.rend(); ++it) {
-    Window* dialog = Find(it->handle);
-    if (it->modal || dialog == nullptr || !dialog->open) continue;
-    WindowHandle button = GetDialogItem(it->handle, 1002);
-    queue_.push_back({it->handle, kMessageCommand, 1002u, static_cast<MessageLong>(button)});
+    if (it->modal || !IsOpenDialog(it->handle)) continue;
+    PostButtonClick(it->handle, 1002);
     return;
   }
 }
 
+// A pump begins at the first look at the queue and ends when the queue is found empty.
 bool ScriptedBackend::PeekQueuedMessage(QueuedMessage* message) {
   if (!inPump_) {
     inPump_ = true;
@@ -138,25 +85,11 @@ bool ScriptedBackend::PeekQueuedMessage(QueuedMessage* message) {
     log_.push_back("pump " + std::to_string(pumpCount_));
     if (pumpCount_ == cancelAtPump_) PostCancelClick();
   }
-  if (queue_.empty()) {
+  if (!DialogBackendBase::PeekQueuedMessage(message)) {
     inPump_ = false;
     return false;
   }
-  *message = queue_.front();
   return true;
-}
-
-int ScriptedBackend::GetQueuedMessage(QueuedMessage* message) {
-  if (queue_.empty()) return -1;
-  *message = queue_.front();
-  queue_.pop_front();
-  return 1;
-}
-
-MessageLong ScriptedBackend::DispatchMessage(const QueuedMessage& message) {
-  Window* window = Find(message.window);
-  if (window == nullptr || !window->open || window->proc == nullptr) return 0;
-  return window->proc(message.window, message.message, message.param, message.longParam);
 }
 
 std::vector<std::string> ScriptedBackend::TextsOf(int resourceId, int itemId) const {
@@ -177,12 +110,4 @@ std::vector<long> ScriptedBackend::ProgressPositionsOf(int resourceId, int itemI
     }
   }
   return positions;
-}
-
-int ScriptedBackend::OpenWindowCount() const {
-  int open = 0;
-  for (const auto& [handle, window] : windows_) {
-    if (window.dialog == kNoWindow && window.open) ++open;
-  }
-  return open;
 }

@@ -1,6 +1,7 @@
 // A user-interface backend driven by a script, for tests: it answers modal dialogs by
 // typing into edits and pressing a button, clicks Cancel on the open modeless dialog when a
-// given message pump begins, and logs what the plug-in showed.
+// given message pump begins, and logs what the plug-in showed. It is the installed backend
+// for as long as it lives.
 #pragma once
 
 #include <deque>
@@ -9,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "UserInterface.h"
+#include "DialogBackendBase.h"
 
 // What to do with the next modal dialog: type texts into edits, then press a button.
 struct ModalScript {
@@ -27,11 +28,8 @@ struct DialogRecord {
   DialogResult result = -1;               // modal dialogs: what the procedure ended with
 };
 
-class ScriptedBackend : public UserInterfaceBackend {
+class ScriptedBackend : public DialogBackendBase {
  public:
-  ScriptedBackend();  // installs itself
-  ~ScriptedBackend() override;  // uninstalls itself
-
   // Script.
   void QueueModalScript(ModalScript script) { modalScripts_.push_back(std::move(script)); }
   // When pump number n (counted from 1) begins, posts a click on item 1002 (Cancel) of the
@@ -48,53 +46,32 @@ class ScriptedBackend : public UserInterfaceBackend {
   std::vector<ModuleInstance> CustomControlInits() const { return customControlInits_; }
   int CommonControlInits() const { return commonControlInits_; }
   int PumpCount() const { return pumpCount_; }
-  int OpenWindowCount() const;
+  int OpenWindowCount() const { return OpenDialogCount(); }
 
-  // UserInterfaceBackend
+  // UserInterfaceBackend; the rest of it is DialogBackendBase's bookkeeping.
   WindowHandle CreateModelessDialog(ModuleInstance instance, int resourceId, WindowHandle owner,
                                     DialogProc proc) override;
   DialogResult RunModalDialog(ModuleInstance instance, int resourceId, WindowHandle owner,
                               DialogProc proc) override;
-  void EndModalDialog(WindowHandle dialog, DialogResult result) override;
-  void DestroyDialog(WindowHandle dialog) override;
-  WindowHandle GetDialogItem(WindowHandle dialog, int itemId) override;
-  void SetControlText(WindowHandle control, const std::string& text) override;
-  std::string GetControlText(WindowHandle control) override;
-  MessageLong SendControlMessage(WindowHandle control, unsigned message, MessageParam param,
-                                 MessageLong longParam) override;
   bool PeekQueuedMessage(QueuedMessage* message) override;
-  int GetQueuedMessage(QueuedMessage* message) override;
-  void TranslateMessage(const QueuedMessage&) override {}
-  MessageLong DispatchMessage(const QueuedMessage& message) override;
   void InitCustomControls(ModuleInstance instance) override { customControlInits_.push_back(instance); }
   void InitCommonControls() override { ++commonControlInits_; }
 
  private:
-  struct Window {
-    int resourceId = 0;
-    WindowHandle dialog = kNoWindow;  // for a control: its dialog
-    int itemId = 0;
-    DialogProc proc = nullptr;
-    std::string text;
-    bool open = true;
-    bool modal = false;
-    bool ended = false;
-    DialogResult result = -1;
-    std::size_t record = 0;  // index into dialogs_ for a dialog
-  };
+  // DialogBackendBase hooks: everything shown is logged.
+  void DialogClosed(WindowHandle dialog, const Window& window) override;
+  void ControlTextSet(const Window& control, const std::string& text) override;
+  void ControlMessageSent(const Window& control, unsigned message, MessageParam param,
+                          MessageLong longParam) override;
 
   WindowHandle MakeDialog(ModuleInstance instance, int resourceId, WindowHandle owner,
                           DialogProc proc, bool modal);
-  Window* Find(WindowHandle handle);
+  DialogRecord& RecordOf(WindowHandle dialog);
   std::string Where(const Window& control) const;
   void PostCancelClick();
 
-  std::map<WindowHandle, Window> windows_;
-  std::map<std::pair<WindowHandle, int>, WindowHandle> items_;
-  WindowHandle nextHandle_ = 0x100;
   std::vector<DialogRecord> dialogs_;
   std::deque<ModalScript> modalScripts_;
-  std::deque<QueuedMessage> queue_;
   std::vector<std::string> log_;
   std::vector<ModuleInstance> customControlInits_;
   int commonControlInits_ = 0;
