@@ -183,7 +183,7 @@ TEST_P(ExportRun, CancelDuringExtractionIsSeenAfterTheFirstMesh) {
     EXPECT_EQ(ui.Log().back(), "close 103");
     EXPECT_EQ(ui.Log()[ui.Log().size() - 2], "pump " + std::to_string(ui.PumpCount()));
     EXPECT_LT(logStart, ui.Log().size());
-    EXPECT_FALSE(FileExists(output));
+    EXPECT_FALSE(FileExistsAt(output));
   }
 }
 
@@ -206,7 +206,7 @@ TEST_P(ExportRun, CancelWritesNothingRestoresTimeAndTheNextExportRuns) {
   scene.SetInitialTime(777);
   for (const CancelCase& row : kCancelCases) {
     SCOPED_TRACE(row.label);
-    WriteText(output, "previous contents");
+    WriteTextFile(output, "previous contents");
     scene.ClearTimeChanges();
     if (row.fromOptions) {
       ui.QueueModalScript({{{1007, "30"}}, 2});

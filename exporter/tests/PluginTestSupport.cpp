@@ -1,10 +1,6 @@
 #include "PluginTestSupport.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 const PluginVariant kPluginVariants[3] = {
     {"Release7", BRANTWICK7_PATH, 0x1B580D00ul},
@@ -16,40 +12,6 @@ void PrintTo(const PluginVariant& variant, std::ostream* out) { *out << variant.
 
 std::string PluginVariantName(const ::testing::TestParamInfo<PluginVariant>& info) {
   return info.param.name;
-}
-
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "brantwick-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) != nullptr) path_ = buffer.data();
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<std::string> ScratchFolder::FileNames() const {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
-
-std::string ReadWholeText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
 }
 
 bool MakeFolder(const std::string& path) { return std::filesystem::create_directory(path); }

@@ -10,6 +10,7 @@
 
 #include "MemoryScene.h"
 #include "PluginLibrary.h"
+#include "ScratchDirectory.h"
 #include "ScriptedBackend.h"
 
 struct PluginVariant {
@@ -25,20 +26,6 @@ void PrintTo(const PluginVariant& variant, std::ostream* out);
 
 std::string PluginVariantName(const ::testing::TestParamInfo<PluginVariant>& info);
 
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  const std::string& Path() const { return path_; }
-  std::vector<std::string> FileNames() const;
-
- private:
-  std::string path_;
-};
-
-std::string ReadWholeText(const std::string& path);
-void WriteText(const std::string& path, const std::string& text);
-bool FileExists(const std::string& path);
 bool MakeFolder(const std::string& path);
 
 class PluginTest : public ::testing::TestWithParam<PluginVariant> {
@@ -50,11 +37,11 @@ class PluginTest : public ::testing::TestWithParam<PluginVariant> {
   // result.
   int Export(unsigned options = 0);
   int ExportTo(const std::string& path, unsigned options = 0);
-  std::string Output() const { return ReadWholeText(output); }
+  std::string Output() const { return ReadTextFile(output); }
 
   ScriptedBackend ui;
   MemoryScene scene;
-  ScratchFolder scratch;
+  ScratchDirectory scratch;
   std::string output;
   std::unique_ptr<PluginLibrary> library;
   std::unique_ptr<SceneExport> exporter;

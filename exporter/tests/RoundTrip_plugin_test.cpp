@@ -86,10 +86,10 @@ TEST_P(RoundTrip, ConverterProgramWritesItsThreeFiles) {
   std::string base = scratch.Path() + "/model";
   std::string command = std::string("\"") + QUARNEL_EXE + "\" \"" + base + "\" > \"" + base + ".out\"";
   EXPECT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(ReadWholeText(base + ".out"), "");
+  EXPECT_EQ(ReadTextFile(base + ".out"), "");
   for (const char* extension : {".mds", ".mdm", ".mda"}) {
-    EXPECT_TRUE(FileExists(base + extension)) << extension;
-    EXPECT_GT(ReadWholeText(base + extension).size(), 8u) << extension;
+    EXPECT_TRUE(FileExistsAt(base + extension)) << extension;
+    EXPECT_GT(ReadTextFile(base + extension).size(), 8u) << extension;
   }
 }
 
