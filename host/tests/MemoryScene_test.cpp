@@ -6,21 +6,13 @@
 #include <vector>
 
 #include "MemoryScene.h"
+#include "NameCollector.h"
 #include "MeshObject.h"
 #include "ModifiedObject.h"
 #include "RigidSkinModifier.h"
 #include "SkinModifier.h"
 
 namespace {
-
-class NameCollector : public ITreeEnumProc {
- public:
-  int Callback(SceneNode* node) override {
-    names.push_back(node->GetName());
-    return 0;
-  }
-  std::vector<std::string> names;
-};
 
 void ExpectNear(const Point3& actual, const Point3& expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-4f);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MemoryScene.h"
+#include "NameCollector.h"
 
 namespace {
 
@@ -21,15 +22,6 @@ class CountingSource : public LocalTransformSource {
 
  private:
   int* asked_;
-};
-
-class NameCollector : public ITreeEnumProc {
- public:
-  int Callback(SceneNode* node) override {
-    names.push_back(node->GetName());
-    return 0;
-  }
-  std::vector<std::string> names;
 };
 
 TEST(SceneCaching, EachNodesLocalTransformIsAskedOncePerTimeHoweverOftenTheWorldIsLookedUp) {

@@ -1,0 +1,16 @@
+// A scene walk that keeps the names of the nodes it visits, in walk order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "SceneInterfaces.h"
+
+class NameCollector : public ITreeEnumProc {
+ public:
+  int Callback(SceneNode* node) override {
+    names.push_back(node->GetName());
+    return 0;
+  }
+  std::vector<std::string> names;
+};
