@@ -1,0 +1,102 @@
+// The three game files as a game reads them: plain records, nothing of the converter's own.
+//
+// Bone numbers are those of the .mds file throughout; a pose is relative to its bone's parent
+// in the same frame. The readers (GameFileReader.h) fill these records from the bytes alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace inspect {
+
+struct Float3 {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+};
+
+// x, y, z, w as stored: not renormalised, not sign-adjusted.
+struct Quaternion {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  float w = 1.0f;
+};
+
+// --- .mds ---
+
+struct SkeletonBone {
+  int32_t parent = -1;  // bone number in this file, or -1
+  std::string name;
+};
+
+struct Skeleton {
+  std::vector<SkeletonBone> bones;
+};
+
+// --- .mdm ---
+
+struct MeshWeight {
+  int32_t bone = 0;
+  Float3 offset;  // the vertex position in the bone's own axes
+  float weight = 0.0f;
+};
+
+struct MeshVertex {
+  float u = 0.0f;
+  float v = 0.0f;
+  Float3 normal;
+  int32_t firstWeight = 0;           // as stored: index into the whole weight block
+  std::vector<MeshWeight> weights;   // the vertex's numWeights records, in file order
+};
+
+struct MeshTriangle {
+  int32_t corners[3] = {0, 0, 0};  // indices into the surface's own vertices, stored order
+};
+
+struct MeshSurface {
+  int32_t id = 0;
+  std::vector<MeshVertex> vertices;
+  std::vector<MeshTriangle> triangles;
+};
+
+struct Mesh {
+  std::vector<MeshSurface> surfaces;
+};
+
+// --- .mda ---
+
+struct BonePose {
+  Quaternion rotation;
+  Float3 position;
+};
+
+struct FrameBounds {
+  Float3 min;
+  Float3 max;
+  float radius = 0.0f;
+};
+
+struct AnimationFrame {
+  std::vector<BonePose> poses;  // one per bone, in .mds order
+  Float3 rootDelta;
+  FrameBounds bounds;
+};
+
+struct Animation {
+  int32_t numBones = 0;
+  std::vector<AnimationFrame> frames;
+};
+
+// The files of one base name; a file that was not asked for or not found is absent.
+struct GameModel {
+  bool hasSkeleton = false;
+  bool hasMesh = false;
+  bool hasAnimation = false;
+  Skeleton skeleton;
+  Mesh mesh;
+  Animation animation;
+};
+
+}  // namespace inspect
