@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, and only those that are missing.
+# One package a line, so that each part of the project adds its own without touching the others.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev assimp-testmodels)
+packages=(
+  g++
+  cmake
+  ninja-build
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  libassimp-dev
+  assimp-testmodels
+)
 
 missing=()
 for package in "${packages[@]}"; do
