@@ -12,7 +12,19 @@ packages=(
   libbenchmark-dev
   libassimp-dev
   assimp-testmodels
+  nlohmann-json3-dev
+  libtinygltf-dev
+  clang
+  libclang-rt-14-dev
+  chromium
+  locales-all
 )
+
+# Node.js and npm build the viewer page and run the browser and glTF tests. A machine that
+# already has both (from any source) keeps them: Debian's npm conflicts with some other builds.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
