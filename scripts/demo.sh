@@ -24,4 +24,4 @@ awk '/^NumBones/ && !bones { bones = $2 } /^NumVerts/ { verts = $2 } /^NumTris/ 
      END { printf "%-24s %10d bytes  export: %d bones, %d vertices, %d triangles, %d frames\n",
                   FILENAME, size, bones, verts, tris, frames }' size="$(stat -c %s "$top/out/wuson.skl")" \
     "$top/out/wuson.skl"
-"$build_dir/converter/quarnel-info" "$top/out/wuson"
+"$build_dir/inspect/quarnel-info" "$top/out/wuson"

@@ -8,23 +8,31 @@
 #include <cstdio>
 #include <string>
 
-#include "core/FileIo.h"
+#include <vector>
+
+#include "FileBytes.h"
 
 namespace {
 
+struct FileContents {
+  std::vector<unsigned char> bytes;
+  uint64_t size = 0;
+};
+
 int32_t ReadInt32(const FileContents& file, uint64_t offset) {
-  const unsigned char* b = file.bytes.get() + offset;
+  const unsigned char* b = file.bytes.data() + offset;
   return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
                               static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
 }
 
 // The header's fields, or false when the file is missing or shorter than its header.
 bool ReadHeader(const std::string& path, uint64_t headerSize, FileContents& file) {
-  file = ReadWholeFile(path);
-  if (file.bytes == nullptr) {
+  std::string reason;
+  if (!inspect::ReadFileBytes(path, file.bytes, reason)) {
     std::printf("%-24s missing\n", path.c_str());
     return false;
   }
+  file.size = file.bytes.size();
   if (file.size < headerSize || ReadInt32(file, 0) != 0x12121212) {
     std::printf("%-24s %10llu bytes  damaged: no valid header\n", path.c_str(),
                 static_cast<unsigned long long>(file.size));

@@ -1,0 +1,13 @@
+// A whole file in memory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace inspect {
+
+// Reads the file at path into bytes; on failure returns false and says why in reason
+// ("No such file or directory", "Is a directory", ...).
+bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& reason);
+
+}  // namespace inspect

@@ -1,0 +1,31 @@
+// Reading the three game files from their bytes, as a game would.
+//
+// Each reader follows the layout its format page gives and reports every departure from it as a
+// fault naming the file, byte offset, field and value. It fills its record and returns true when
+// the layout could be followed to the end of the data; otherwise it returns false and leaves the
+// record empty. It never reads outside the bytes it is given, and a count the size of the bytes
+// cannot back is refused before anything is allocated for it.
+//
+// The readers check the layout only; the values (indices, floats, the agreement of the three
+// files) are checked afterwards by CheckGameModel (GameModelChecks.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Finding.h"
+#include "GameFiles.h"
+
+namespace inspect {
+
+bool ReadSkeleton(const unsigned char* bytes, std::size_t size, const std::string& fileName,
+                  Skeleton& skeleton, std::vector<Finding>& findings);
+
+bool ReadMesh(const unsigned char* bytes, std::size_t size, const std::string& fileName,
+              Mesh& mesh, std::vector<Finding>& findings);
+
+bool ReadAnimation(const unsigned char* bytes, std::size_t size, const std::string& fileName,
+                   Animation& animation, std::vector<Finding>& findings);
+
+}  // namespace inspect

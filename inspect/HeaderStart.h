@@ -1,0 +1,32 @@
+// The first two fields every game file begins with: the signature and its version.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "ByteView.h"
+#include "Finding.h"
+
+namespace inspect {
+
+// Reports a file too short for its header (and returns false: nothing else can be read), a wrong
+// signature and a wrong version (and returns true: the rest can still be read and checked).
+bool CheckHeaderStart(const ByteView& bytes, uint64_t headerSize, int32_t version,
+                      FileFindings& findings);
+
+// Reports a count below zero; true when the count is usable.
+bool CheckCount(int32_t count, uint64_t offset, const std::string& field, FileFindings& findings);
+
+// A header field holding where a block starts, and where the counts put that block.
+struct HeaderOffset {
+  uint64_t at;
+  const char* field;
+  uint64_t expected;
+};
+
+// Reports each stored offset that differs from where the counts put its block. The readers go
+// on with the computed layout either way, so one wrong offset is one fault.
+void CheckHeaderOffsets(const ByteView& bytes, std::initializer_list<HeaderOffset> offsets,
+                        FileFindings& findings);
+
+}  // namespace inspect

@@ -1,0 +1,222 @@
+// The .mdm reader: header, surface table, then triangles, vertices and weights, each block
+// holding the surfaces' records one surface after the other.
+
+#include "ByteView.h"
+#include "GameFileReader.h"
+#include "HeaderStart.h"
+#include "Layout.h"
+
+namespace inspect {
+namespace {
+
+// Where each block starts, as the header's counts lay the file out.
+struct MeshBlocks {
+  uint64_t surfaces = kMeshHeaderSize;
+  uint64_t triangles = 0;
+  uint64_t vertices = 0;
+  uint64_t weights = 0;
+};
+
+struct MeshCounts {
+  int32_t surfaces = 0;
+  int32_t triangles = 0;
+  int32_t vertices = 0;
+};
+
+bool ReadCounts(const ByteView& bytes, MeshCounts& counts, FileFindings& findings) {
+  bytes.ReadInt32(8, counts.surfaces);
+  bytes.ReadInt32(12, counts.triangles);
+  bytes.ReadInt32(16, counts.vertices);
+  const bool surfacesOk = CheckCount(counts.surfaces, 8, "numSurfaces", findings);
+  const bool trianglesOk = CheckCount(counts.triangles, 12, "numTriangles", findings);
+  const bool verticesOk = CheckCount(counts.vertices, 16, "numVertices", findings);
+  return surfacesOk && trianglesOk && verticesOk;
+}
+
+// The layout the counts give, compared with the header's four offsets.
+MeshBlocks CheckBlockOffsets(const ByteView& bytes, const MeshCounts& counts,
+                             FileFindings& findings) {
+  MeshBlocks blocks;
+  blocks.triangles = blocks.surfaces + kSurfaceEntrySize * static_cast<uint64_t>(counts.surfaces);
+  blocks.vertices = blocks.triangles + kTriangleSize * static_cast<uint64_t>(counts.triangles);
+  blocks.weights = blocks.vertices + kVertexSize * static_cast<uint64_t>(counts.vertices);
+  CheckHeaderOffsets(bytes,
+                     {{20, "ofsSurfaces", blocks.surfaces},
+                      {24, "ofsTriangles", blocks.triangles},
+                      {28, "ofsVertices", blocks.vertices},
+                      {32, "ofsWeights", blocks.weights}},
+                     findings);
+  return blocks;
+}
+
+// One surface entry checked against the running totals of the surfaces before it.
+bool ReadSurfaceEntry(const ByteView& bytes, const MeshCounts& counts, const MeshBlocks& blocks,
+                      uint64_t index, uint64_t& verticesBefore, uint64_t& trianglesBefore,
+                      MeshSurface& surface, FileFindings& findings) {
+  const uint64_t entry = blocks.surfaces + kSurfaceEntrySize * index;
+  const std::string name = "surface " + IntText(static_cast<int64_t>(index)) + " ";
+  int32_t numVertices = 0, numTriangles = 0, ofsVertices = 0, ofsTriangles = 0;
+  bytes.ReadInt32(entry, surface.id);
+  bytes.ReadInt32(entry + 4, numVertices);
+  bytes.ReadInt32(entry + 8, numTriangles);
+  bytes.ReadInt32(entry + 12, ofsVertices);
+  bytes.ReadInt32(entry + 16, ofsTriangles);
+  if (!CheckCount(numVertices, entry + 4, name + "numVertices", findings) ||
+      !CheckCount(numTriangles, entry + 8, name + "numTriangles", findings)) {
+    return false;
+  }
+  if (static_cast<uint64_t>(numVertices) > static_cast<uint64_t>(counts.vertices) - verticesBefore) {
+    findings.Fault("surface-layout", entry + 4, name + "numVertices", IntText(numVertices),
+                   "runs past the header's numVertices " + IntText(counts.vertices));
+    return false;
+  }
+  if (static_cast<uint64_t>(numTriangles) >
+      static_cast<uint64_t>(counts.triangles) - trianglesBefore) {
+    findings.Fault("surface-layout", entry + 8, name + "numTriangles", IntText(numTriangles),
+                   "runs past the header's numTriangles " + IntText(counts.triangles));
+    return false;
+  }
+  const uint64_t expectedVertices = blocks.vertices + kVertexSize * verticesBefore;
+  if (ofsVertices < 0 || static_cast<uint64_t>(ofsVertices) != expectedVertices) {
+    findings.Fault("surface-layout", entry + 12, name + "ofsVertices", IntText(ofsVertices),
+                   "expected " + IntText(static_cast<int64_t>(expectedVertices)) +
+                       ", right after the previous surface's vertices");
+  }
+  const uint64_t expectedTriangles = blocks.triangles + kTriangleSize * trianglesBefore;
+  if (ofsTriangles < 0 || static_cast<uint64_t>(ofsTriangles) != expectedTriangles) {
+    findings.Fault("surface-layout", entry + 16, name + "ofsTriangles", IntText(ofsTriangles),
+                   "expected " + IntText(static_cast<int64_t>(expectedTriangles)) +
+                       ", right after the previous surface's triangles");
+  }
+  surface.vertices.resize(static_cast<std::size_t>(numVertices));
+  surface.triangles.resize(static_cast<std::size_t>(numTriangles));
+  verticesBefore += static_cast<uint64_t>(numVertices);
+  trianglesBefore += static_cast<uint64_t>(numTriangles);
+  return true;
+}
+
+bool ReadSurfaceTable(const ByteView& bytes, const MeshCounts& counts, const MeshBlocks& blocks,
+                      Mesh& mesh, FileFindings& findings) {
+  mesh.surfaces.resize(static_cast<std::size_t>(counts.surfaces));
+  uint64_t verticesBefore = 0, trianglesBefore = 0;
+  for (uint64_t index = 0; index < mesh.surfaces.size(); ++index) {
+    if (!ReadSurfaceEntry(bytes, counts, blocks, index, verticesBefore, trianglesBefore,
+                          mesh.surfaces[index], findings)) {
+      return false;
+    }
+  }
+  if (verticesBefore != static_cast<uint64_t>(counts.vertices)) {
+    findings.Fault("surface-layout", 16, "numVertices", IntText(counts.vertices),
+                   "the surfaces hold " + IntText(static_cast<int64_t>(verticesBefore)));
+    return false;
+  }
+  if (trianglesBefore != static_cast<uint64_t>(counts.triangles)) {
+    findings.Fault("surface-layout", 12, "numTriangles", IntText(counts.triangles),
+                   "the surfaces hold " + IntText(static_cast<int64_t>(trianglesBefore)));
+    return false;
+  }
+  return true;
+}
+
+void ReadTriangles(const ByteView& bytes, const MeshBlocks& blocks, Mesh& mesh) {
+  uint64_t offset = blocks.triangles;
+  for (MeshSurface& surface : mesh.surfaces) {
+    for (MeshTriangle& triangle : surface.triangles) {
+      for (int32_t& corner : triangle.corners) {
+        bytes.ReadInt32(offset, corner);
+        offset += 4;
+      }
+    }
+  }
+}
+
+// A vertex and its weights; weightsBefore is the running count of weight records, which is
+// where the vertex's weights stand and what its firstWeight must say.
+bool ReadVertex(const ByteView& bytes, const MeshBlocks& blocks, uint64_t index,
+                uint64_t& weightsBefore, MeshVertex& vertex, FileFindings& findings) {
+  const uint64_t offset = blocks.vertices + kVertexSize * index;
+  const std::string name = "vertex " + IntText(static_cast<int64_t>(index)) + " ";
+  int32_t numWeights = 0;
+  bytes.ReadFloat(offset, vertex.u);
+  bytes.ReadFloat(offset + 4, vertex.v);
+  bytes.ReadFloat3(offset + 8, vertex.normal);
+  bytes.ReadInt32(offset + 20, numWeights);
+  bytes.ReadInt32(offset + 24, vertex.firstWeight);
+  if (!CheckCount(numWeights, offset + 20, name + "numWeights", findings)) {
+    return false;
+  }
+  if (vertex.firstWeight < 0 || static_cast<uint64_t>(vertex.firstWeight) != weightsBefore) {
+    findings.Fault("first-weight", offset + 24, name + "firstWeight", IntText(vertex.firstWeight),
+                   "expected " + IntText(static_cast<int64_t>(weightsBefore)) +
+                       ", the weights of the vertices before it");
+  }
+  const uint64_t room = (bytes.size() - blocks.weights) / kWeightSize - weightsBefore;
+  if (static_cast<uint64_t>(numWeights) > room) {
+    findings.Fault("file-size", offset + 20, name + "numWeights", IntText(numWeights),
+                   "its weights would run past the end of the file");
+    return false;
+  }
+  vertex.weights.resize(static_cast<std::size_t>(numWeights));
+  uint64_t weightOffset = blocks.weights + kWeightSize * weightsBefore;
+  for (MeshWeight& weight : vertex.weights) {
+    bytes.ReadInt32(weightOffset, weight.bone);
+    bytes.ReadFloat3(weightOffset + 4, weight.offset);
+    bytes.ReadFloat(weightOffset + 16, weight.weight);
+    weightOffset += kWeightSize;
+  }
+  weightsBefore += static_cast<uint64_t>(numWeights);
+  return true;
+}
+
+bool ReadVerticesAndWeights(const ByteView& bytes, const MeshBlocks& blocks, Mesh& mesh,
+                            FileFindings& findings) {
+  uint64_t index = 0, weightsBefore = 0;
+  for (MeshSurface& surface : mesh.surfaces) {
+    for (MeshVertex& vertex : surface.vertices) {
+      if (!ReadVertex(bytes, blocks, index++, weightsBefore, vertex, findings)) {
+        return false;
+      }
+    }
+  }
+  const uint64_t expectedSize = blocks.weights + kWeightSize * weightsBefore;
+  if (bytes.size() != expectedSize) {
+    findings.Fault("file-size", expectedSize, "file size", IntText(static_cast<int64_t>(bytes.size())),
+                   "expected " + IntText(static_cast<int64_t>(expectedSize)) + ", the end of the " +
+                       IntText(static_cast<int64_t>(weightsBefore)) + " weights");
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadMesh(const unsigned char* data, std::size_t size, const std::string& fileName,
+              Mesh& mesh, std::vector<Finding>& out) {
+  mesh = Mesh();
+  const ByteView bytes(data, size);
+  FileFindings findings(fileName, out);
+  MeshCounts counts;
+  if (!CheckHeaderStart(bytes, kMeshHeaderSize, kMeshVersion, findings) ||
+      !ReadCounts(bytes, counts, findings)) {
+    return false;
+  }
+  const MeshBlocks blocks = CheckBlockOffsets(bytes, counts, findings);
+  // The counts must fit the file before any record is made for them.
+  if (blocks.weights > bytes.size()) {
+    findings.Fault("file-size", 0, "file size", IntText(static_cast<int64_t>(size)),
+                   "the header's counts need at least " +
+                       IntText(static_cast<int64_t>(blocks.weights)) + " bytes");
+    return false;
+  }
+  Mesh read;
+  if (!ReadSurfaceTable(bytes, counts, blocks, read, findings)) {
+    return false;
+  }
+  ReadTriangles(bytes, blocks, read);
+  if (!ReadVerticesAndWeights(bytes, blocks, read, findings)) {
+    return false;
+  }
+  mesh = std::move(read);
+  return true;
+}
+
+}  // namespace inspect

@@ -1,0 +1,79 @@
+// The .mds reader: header, bone table, then the names packed back to back.
+
+#include "ByteView.h"
+#include "GameFileReader.h"
+#include "HeaderStart.h"
+#include "Layout.h"
+
+namespace inspect {
+namespace {
+
+uint64_t BoneEntryOffset(uint64_t bone) { return kSkeletonHeaderSize + kBoneEntrySize * bone; }
+
+// Every bone needs its table entry and at least the zero byte ending its name.
+bool BoneCountFits(const ByteView& bytes, int32_t count, FileFindings& findings) {
+  const uint64_t room = bytes.size() - kSkeletonHeaderSize;
+  if (static_cast<uint64_t>(count) <= room / (kBoneEntrySize + 1)) {
+    return true;
+  }
+  findings.Fault("file-size", 8, "N", IntText(count),
+                 "more bones than the " + IntText(static_cast<int64_t>(bytes.size())) +
+                     "-byte file can hold");
+  return false;
+}
+
+// Reads bone k's name, which must start where the previous one ended (namePosition), and moves
+// namePosition past its zero byte.
+bool ReadBoneName(const ByteView& bytes, uint64_t bone, uint64_t& namePosition, std::string& name,
+                  FileFindings& findings) {
+  uint32_t storedOffset = 0;
+  bytes.ReadUint32(BoneEntryOffset(bone) + 4, storedOffset);
+  const std::string field = "bone " + IntText(static_cast<int64_t>(bone)) + " name offset";
+  if (storedOffset != namePosition) {
+    findings.Fault("name-offset", BoneEntryOffset(bone) + 4, field, IntText(storedOffset),
+                   "expected " + IntText(static_cast<int64_t>(namePosition)) +
+                       ", right after the previous name");
+  }
+  uint64_t end = 0;
+  if (!bytes.FindZero(namePosition, end)) {
+    findings.Fault("file-size", namePosition, "bone " + IntText(static_cast<int64_t>(bone)) + " name",
+                   "", "no zero byte ends it before the end of the file");
+    return false;
+  }
+  name.assign(reinterpret_cast<const char*>(bytes.data() + namePosition), end - namePosition);
+  namePosition = end + 1;
+  return true;
+}
+
+}  // namespace
+
+bool ReadSkeleton(const unsigned char* data, std::size_t size, const std::string& fileName,
+                  Skeleton& skeleton, std::vector<Finding>& out) {
+  skeleton = Skeleton();
+  const ByteView bytes(data, size);
+  FileFindings findings(fileName, out);
+  int32_t count = 0;
+  if (!CheckHeaderStart(bytes, kSkeletonHeaderSize, kSkeletonVersion, findings) ||
+      !bytes.ReadInt32(8, count) || !CheckCount(count, 8, "N", findings) ||
+      !BoneCountFits(bytes, count, findings)) {
+    return false;
+  }
+  Skeleton read;
+  read.bones.resize(static_cast<std::size_t>(count));
+  uint64_t namePosition = BoneEntryOffset(static_cast<uint64_t>(count));
+  for (uint64_t bone = 0; bone < read.bones.size(); ++bone) {
+    bytes.ReadInt32(BoneEntryOffset(bone), read.bones[bone].parent);
+    if (!ReadBoneName(bytes, bone, namePosition, read.bones[bone].name, findings)) {
+      return false;
+    }
+  }
+  if (namePosition != bytes.size()) {
+    findings.Fault("file-size", namePosition, "file size", IntText(static_cast<int64_t>(size)),
+                   "expected " + IntText(static_cast<int64_t>(namePosition)) +
+                       ", the end of the last name");
+  }
+  skeleton = std::move(read);
+  return true;
+}
+
+}  // namespace inspect

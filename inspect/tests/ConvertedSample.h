@@ -1,0 +1,39 @@
+// Real outputs for the tests: a .skl converted by the quarnel program into a folder of its own,
+// and the three files' bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace inspect_test {
+
+struct ConvertedFiles {
+  std::string baseName;  // folder/NAME: NAME.mds, NAME.mdm and NAME.mda stand beside it
+  std::vector<unsigned char> skeleton;
+  std::vector<unsigned char> mesh;
+  std::vector<unsigned char> animation;
+};
+
+// Converts sklPath once per test program (later calls give the same files); fails the calling
+// test when the conversion fails.
+const ConvertedFiles& ConvertedSkl(const std::string& sklPath);
+
+// The sample every test starts from: samples/walker.skl.
+const ConvertedFiles& WalkerFiles();
+
+// A folder removed with its contents when the object goes.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
+}  // namespace inspect_test

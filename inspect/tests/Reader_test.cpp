@@ -1,0 +1,134 @@
+// The readers on real outputs, on every cut-short copy of them, and on counts no file backs.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "ConvertedSample.h"
+#include "GameFileReader.h"
+#include "GameModelFiles.h"
+
+namespace inspect {
+namespace {
+
+using inspect_test::WalkerFiles;
+
+std::string Describe(const std::vector<Finding>& findings) {
+  std::string text;
+  for (const Finding& finding : findings) {
+    text += DescribeFinding(finding) + "\n";
+  }
+  return text;
+}
+
+TEST(Reader, ReadsAConversionWithoutFindings) {
+  const LoadedGameModel loaded = ReadGameFiles(WalkerFiles().baseName);
+  EXPECT_TRUE(loaded.findings.empty()) << Describe(loaded.findings);
+  const GameModel& model = loaded.model;
+  ASSERT_TRUE(model.hasSkeleton && model.hasMesh && model.hasAnimation);
+  // walker.skl: 14 bones, all kept (the last is a tag), three surfaces in file order.
+  ASSERT_EQ(model.skeleton.bones.size(), 14u);
+  EXPECT_EQ(model.skeleton.bones[1].name, "Bip01 Spine");
+  EXPECT_EQ(model.skeleton.bones[1].parent, 0);
+  EXPECT_EQ(model.skeleton.bones[13].name, "tag_weapon");
+  ASSERT_EQ(model.mesh.surfaces.size(), 3u);
+  EXPECT_EQ(model.mesh.surfaces[0].id, 4);
+  EXPECT_EQ(model.mesh.surfaces[1].id, 9);
+  EXPECT_EQ(model.animation.numBones, 14);
+  ASSERT_FALSE(model.animation.frames.empty());
+  EXPECT_EQ(model.animation.frames[0].poses.size(), 14u);
+  EXPECT_EQ(loaded.meshFile.size, WalkerFiles().mesh.size());
+}
+
+TEST(Reader, OneFileByItsOwnPathReadsThatFileAlone) {
+  const LoadedGameModel loaded = ReadGameFiles(WalkerFiles().baseName + ".mdm");
+  EXPECT_TRUE(loaded.findings.empty()) << Describe(loaded.findings);
+  EXPECT_FALSE(loaded.model.hasSkeleton);
+  EXPECT_TRUE(loaded.model.hasMesh);
+  EXPECT_FALSE(loaded.model.hasAnimation);
+  EXPECT_FALSE(loaded.skeletonFile.wanted);
+}
+
+TEST(Reader, AMissingFileIsAnOpenFault) {
+  const LoadedGameModel loaded = ReadGameFiles("/nonexistent/model");
+  ASSERT_EQ(loaded.findings.size(), 3u);
+  EXPECT_EQ(DescribeFinding(loaded.findings[0]),
+            "/nonexistent/model.mds: cannot read: No such file or directory");
+  EXPECT_EQ(loaded.findings[2].kind, "open");
+  EXPECT_FALSE(loaded.model.hasMesh);
+}
+
+// Runs one of the three readers on bytes held in a buffer of exactly their size, so that the
+// sanitizers catch a read one byte too far.
+bool ReadAs(char type, const std::vector<unsigned char>& bytes, std::vector<Finding>& findings) {
+  const std::vector<unsigned char> exact(bytes.begin(), bytes.end());
+  const unsigned char* data = exact.empty() ? nullptr : exact.data();
+  switch (type) {
+    case 's': {
+      Skeleton skeleton;
+      return ReadSkeleton(data, exact.size(), "f", skeleton, findings);
+    }
+    case 'm': {
+      Mesh mesh;
+      return ReadMesh(data, exact.size(), "f", mesh, findings);
+    }
+    default: {
+      Animation animation;
+      return ReadAnimation(data, exact.size(), "f", animation, findings);
+    }
+  }
+}
+
+TEST(Reader, EveryCutShortFileIsRefused) {
+  const struct {
+    char type;
+    const std::vector<unsigned char>& bytes;
+  } files[] = {{'s', WalkerFiles().skeleton}, {'m', WalkerFiles().mesh}, {'a', WalkerFiles().animation}};
+  for (const auto& file : files) {
+    for (std::size_t length = 0; length < file.bytes.size(); ++length) {
+      std::vector<Finding> findings;
+      const std::vector<unsigned char> prefix(file.bytes.begin(), file.bytes.begin() + length);
+      ReadAs(file.type, prefix, findings);
+      ASSERT_TRUE(HasFaults(findings)) << file.type << " cut to " << length << " bytes";
+    }
+  }
+}
+
+std::vector<unsigned char> LittleEndian(std::initializer_list<uint32_t> words) {
+  std::vector<unsigned char> bytes;
+  for (uint32_t word : words) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      bytes.push_back(static_cast<unsigned char>(word >> shift));
+    }
+  }
+  return bytes;
+}
+
+// Headers announcing far more than their few bytes: refused with a size fault, and (under the
+// sanitizers, which fail on a huge allocation) before anything is allocated for them.
+TEST(Reader, CountsTheFileCannotHoldAreRefused) {
+  const uint32_t big = 0x7FFFFFFF;
+  const uint32_t sig = 0x12121212;
+  const struct {
+    char type;
+    std::vector<unsigned char> bytes;
+  } cases[] = {
+      {'s', LittleEndian({sig, 1, big})},
+      {'s', LittleEndian({sig, 1, 2, 0xFFFFFFFF, 28, 0, 33})},  // two bones, names missing
+      {'m', LittleEndian({sig, 2, big, 0, 0, 36, 36, 36, 36})},
+      {'m', LittleEndian({sig, 2, 0, 0, big, 36, 36, 36, 36})},
+      {'a', LittleEndian({sig, 2, big, big, 28, 28, 28})},
+      {'a', LittleEndian({sig, 2, big, 0, 28, 28, 28})},
+      {'a', LittleEndian({sig, 2, 1, big, 28, 28, 28})},
+  };
+  for (const auto& test : cases) {
+    std::vector<Finding> findings;
+    EXPECT_FALSE(ReadAs(test.type, test.bytes, findings)) << Describe(findings);
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings.back().kind, "file-size") << Describe(findings);
+  }
+}
+
+}  // namespace
+}  // namespace inspect
