@@ -67,4 +67,6 @@ const ConvertedFiles& WalkerFiles() {
   return ConvertedSkl(std::string(QUARNEL_SOURCE_DIR) + "/samples/walker.skl");
 }
 
+const ConvertedFiles& SmallFiles() { return ConvertedSkl(INSPECT_TEST_DATA "/small.skl"); }
+
 }  // namespace inspect_test

@@ -21,6 +21,9 @@ const ConvertedFiles& ConvertedSkl(const std::string& sklPath);
 // The sample every test starts from: samples/walker.skl.
 const ConvertedFiles& WalkerFiles();
 
+// A model of a few bytes per block (data/small.skl): two surfaces, a bone name with a space.
+const ConvertedFiles& SmallFiles();
+
 // A folder removed with its contents when the object goes.
 class ScratchFolder {
  public:

@@ -80,11 +80,13 @@ bool ReadAs(char type, const std::vector<unsigned char>& bytes, std::vector<Find
   }
 }
 
+// A small model keeps the number of prefixes (one per byte) low enough for the sanitizers.
 TEST(Reader, EveryCutShortFileIsRefused) {
+  const inspect_test::ConvertedFiles& small = inspect_test::SmallFiles();
   const struct {
     char type;
     const std::vector<unsigned char>& bytes;
-  } files[] = {{'s', WalkerFiles().skeleton}, {'m', WalkerFiles().mesh}, {'a', WalkerFiles().animation}};
+  } files[] = {{'s', small.skeleton}, {'m', small.mesh}, {'a', small.animation}};
   for (const auto& file : files) {
     for (std::size_t length = 0; length < file.bytes.size(); ++length) {
       std::vector<Finding> findings;
