@@ -18,6 +18,9 @@ packages=(
   libclang-rt-14-dev
   chromium
   locales-all
+  dpkg-dev
+  file
+  groff-base
 )
 
 # Node.js and npm build the viewer page and run the browser and glTF tests. A machine that

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Packs the build with cpack -G DEB, checks the package's declared run-time dependencies and
+# contents, unpacks it into a scratch root and runs the installed commands from there.
+#   debian_package_test.sh BUILD_DIR SCRATCH ASSIMP_TEST_MODELS
+set -euo pipefail
+source "$(dirname "$0")/TestHelpers.sh"
+build=$1 scratch=$2 models=$3
+
+fresh_folder "$scratch"
+quietly cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out"
+packages=("$scratch"/out/*.deb)
+(( ${#packages[@]} == 1 )) && [[ -f ${packages[0]} ]] || fail "expected one .deb, found: ${packages[*]}"
+package=${packages[0]}
+
+[[ $(dpkg-deb -f "$package" Package) == quarnel ]] || fail "the package is not named quarnel"
+depends=$(dpkg-deb -f "$package" Depends)
+[[ $depends == *libassimp* ]] || fail "the package does not depend on assimp's library: $depends"
+[[ $depends == *libstdc++* ]] || fail "the package does not depend on the C++ run-time: $depends"
+
+root="$scratch/root"
+dpkg-deb -x "$package" "$root"
+expect_files "$root"/usr/bin/{quarnel,brantwick} "$root"/usr/lib/brantwick/brantwick7.so \
+  "$root"/usr/lib/cmake/Quarnel/QuarnelConfig.cmake "$root"/usr/share/man/man1/quarnel.1
+
+quietly env -i PATH=/usr/bin:/bin "$root/usr/bin/brantwick" "$models/X/Testwuson.X" "$scratch/wuson.skl" \
+  --animation Wuson_Walk
+quietly env -i PATH=/usr/bin:/bin "$root/usr/bin/quarnel" "$scratch/wuson"
+expect_files "$scratch"/wuson.{mds,mdm,mda}
