@@ -35,13 +35,15 @@ if(TARGET brantwick)
     LIBRARY DESTINATION ${QUARNEL_PLUGIN_DESTINATION})
 endif()
 
-# The viewer page, when this configuration builds one: the viewer's list file names it with the
-# QUARNEL_PAGE property of its target quarnel_viewer.
+# The viewer page, when this configuration builds one (target quarnel_viewer): where the
+# target's QUARNEL_PAGE property says, else where viewer/ builds it. quarnel-view looks for it
+# in ../share/quarnel from its own folder.
 if(TARGET quarnel_viewer)
   get_target_property(viewer_page quarnel_viewer QUARNEL_PAGE)
-  if(viewer_page)
-    install(FILES ${viewer_page} DESTINATION share/quarnel RENAME viewer.html)
+  if(NOT viewer_page)
+    set(viewer_page ${PROJECT_BINARY_DIR}/viewer/viewer.html)
   endif()
+  install(FILES ${viewer_page} DESTINATION share/quarnel RENAME viewer.html)
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUARNEL_DOC_DESTINATION})

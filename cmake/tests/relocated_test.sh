@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Copies an installed tree to another prefix and runs it from there with a bare environment:
 # brantwick loads its plug-ins and the host library from the copy (a plug-in taken away from the
-# copy is missed, not found elsewhere), quarnel converts, and find_package(Quarnel) on the copy
-# gives commands inside the copy.
+# copy is missed, not found elsewhere), quarnel converts, quarnel-view (where built) finds its
+# page, and find_package(Quarnel) on the copy gives commands inside the copy.
 #   relocated_test.sh INSTALLED_PREFIX SCRATCH ASSIMP_TEST_MODELS
 set -euo pipefail
 source "$(dirname "$0")/TestHelpers.sh"
@@ -22,6 +22,13 @@ expect_same_bytes "$scratch/wuson7.skl" "$scratch/wuson5.1.skl"
 quietly "${bare_env[@]}" "$moved/bin/quarnel" "$scratch/wuson7"
 expect_files "$scratch"/wuson7.{mds,mdm,mda}
 quietly "${bare_env[@]}" "$moved/bin/quarnel-info" "$scratch/wuson7"
+
+# The viewer command, where this build has it, finds its page in the copy.
+if [[ -x "$moved/bin/quarnel-view" ]]; then
+  expect_files "$moved/share/quarnel/viewer.html"
+  quietly "${bare_env[@]}" "$moved/bin/quarnel-view" "$scratch/wuson7"
+  expect_files "$scratch/wuson7.html"
+fi
 
 for binary in "$moved/bin/brantwick" "$moved/lib/brantwick/brantwick7.so"; do
   host_library=$(realpath "$(ldd "$binary" | awk '$1 == "libhost_api.so" { print $3 }')")
