@@ -13,6 +13,8 @@
 # copied to a temporary name beside its path and renamed into place, so a failed or interrupted
 # step never leaves a half-written output, and an earlier output stays whole until replaced.
 
+cmake_minimum_required(VERSION 3.21)
+
 # The message goes out unwrapped, as the tools printed it; the error after it stops the step.
 function(quarnel_step_failed what output)
   message(NOTICE "character ${character} (scene ${scene}): ${what}\n${output}")
