@@ -15,17 +15,28 @@ set(QUARNEL_CONFIG_DESTINATION lib/cmake/Quarnel)
 set(QUARNEL_DOC_DESTINATION share/doc/quarnel)
 
 # Every command the project ships. A command not built in this configuration is left out, and
-# so is its man page.
+# so is its man page. Pages are installed compressed, as Debian keeps them; -n leaves the name
+# and time out of the gzip header, so the same page gives the same bytes.
 set(QUARNEL_COMMANDS quarnel quarnel-info brantwick quarnel-gltf quarnel-view)
+set(man_pages)
 foreach(command IN LISTS QUARNEL_COMMANDS)
   if(NOT TARGET ${command})
     continue()
   endif()
   install(TARGETS ${command} RUNTIME DESTINATION bin)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/docs/man/${command}.1)
-    install(FILES ${PROJECT_SOURCE_DIR}/docs/man/${command}.1 DESTINATION share/man/man1)
+  set(page ${PROJECT_SOURCE_DIR}/docs/man/${command}.1)
+  if(EXISTS ${page})
+    set(compressed ${PROJECT_BINARY_DIR}/man/${command}.1.gz)
+    add_custom_command(OUTPUT ${compressed}
+      COMMAND sh -c "gzip -9n -c \"$1\" > \"$2.partial\" && mv \"$2.partial\" \"$2\"" sh ${page} ${compressed}
+      DEPENDS ${page}
+      VERBATIM)
+    list(APPEND man_pages ${compressed})
   endif()
 endforeach()
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
+add_custom_target(quarnel_man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION share/man/man1)
 
 # brantwick, its three plug-in builds and the host library they all share.
 if(TARGET brantwick)

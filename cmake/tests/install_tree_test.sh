@@ -16,9 +16,9 @@ expect_files "$prefix"/bin/{quarnel,quarnel-info,brantwick} \
   "$prefix"/share/doc/quarnel/{README.md,brantwick.md,skl-format.md,mds-format.md,build-integration.md}
 
 for command in "$prefix"/bin/*; do
-  page="$prefix/share/man/man1/$(basename "$command").1"
+  page="$prefix/share/man/man1/$(basename "$command").1.gz"
   [[ -f $page ]] || fail "$command has no man page: add docs/man/$(basename "$command").1"
-  warnings=$(groff -man -ww -z "$page" 2>&1)
+  warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1)
   [[ -z $warnings ]] || fail "$page: $warnings"
 done
 
