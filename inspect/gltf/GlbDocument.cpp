@@ -1,0 +1,250 @@
+#include "GlbDocument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <sstream>
+
+#include "GltfAffine.h"
+
+namespace inspect {
+
+namespace {
+
+// Appends tightly packed arrays to the document's one buffer, each in its own view and
+// accessor, every view starting on a 4-byte boundary as glTF asks.
+class BufferWriter {
+ public:
+  explicit BufferWriter(tinygltf::Model& document) : document_(document) {
+    if (document_.buffers.empty()) document_.buffers.emplace_back();
+  }
+
+  template <typename Element>
+  int AddAccessor(const std::vector<Element>& values, int componentType, int type, int target) {
+    static_assert(std::is_arithmetic<Element>::value, "packed numbers only");
+    const int components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type));
+    std::vector<unsigned char>& data = document_.buffers[0].data;
+    data.resize((data.size() + 3) / 4 * 4, 0);
+
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = data.size();
+    view.byteLength = values.size() * sizeof(Element);
+    view.target = target;
+    data.resize(data.size() + view.byteLength);
+    if (!values.empty()) std::memcpy(data.data() + view.byteOffset, values.data(), view.byteLength);
+    document_.bufferViews.push_back(view);
+
+    tinygltf::Accessor accessor;
+    accessor.bufferView = static_cast<int>(document_.bufferViews.size() - 1);
+    accessor.componentType = componentType;
+    accessor.type = type;
+    accessor.count = values.size() / static_cast<std::size_t>(components);
+    document_.accessors.push_back(accessor);
+    return static_cast<int>(document_.accessors.size() - 1);
+  }
+
+  // Positions and animation times must state their range.
+  int AddFloatsWithRange(const std::vector<float>& values, int type, int target) {
+    const int index = AddAccessor(values, TINYGLTF_COMPONENT_TYPE_FLOAT, type, target);
+    tinygltf::Accessor& accessor = document_.accessors[static_cast<std::size_t>(index)];
+    const std::size_t components = static_cast<std::size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type)));
+    accessor.minValues.assign(components, std::numeric_limits<double>::max());
+    accessor.maxValues.assign(components, std::numeric_limits<double>::lowest());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      accessor.minValues[i % components] = std::min<double>(accessor.minValues[i % components], values[i]);
+      accessor.maxValues[i % components] = std::max<double>(accessor.maxValues[i % components], values[i]);
+    }
+    return index;
+  }
+
+  void Finish() {
+    std::vector<unsigned char>& data = document_.buffers[0].data;
+    data.resize((data.size() + 3) / 4 * 4, 0);
+  }
+
+ private:
+  tinygltf::Model& document_;
+};
+
+void AppendPose(const GltfNodePose& pose, std::vector<float>& rotations, std::vector<float>& translations) {
+  rotations.insert(rotations.end(), pose.rotation, pose.rotation + 4);
+  translations.insert(translations.end(), pose.translation, pose.translation + 3);
+}
+
+tinygltf::Node NodeFromPose(const std::string& name, const GltfNodePose& pose) {
+  tinygltf::Node node;
+  node.name = name;
+  node.rotation.assign(pose.rotation, pose.rotation + 4);
+  node.translation.assign(pose.translation, pose.translation + 3);
+  return node;
+}
+
+void AddJointNodes(const GltfSkinnedScene& scene, tinygltf::Model& document) {
+  const int axisRoot = static_cast<int>(scene.joints.size());
+  for (const GltfJoint& joint : scene.joints) {
+    document.nodes.push_back(NodeFromPose(joint.name, joint.rest));
+    if (joint.scale != 1.0f) document.nodes.back().scale.assign(3, joint.scale);
+  }
+  document.nodes.push_back(NodeFromPose(scene.name, AxisRootPose()));
+  for (std::size_t j = 0; j < scene.joints.size(); ++j) {
+    const int32_t parent = scene.joints[j].parent;
+    const bool underJoint = parent >= 0 && parent < axisRoot;
+    document.nodes[static_cast<std::size_t>(underJoint ? parent : axisRoot)].children.push_back(static_cast<int>(j));
+  }
+}
+
+std::size_t InfluenceSetCount(const GltfPrimitive& primitive) {
+  std::size_t largest = 1;
+  for (const GltfVertex& vertex : primitive.vertices) largest = std::max(largest, vertex.influences.size());
+  return (largest + 3) / 4;
+}
+
+// JOINTS_n and WEIGHTS_n carry influences 4n to 4n+3 of each vertex; unused places hold joint 0
+// at weight 0.
+template <typename JointNumber>
+void AddInfluenceSets(const GltfPrimitive& primitive, int jointComponentType, BufferWriter& buffers,
+                      tinygltf::Primitive& out) {
+  const std::size_t sets = InfluenceSetCount(primitive);
+  for (std::size_t set = 0; set < sets; ++set) {
+    std::vector<JointNumber> joints;
+    std::vector<float> weights;
+    for (const GltfVertex& vertex : primitive.vertices) {
+      for (std::size_t k = set * 4; k < set * 4 + 4; ++k) {
+        const bool used = k < vertex.influences.size();
+        joints.push_back(used ? static_cast<JointNumber>(vertex.influences[k].joint) : JointNumber(0));
+        weights.push_back(used ? vertex.influences[k].weight : 0.0f);
+      }
+    }
+    out.attributes["JOINTS_" + std::to_string(set)] =
+        buffers.AddAccessor(joints, jointComponentType, TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
+    out.attributes["WEIGHTS_" + std::to_string(set)] =
+        buffers.AddAccessor(weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
+  }
+}
+
+tinygltf::Primitive PrimitiveFromSurface(const GltfPrimitive& primitive, std::size_t jointCount, BufferWriter& buffers) {
+  std::vector<float> positions, normals, uvs;
+  for (const GltfVertex& vertex : primitive.vertices) {
+    positions.insert(positions.end(), {vertex.position.x, vertex.position.y, vertex.position.z});
+    normals.insert(normals.end(), {vertex.normal.x, vertex.normal.y, vertex.normal.z});
+    uvs.insert(uvs.end(), vertex.uv, vertex.uv + 2);
+  }
+  tinygltf::Primitive out;
+  out.mode = TINYGLTF_MODE_TRIANGLES;
+  out.attributes["POSITION"] = buffers.AddFloatsWithRange(positions, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
+  out.attributes["NORMAL"] =
+      buffers.AddAccessor(normals, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
+  out.attributes["TEXCOORD_0"] =
+      buffers.AddAccessor(uvs, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, TINYGLTF_TARGET_ARRAY_BUFFER);
+  if (jointCount <= 256) {
+    AddInfluenceSets<uint8_t>(primitive, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, buffers, out);
+  } else {
+    AddInfluenceSets<uint16_t>(primitive, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, buffers, out);
+  }
+  out.indices = buffers.AddAccessor(primitive.indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
+                                    TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+  // The surface id is all the game files keep of a surface; a person looking for it finds it here.
+  tinygltf::Value::Object extras;
+  extras["surfaceId"] = tinygltf::Value(static_cast<int>(primitive.surfaceId));
+  out.extras = tinygltf::Value(std::move(extras));
+  return out;
+}
+
+void AddSkinnedMesh(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygltf::Model& document) {
+  tinygltf::Mesh mesh;
+  mesh.name = scene.name;
+  for (const GltfPrimitive& primitive : scene.primitives) {
+    mesh.primitives.push_back(PrimitiveFromSurface(primitive, scene.joints.size(), buffers));
+  }
+  document.meshes.push_back(std::move(mesh));
+
+  tinygltf::Skin skin;
+  skin.name = scene.name;
+  skin.skeleton = static_cast<int>(scene.joints.size());  // the axis root
+  std::vector<float> inverseBinds;
+  for (std::size_t j = 0; j < scene.joints.size(); ++j) {
+    skin.joints.push_back(static_cast<int>(j));
+    inverseBinds.insert(inverseBinds.end(), scene.joints[j].inverseBind, scene.joints[j].inverseBind + 16);
+  }
+  skin.inverseBindMatrices = buffers.AddAccessor(inverseBinds, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4, 0);
+  document.skins.push_back(std::move(skin));
+
+  tinygltf::Node node;
+  node.name = scene.name + " mesh";
+  node.mesh = 0;
+  node.skin = 0;
+  document.nodes.push_back(std::move(node));
+}
+
+void AddSampler(tinygltf::Animation& animation, int input, int output, int node, const char* path) {
+  tinygltf::AnimationSampler sampler;
+  sampler.input = input;
+  sampler.output = output;
+  sampler.interpolation = "LINEAR";
+  animation.samplers.push_back(sampler);
+  tinygltf::AnimationChannel channel;
+  channel.sampler = static_cast<int>(animation.samplers.size() - 1);
+  channel.target_node = node;
+  channel.target_path = path;
+  animation.channels.push_back(channel);
+}
+
+// Key k at k / framesPerSecond seconds; one rotation and one translation channel per keyed joint.
+void AddAnimation(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygltf::Model& document) {
+  std::vector<float> times;
+  for (std::size_t k = 0; k < scene.frameCount; ++k) times.push_back(static_cast<float>(k / double(scene.framesPerSecond)));
+  tinygltf::Animation animation;
+  animation.name = scene.name;
+  int input = -1;
+  for (std::size_t j = 0; j < scene.joints.size(); ++j) {
+    if (scene.joints[j].keys.empty()) continue;
+    if (input < 0) input = buffers.AddFloatsWithRange(times, TINYGLTF_TYPE_SCALAR, 0);
+    std::vector<float> rotations, translations;
+    for (const GltfNodePose& key : scene.joints[j].keys) AppendPose(key, rotations, translations);
+    const int node = static_cast<int>(j);
+    AddSampler(animation, input,
+               buffers.AddAccessor(rotations, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 0), node, "rotation");
+    AddSampler(animation, input,
+               buffers.AddAccessor(translations, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 0), node,
+               "translation");
+  }
+  if (!animation.channels.empty()) document.animations.push_back(std::move(animation));
+}
+
+}  // namespace
+
+tinygltf::Model GltfDocumentFromScene(const GltfSkinnedScene& scene) {
+  tinygltf::Model document;
+  document.asset.version = "2.0";
+  document.asset.generator = "quarnel-gltf";
+  BufferWriter buffers(document);
+
+  AddJointNodes(scene, document);
+  tinygltf::Scene root;
+  root.name = scene.name;
+  root.nodes.push_back(static_cast<int>(scene.joints.size()));
+  if (!scene.primitives.empty()) {
+    AddSkinnedMesh(scene, buffers, document);
+    root.nodes.push_back(static_cast<int>(document.nodes.size() - 1));
+  }
+  AddAnimation(scene, buffers, document);
+  buffers.Finish();
+  if (document.buffers[0].data.empty()) document.buffers.clear();
+  document.scenes.push_back(std::move(root));
+  document.defaultScene = 0;
+  return document;
+}
+
+bool GlbBytesFromDocument(const tinygltf::Model& document, std::string& bytes, std::string& reason) {
+  std::ostringstream stream;
+  tinygltf::TinyGLTF writer;
+  if (!writer.WriteGltfSceneToStream(&document, stream, false, true) || !stream) {
+    reason = "the glTF library could not write it";
+    return false;
+  }
+  bytes = stream.str();
+  return true;
+}
+
+}  // namespace inspect

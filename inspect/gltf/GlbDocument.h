@@ -1,0 +1,21 @@
+// A GltfSkinnedScene as a glTF 2.0 document and as the bytes of a .glb, written by tinygltf.
+//
+// Nodes: the joints first (node j is joint j, so node b is bone b of the .mds), then the axis
+// root that turns the game's Z up into glTF's Y up and holds every top-level joint, then the
+// node of the skinned mesh, which glTF wants at the scene's top.
+#pragma once
+
+#include <string>
+
+#include <tiny_gltf.h>
+
+#include "GltfSkinnedScene.h"
+
+namespace inspect {
+
+tinygltf::Model GltfDocumentFromScene(const GltfSkinnedScene& scene);
+
+// The .glb file's bytes; false with a reason when tinygltf cannot write them.
+bool GlbBytesFromDocument(const tinygltf::Model& document, std::string& bytes, std::string& reason);
+
+}  // namespace inspect

@@ -1,0 +1,88 @@
+#include "GltfCommandLine.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace inspect {
+
+const char* const kGltfUsage = "Usage: quarnel-gltf BASENAME OUTPUT.glb [--fps N] [--bind-frame F]";
+
+namespace {
+
+bool ParseRate(const std::string& text, float& rate) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const float value = std::strtof(text.c_str(), &end);
+  if (*end != '\0' || errno != 0 || !std::isfinite(value) || !(value > 0.0f)) return false;
+  rate = value;
+  return true;
+}
+
+bool ParseFrame(const std::string& text, std::size_t& frame) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno != 0 || value > 0x7fffffffULL) return false;  // a frame count is a 32-bit number
+  frame = static_cast<std::size_t>(value);
+  return true;
+}
+
+bool EndsWithGlb(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".glb";
+}
+
+}  // namespace
+
+bool ParseGltfCommandLine(const std::vector<std::string>& args, GltfCommandLine& commandLine, std::string& error) {
+  // A person asking for help gets it, whatever else the line holds.
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      commandLine.help = true;
+      return true;
+    }
+  }
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--fps" || arg == "--bind-frame") {
+      if (i + 1 == args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      const std::string& value = args[++i];
+      if (arg == "--fps" && !ParseRate(value, commandLine.framesPerSecond)) {
+        error = "--fps takes a number of frames per second above 0, not '" + value + "'";
+        return false;
+      }
+      if (arg == "--bind-frame" && !ParseFrame(value, commandLine.bindFrame)) {
+        error = "--bind-frame takes a frame number from 0 up, not '" + value + "'";
+        return false;
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option '" + arg + "'";
+      return false;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 2) {
+    error = positional.size() < 2 ? "needs a base name and an output file"
+                                  : "one base name and one output file, not '" + positional[2] + "' as well";
+    return false;
+  }
+  commandLine.baseName = positional[0];
+  commandLine.outputPath = positional[1];
+  if (!EndsWithGlb(commandLine.outputPath)) {
+    error = "the output file's name must end in .glb: " + commandLine.outputPath;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace inspect

@@ -1,0 +1,60 @@
+// What goes into the .glb, as plain records in glTF's own terms: Y up, quaternions that turn
+// a child's axes out of its parent's, column-major matrices.
+//
+// The builder (GltfSceneBuilder.h) fills these from the game files; the GLB writer
+// (GlbDocument.h) only copies them out, and the fidelity figures (GltfFidelity.h) skin them
+// back, so the figures describe exactly the numbers the file holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GameFiles.h"
+
+namespace inspect {
+
+// A node's transform relative to its parent, as glTF writes it: rotation x, y, z, w (unit),
+// then translation.
+struct GltfNodePose {
+  float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  float translation[3] = {0.0f, 0.0f, 0.0f};
+};
+
+struct GltfJoint {
+  std::string name;
+  int32_t parent = -1;             // a joint index, or -1: directly under the axis root
+  float scale = 1.0f;              // 0 for the weightless joint, 1 for every bone
+  GltfNodePose rest;               // the pose of the bind frame
+  std::vector<GltfNodePose> keys;  // one per frame; empty for a joint that never moves
+  float inverseBind[16] = {};      // column-major, the inverse of the joint's rest world transform
+};
+
+struct GltfInfluence {
+  uint16_t joint = 0;
+  float weight = 0.0f;
+};
+
+struct GltfVertex {
+  Float3 position;  // where the joints' inverse bind matrices expect it (Y up)
+  Float3 normal;    // unit length (Y up)
+  float uv[2] = {0.0f, 0.0f};
+  std::vector<GltfInfluence> influences;  // heaviest first, summing to 1
+};
+
+struct GltfPrimitive {
+  int32_t surfaceId = 0;
+  std::vector<GltfVertex> vertices;  // the surface's vertices, in file order
+  std::vector<uint32_t> indices;     // the surface's triangles, corners as stored
+};
+
+struct GltfSkinnedScene {
+  std::string name;
+  std::vector<GltfJoint> joints;    // the bones in .mds order, then the weightless joint if any
+  int32_t weightlessJoint = -1;     // carries each vertex's missing weight share; -1 when unneeded
+  std::vector<GltfPrimitive> primitives;
+  std::size_t frameCount = 0;
+  float framesPerSecond = 20.0f;
+};
+
+}  // namespace inspect

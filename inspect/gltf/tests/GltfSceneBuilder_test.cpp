@@ -1,0 +1,293 @@
+// The records of a .glb built from game models made in code: joints, rest positions and
+// influences that reproduce the game's placement, normals, texture coordinates, the figures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GameModelFixtures.h"
+#include "GltfFidelity.h"
+#include "GltfJoints.h"
+#include "GltfSceneBuilder.h"
+#include "GltfSkinning.h"
+#include "Placement.h"
+
+namespace inspect {
+namespace {
+
+using testing::SetBounds;
+using testing::StoredTurnAboutZ;
+using testing::TwoBoneModel;
+using testing::WeightPlacing;
+
+MeshVertex VertexWith(std::vector<MeshWeight> weights) {
+  MeshVertex vertex;
+  vertex.weights = std::move(weights);
+  return vertex;
+}
+
+void AddTriangleOverAll(MeshSurface& surface) {
+  surface.triangles.push_back({{0, 1, 2}});
+}
+
+double Gap(const GltfPoint& a, const Float3& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+TEST(GltfPoseFromBonePose, ConjugatesAndNormalisesTheStoredQuaternion) {
+  const float h = static_cast<float>(std::sqrt(0.5));
+  struct Case {
+    Quaternion stored;
+    float expected[4];
+  };
+  const Case cases[] = {
+      {{0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},
+      {{0.0f, 0.0f, -h, h}, {0.0f, 0.0f, h, h}},                  // X axis along +Y: +90 degrees about Z
+      {{0.0f, 0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},       // too long
+      {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},       // no rotation at all
+      {{0.6f, 0.0f, 0.0f, -0.8f}, {-0.6f, 0.0f, 0.0f, -0.8f}},    // sign kept as stored
+  };
+  for (const Case& c : cases) {
+    BonePose pose;
+    pose.rotation = c.stored;
+    pose.position = {1.0f, -2.0f, 3.0f};
+    const GltfNodePose result = GltfPoseFromBonePose(pose);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(result.rotation[i], c.expected[i], 1e-7) << i;
+    EXPECT_EQ(result.translation[0], 1.0f);
+    EXPECT_EQ(result.translation[1], -2.0f);
+    EXPECT_EQ(result.translation[2], 3.0f);
+  }
+}
+
+TEST(GltfSceneBuilder, JointsAreTheBonesWithTheirHierarchyKeyedInEveryFrame) {
+  GameModel model = TwoBoneModel(4);
+  model.skeleton.bones.push_back({-1, "tag_weapon"});
+  model.animation.numBones = 3;
+  for (AnimationFrame& frame : model.animation.frames) frame.poses.push_back(BonePose{});
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 2, 20.0f);
+
+  ASSERT_EQ(scene.joints.size(), 3u);
+  EXPECT_EQ(scene.weightlessJoint, -1);
+  const char* names[] = {"hips", "knee", "tag_weapon"};
+  const int32_t parents[] = {-1, 0, -1};
+  for (std::size_t j = 0; j < 3; ++j) {
+    EXPECT_EQ(scene.joints[j].name, names[j]);
+    EXPECT_EQ(scene.joints[j].parent, parents[j]);
+    ASSERT_EQ(scene.joints[j].keys.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(scene.joints[j].rest.rotation[i], scene.joints[j].keys[2].rotation[i]);
+  }
+  // The knee's key in frame 3 is its stored pose, turned into glTF's sense.
+  EXPECT_NEAR(scene.joints[1].keys[3].rotation[2], std::sin(45.0 * M_PI / 180.0), 1e-6);
+  EXPECT_EQ(scene.joints[1].keys[3].translation[0], 1.0f);
+}
+
+// Vertices whose weights agree on the vertex's place in the bind frame, with weight sums of 1,
+// below 1 (pruned) and none: skinned by the .glb they land where the game places them
+// in every frame, not only in the bind frame.
+TEST(GltfSceneBuilder, SkinningReproducesTheGamePlacementInEveryFrameWhenWeightsAgree) {
+  for (std::size_t bindFrame : {0u, 2u}) {
+    GameModel model = TwoBoneModel(5);
+    const Float3 places[] = {{0.0f, 1.0f, 1.0f}, {-1.0f, 1.5f, 1.2f}, {0.3f, 0.8f, 0.2f}, {1.0f, 2.0f, 3.0f}};
+    std::vector<MeshVertex>& vertices = model.mesh.surfaces[0].vertices;
+    vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 0, places[0], 1.0f)}));
+    vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 1, places[1], 0.5f),
+                                   WeightPlacing(model, bindFrame, 0, places[1], 0.5f)}));
+    vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 1, places[2], 0.4f),
+                                   WeightPlacing(model, bindFrame, 0, places[2], 0.2f)}));
+    vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 0, places[3], 0.25f)}));
+    vertices.push_back(VertexWith({}));
+    model.mesh.surfaces[0].triangles = {{{0, 1, 2}}, {{2, 3, 4}}};
+    SetBounds(model);
+
+    const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", bindFrame, 20.0f);
+    ASSERT_EQ(scene.primitives.size(), 1u);
+    ASSERT_EQ(scene.weightlessJoint, 2);
+    for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
+      const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, model.animation.frames[f]);
+      const std::vector<GltfAffine> matrices =
+          SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, f)));
+      for (std::size_t v = 0; v < vertices.size(); ++v) {
+        const GltfPoint skinned = SkinnedGltfPosition(scene.primitives[0].vertices[v], matrices);
+        EXPECT_LT(Gap(skinned, ToYUp(PlaceVertex(vertices[v], poses))), 1e-5) << "bind " << bindFrame << " frame " << f
+                                                                               << " vertex " << v;
+      }
+    }
+    const GltfFidelity fidelity = MeasureGltfFidelity(model, scene, bindFrame);
+    EXPECT_LT(fidelity.weightDisagreement, 1e-5);
+    EXPECT_LT(fidelity.largestDistance, 1e-5);
+    EXPECT_GT(fidelity.boundsDiagonal, 1.0);
+  }
+}
+
+TEST(GltfSceneBuilder, TheWeightlessJointCarriesTheShareTheGameLeavesOut) {
+  GameModel model = TwoBoneModel();
+  const Float3 place{0.2f, 0.3f, 0.4f};
+  std::vector<MeshVertex>& vertices = model.mesh.surfaces[0].vertices;
+  vertices.push_back(VertexWith({WeightPlacing(model, 0, 1, place, 0.5f), WeightPlacing(model, 0, 0, place, 0.25f)}));
+  vertices.push_back(VertexWith({WeightPlacing(model, 0, 0, place, 1.5f), WeightPlacing(model, 0, 1, place, 0.5f)}));
+  vertices.push_back(VertexWith({}));
+  AddTriangleOverAll(model.mesh.surfaces[0]);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 0, 20.0f);
+  ASSERT_EQ(scene.weightlessJoint, 2);
+  EXPECT_EQ(scene.joints[2].scale, 0.0f);
+  EXPECT_TRUE(scene.joints[2].keys.empty());
+
+  struct Expected {
+    std::vector<std::pair<uint16_t, float>> influences;
+    float stretch;  // rest position = the game's bind-frame place times this
+  };
+  const Expected expected[] = {
+      {{{1, 0.5f}, {0, 0.25f}, {2, 0.25f}}, 1.0f / 0.75f},
+      {{{0, 0.75f}, {1, 0.25f}}, 1.0f},  // above 1: divided, exact in the bind frame only
+      {{{2, 1.0f}}, 0.0f},
+  };
+  const std::vector<ModelPose> bindPoses = ComposeModelPoses(model.skeleton, model.animation.frames[0]);
+  for (std::size_t v = 0; v < 3; ++v) {
+    const GltfVertex& vertex = scene.primitives[0].vertices[v];
+    ASSERT_EQ(vertex.influences.size(), expected[v].influences.size()) << v;
+    for (std::size_t i = 0; i < vertex.influences.size(); ++i) {
+      EXPECT_EQ(vertex.influences[i].joint, expected[v].influences[i].first) << v << " " << i;
+      EXPECT_FLOAT_EQ(vertex.influences[i].weight, expected[v].influences[i].second) << v << " " << i;
+    }
+    const Float3 game = ToYUp(PlaceVertex(vertices[v], bindPoses));
+    EXPECT_NEAR(vertex.position.x, game.x * expected[v].stretch, 1e-6) << v;
+    EXPECT_NEAR(vertex.position.y, game.y * expected[v].stretch, 1e-6) << v;
+    EXPECT_NEAR(vertex.position.z, game.z * expected[v].stretch, 1e-6) << v;
+  }
+}
+
+TEST(GltfSceneBuilder, WeightsOnOneBoneBecomeOneInfluence) {
+  GameModel model = TwoBoneModel();
+  const Float3 place{0.2f, 0.3f, 0.4f};
+  model.mesh.surfaces[0].vertices.assign(3, VertexWith({WeightPlacing(model, 0, 1, place, 0.5f),
+                                                        WeightPlacing(model, 0, 0, place, 0.3f),
+                                                        WeightPlacing(model, 0, 1, place, 0.2f)}));
+  AddTriangleOverAll(model.mesh.surfaces[0]);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 0, 20.0f);
+  const GltfVertex& vertex = scene.primitives[0].vertices[0];
+  ASSERT_EQ(vertex.influences.size(), 2u);
+  EXPECT_EQ(vertex.influences[0].joint, 1);
+  EXPECT_FLOAT_EQ(vertex.influences[0].weight, 0.7f);
+  EXPECT_EQ(vertex.influences[1].joint, 0);
+  EXPECT_EQ(scene.weightlessJoint, -1);
+}
+
+TEST(GltfSceneBuilder, WeightDisagreementIsTheLargestGapBetweenTwoWeightsInTheBindFrame) {
+  GameModel model = TwoBoneModel();
+  std::vector<MeshVertex>& vertices = model.mesh.surfaces[0].vertices;
+  vertices.push_back(VertexWith({WeightPlacing(model, 1, 0, {1.0f, 0.0f, 0.0f}, 0.4f),
+                                 WeightPlacing(model, 1, 1, {1.0f, 0.0f, 0.5f}, 0.3f),
+                                 WeightPlacing(model, 1, 0, {1.0f, 0.3f, 0.0f}, 0.3f)}));
+  // A weight of 0 (one that named no bone) places nothing, wherever its offset points.
+  vertices.push_back(VertexWith({WeightPlacing(model, 1, 0, {2.0f, 2.0f, 2.0f}, 1.0f),
+                                 WeightPlacing(model, 1, 1, {9.0f, 9.0f, 9.0f}, 0.0f)}));
+  vertices.push_back(vertices.back());
+  AddTriangleOverAll(model.mesh.surfaces[0]);
+  SetBounds(model);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 1, 20.0f);
+  const GltfFidelity fidelity = MeasureGltfFidelity(model, scene, 1);
+  EXPECT_NEAR(fidelity.weightDisagreement, std::sqrt(0.5 * 0.5 + 0.3 * 0.3), 1e-5);
+  // The .glb puts the vertex at its weighted place in the bind frame: the gap shows in other frames.
+  EXPECT_GT(fidelity.largestDistance, 0.01);
+  EXPECT_NE(fidelity.largestDistanceFrame, 1u);
+}
+
+TEST(GltfSceneBuilder, NormalsTurnFromTheFirstBoneIntoYUpAndTextureRowsCountFromTheTop) {
+  GameModel model = TwoBoneModel();
+  std::vector<MeshVertex>& vertices = model.mesh.surfaces[0].vertices;
+  struct Case {
+    std::vector<MeshWeight> weights;
+    Float3 stored;
+    Float3 expected;
+  };
+  // In the bind frame 0 the hips' X axis points along model +Y.
+  const MeshWeight onHips = WeightPlacing(model, 0, 0, {0.0f, 0.0f, 0.0f}, 1.0f);
+  const Case cases[] = {
+      {{onHips}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+      {{onHips}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}},
+      {{}, {0.0f, 2.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},   // model axes, scaled to unit length
+      {{onHips}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},  // no normal: straight up
+  };
+  for (const Case& c : cases) {
+    MeshVertex vertex = VertexWith(c.weights);
+    vertex.normal = c.stored;
+    vertex.u = 0.25f;
+    vertex.v = 0.75f;
+    vertices.push_back(vertex);
+  }
+  model.mesh.surfaces[0].triangles = {{{0, 1, 2}}, {{1, 2, 3}}};
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 0, 20.0f);
+  for (std::size_t v = 0; v < 4; ++v) {
+    const GltfVertex& vertex = scene.primitives[0].vertices[v];
+    EXPECT_NEAR(vertex.normal.x, cases[v].expected.x, 1e-6) << v;
+    EXPECT_NEAR(vertex.normal.y, cases[v].expected.y, 1e-6) << v;
+    EXPECT_NEAR(vertex.normal.z, cases[v].expected.z, 1e-6) << v;
+    EXPECT_EQ(vertex.uv[0], 0.25f);
+    EXPECT_EQ(vertex.uv[1], 0.25f);
+  }
+}
+
+TEST(GltfSceneBuilder, AGamePointXYZLandsAtXZMinusYInTheGlb) {
+  GameModel model = TwoBoneModel();
+  model.animation.frames[0].poses[0] = BonePose{};  // hips at the origin with the model's axes
+  model.mesh.surfaces[0].vertices.assign(3, VertexWith({WeightPlacing(model, 0, 0, {1.0f, 2.0f, 3.0f}, 1.0f)}));
+  AddTriangleOverAll(model.mesh.surfaces[0]);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 0, 20.0f);
+  const GltfPoint skinned = SkinnedGltfPosition(
+      scene.primitives[0].vertices[0],
+      SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0))));
+  EXPECT_NEAR(skinned.x, 1.0, 1e-6);
+  EXPECT_NEAR(skinned.y, 3.0, 1e-6);
+  EXPECT_NEAR(skinned.z, -2.0, 1e-6);
+  // The hips' world transform is the axis root's turn alone.
+  const GltfAffine hips = JointWorldTransforms(scene.joints, JointRestPoses(scene.joints))[0];
+  const GltfPoint up = ApplyAffine(hips, {0.0, 0.0, 1.0});
+  EXPECT_NEAR(up.y, 1.0, 1e-6);
+}
+
+TEST(GltfSceneBuilder, SurfacesWithoutTrianglesAreLeftOutAndTrianglesKeepTheirStoredCorners) {
+  GameModel model = TwoBoneModel();
+  const MeshVertex vertex = VertexWith({WeightPlacing(model, 0, 0, {0.0f, 0.0f, 0.0f}, 1.0f)});
+  model.mesh.surfaces.resize(3);
+  model.mesh.surfaces[0].vertices.assign(2, vertex);  // vertices but no triangle
+  model.mesh.surfaces[1].id = 9;
+  model.mesh.surfaces[1].vertices.assign(4, vertex);
+  model.mesh.surfaces[1].triangles = {{{3, 1, 0}}, {{0, 2, 3}}};
+  model.mesh.surfaces[2].id = 11;
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 0, 20.0f);
+  ASSERT_EQ(scene.primitives.size(), 1u);
+  EXPECT_EQ(scene.primitives[0].surfaceId, 9);
+  EXPECT_EQ(scene.primitives[0].vertices.size(), 4u);
+  EXPECT_EQ(scene.primitives[0].indices, (std::vector<uint32_t>{3, 1, 0, 0, 2, 3}));
+}
+
+TEST(GltfExportProblem, NamesTheFileAndWhatCannotBeCarried) {
+  struct Case {
+    const char* what;
+    std::size_t frames;
+    std::size_t bindFrame;
+    void (*damage)(GameModel&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"sound", 3, 2, [](GameModel&) {}, ""},
+      {"no frames", 0, 0, [](GameModel&) {}, "out/w.mda: has no frames, and the rest pose and the animation need one"},
+      {"bind frame past the end", 3, 3, [](GameModel&) {},
+       "out/w.mda: has no frame 3 to take the rest pose from (frames 0 to 2)"},
+      {"poses short", 3, 0, [](GameModel& m) { m.animation.frames[1].poses.pop_back(); },
+       "out/w.mda: frame 1 holds 1 poses for 2 bones"},
+      {"negative weight", 3, 0,
+       [](GameModel& m) {
+         m.mesh.surfaces[0].vertices.resize(2);
+         m.mesh.surfaces[0].vertices[1].weights = {{0, {}, -0.5f}};
+       },
+       "out/w.mdm: vertex 1 of surface 0 has a negative weight (-0.500000), which glTF cannot carry"},
+  };
+  for (const Case& c : cases) {
+    GameModel model = TwoBoneModel(c.frames);
+    c.damage(model);
+    EXPECT_EQ(FindGltfExportProblem(model, "out/w", c.bindFrame), c.expected) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace inspect
