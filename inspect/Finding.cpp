@@ -20,6 +20,14 @@ std::string DescribeFinding(const Finding& finding) {
   return text + ": " + finding.problem;
 }
 
+std::string DescribeFindings(const std::vector<Finding>& findings) {
+  std::string text;
+  for (const Finding& finding : findings) {
+    text += DescribeFinding(finding) + "\n";
+  }
+  return text;
+}
+
 bool HasFaults(const std::vector<Finding>& findings) {
   for (const Finding& finding : findings) {
     if (finding.severity == Severity::Fault) {

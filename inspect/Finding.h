@@ -28,6 +28,9 @@ struct Finding {
 // "FILE: byte OFFSET: FIELD = VALUE: PROBLEM", with "warning: " in front of a warning.
 std::string DescribeFinding(const Finding& finding);
 
+// One finding a line.
+std::string DescribeFindings(const std::vector<Finding>& findings);
+
 bool HasFaults(const std::vector<Finding>& findings);
 
 // Collects the findings about one file, so that each call names only what differs.

@@ -2,6 +2,7 @@
 
 #include "FileBytes.h"
 #include "GameFileReader.h"
+#include "GameModelChecks.h"
 
 namespace inspect {
 namespace {
@@ -46,6 +47,8 @@ LoadedGameModel ReadGameFiles(const std::string& name) {
   model.hasMesh = ReadOneFile(loaded.meshFile, model.mesh, ReadMesh, loaded.findings);
   model.hasAnimation =
       ReadOneFile(loaded.animationFile, model.animation, ReadAnimation, loaded.findings);
+  CheckGameModel(model, {loaded.skeletonFile.path, loaded.meshFile.path, loaded.animationFile.path},
+                 loaded.findings);
   return loaded;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ParentWalk.h"
+
 namespace inspect {
 namespace {
 
@@ -48,36 +50,17 @@ void AxesFromQuaternion(const Quaternion& q, Float3 axes[3]) {
 }
 
 std::vector<ModelPose> ComposeModelPoses(const Skeleton& skeleton, const AnimationFrame& frame) {
-  const std::size_t count = skeleton.bones.size();
-  enum class State : uint8_t { Open, OnPath, Done };
-  std::vector<ModelPose> poses(count);
-  std::vector<State> state(count, State::Open);
-  std::vector<std::size_t> path;
-  // Walks up from each open bone to the first composed (or parentless) ancestor, then composes
-  // back down. A loop instead of recursion: a long chain of bones cannot exhaust the stack, and a
-  // parent cycle ends the walk (the bone closing it stands as its own record).
-  for (std::size_t start = 0; start < count; ++start) {
-    std::size_t bone = start;
-    while (state[bone] == State::Open) {
-      state[bone] = State::OnPath;
-      path.push_back(bone);
-      const int32_t parent = skeleton.bones[bone].parent;
-      if (parent < 0 || static_cast<std::size_t>(parent) >= count) {
-        break;
-      }
-      bone = static_cast<std::size_t>(parent);
-    }
-    while (!path.empty()) {
-      const std::size_t child = path.back();
-      path.pop_back();
-      const int32_t parent = skeleton.bones[child].parent;
-      const bool placedParent = parent >= 0 && static_cast<std::size_t>(parent) < count &&
-                                state[static_cast<std::size_t>(parent)] == State::Done;
-      poses[child] = placedParent
-                         ? PoseUnderParent(poses[static_cast<std::size_t>(parent)], OwnPose(frame, child))
-                         : OwnPose(frame, child);
-      state[child] = State::Done;
-    }
+  std::vector<ModelPose> poses(skeleton.bones.size());
+  std::vector<bool> placed(skeleton.bones.size(), false);
+  // Parents first; a bone whose parent is not placed before it (none, or a cycle) stands as its
+  // own record says.
+  for (std::size_t bone : WalkParentsFirst(skeleton).order) {
+    const int32_t parent = skeleton.bones[bone].parent;
+    const bool underParent = IsBoneOf(skeleton, parent) && placed[static_cast<std::size_t>(parent)];
+    poses[bone] = underParent ? PoseUnderParent(poses[static_cast<std::size_t>(parent)],
+                                                OwnPose(frame, bone))
+                              : OwnPose(frame, bone);
+    placed[bone] = true;
   }
   return poses;
 }

@@ -14,17 +14,9 @@ namespace {
 
 using inspect_test::WalkerFiles;
 
-std::string Describe(const std::vector<Finding>& findings) {
-  std::string text;
-  for (const Finding& finding : findings) {
-    text += DescribeFinding(finding) + "\n";
-  }
-  return text;
-}
-
 TEST(Reader, ReadsAConversionWithoutFindings) {
   const LoadedGameModel loaded = ReadGameFiles(WalkerFiles().baseName);
-  EXPECT_TRUE(loaded.findings.empty()) << Describe(loaded.findings);
+  EXPECT_TRUE(loaded.findings.empty()) << DescribeFindings(loaded.findings);
   const GameModel& model = loaded.model;
   ASSERT_TRUE(model.hasSkeleton && model.hasMesh && model.hasAnimation);
   // walker.skl: 14 bones, all kept (the last is a tag), three surfaces in file order.
@@ -43,7 +35,7 @@ TEST(Reader, ReadsAConversionWithoutFindings) {
 
 TEST(Reader, OneFileByItsOwnPathReadsThatFileAlone) {
   const LoadedGameModel loaded = ReadGameFiles(WalkerFiles().baseName + ".mdm");
-  EXPECT_TRUE(loaded.findings.empty()) << Describe(loaded.findings);
+  EXPECT_TRUE(loaded.findings.empty()) << DescribeFindings(loaded.findings);
   EXPECT_FALSE(loaded.model.hasSkeleton);
   EXPECT_TRUE(loaded.model.hasMesh);
   EXPECT_FALSE(loaded.model.hasAnimation);
@@ -126,9 +118,9 @@ TEST(Reader, CountsTheFileCannotHoldAreRefused) {
   };
   for (const auto& test : cases) {
     std::vector<Finding> findings;
-    EXPECT_FALSE(ReadAs(test.type, test.bytes, findings)) << Describe(findings);
+    EXPECT_FALSE(ReadAs(test.type, test.bytes, findings)) << DescribeFindings(findings);
     ASSERT_FALSE(findings.empty());
-    EXPECT_EQ(findings.back().kind, "file-size") << Describe(findings);
+    EXPECT_EQ(findings.back().kind, "file-size") << DescribeFindings(findings);
   }
 }
 

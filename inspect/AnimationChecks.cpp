@@ -1,0 +1,94 @@
+// The .mda values: as many bones as the .mds, finite floats, a still first frame, boxes that
+// hold the origin with the radius they state; warnings for quaternions that are not unit.
+
+#include <cmath>
+#include <cstddef>
+
+#include "FloatChecks.h"
+#include "GameModelChecks.h"
+#include "Layout.h"
+
+namespace inspect {
+namespace {
+
+std::string FrameName(std::size_t frame) { return "frame " + IntText(static_cast<int64_t>(frame)); }
+
+void CheckPose(const BonePose& pose, uint64_t offset, const std::string& name,
+               FileFindings& findings) {
+  const Quaternion& q = pose.rotation;
+  CheckFinite(q.x, offset, name + " rotation x", findings);
+  CheckFinite(q.y, offset + 4, name + " rotation y", findings);
+  CheckFinite(q.z, offset + 8, name + " rotation z", findings);
+  CheckFinite(q.w, offset + 12, name + " rotation w", findings);
+  CheckFinite(pose.position, offset + 16, name + " position", findings);
+  const double length = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z +
+                                  double(q.w) * q.w);
+  if (std::fabs(length - 1.0) > kQuaternionLengthTolerance) {
+    findings.Warning("quaternion-length", offset, name + " rotation length",
+                     FloatText(static_cast<float>(length)),
+                     "off 1 by more than 0.001: the bone's axes are scaled or skewed");
+  }
+}
+
+// The box must hold the origin, and radius is the distance from its centre to max.
+void CheckBox(const FrameBounds& bounds, uint64_t offset, const std::string& name,
+              FileFindings& findings) {
+  CheckFinite(bounds.min, offset, name + " bounds min", findings);
+  CheckFinite(bounds.max, offset + 12, name + " bounds max", findings);
+  CheckFinite(bounds.radius, offset + 24, name + " bounds radius", findings);
+  const float mins[3] = {bounds.min.x, bounds.min.y, bounds.min.z};
+  const float maxs[3] = {bounds.max.x, bounds.max.y, bounds.max.z};
+  const char* axes[3] = {"x", "y", "z"};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (mins[axis] > 0.0f) {
+      findings.Fault("bounds-box", offset + 4 * axis, name + " bounds min " + axes[axis],
+                     FloatText(mins[axis]), "above 0: the box must hold the origin");
+    }
+    if (maxs[axis] < 0.0f) {
+      findings.Fault("bounds-box", offset + 12 + 4 * axis, name + " bounds max " + axes[axis],
+                     FloatText(maxs[axis]), "below 0: the box must hold the origin");
+    }
+  }
+  const double dx = 0.5 * (double(bounds.max.x) - bounds.min.x);
+  const double dy = 0.5 * (double(bounds.max.y) - bounds.min.y);
+  const double dz = 0.5 * (double(bounds.max.z) - bounds.min.z);
+  const double radius = std::sqrt(dx * dx + dy * dy + dz * dz);
+  // Single-precision rounding of the stored radius, relative to the box's size.
+  const double tolerance = 1e-5 * (1.0 + radius);
+  if (std::fabs(radius - bounds.radius) > tolerance) {
+    findings.Fault("bounds-box", offset + 24, name + " bounds radius", FloatText(bounds.radius),
+                   "expected " + FloatText(static_cast<float>(radius)) +
+                       ", the distance from the box's centre to max");
+  }
+}
+
+}  // namespace
+
+void CheckAnimation(const Animation& animation, int64_t boneCount, FileFindings& findings) {
+  if (boneCount >= 0 && animation.numBones != boneCount) {
+    findings.Fault("bone-count", 12, "numBones", IntText(animation.numBones),
+                   "the .mds has " + IntText(boneCount) + " bones");
+  }
+  const uint64_t frameCount = animation.frames.size();
+  const uint64_t bones = static_cast<uint64_t>(animation.numBones);
+  const uint64_t rootDeltas = kAnimationHeaderSize + kBonePoseSize * bones * frameCount;
+  const uint64_t boundsBlock = rootDeltas + kRootDeltaSize * frameCount;
+  for (std::size_t f = 0; f < animation.frames.size(); ++f) {
+    const AnimationFrame& frame = animation.frames[f];
+    for (std::size_t n = 0; n < frame.poses.size(); ++n) {
+      CheckPose(frame.poses[n], kAnimationHeaderSize + kBonePoseSize * (f * bones + n),
+                FrameName(f) + " bone " + IntText(static_cast<int64_t>(n)), findings);
+    }
+    const uint64_t delta = rootDeltas + kRootDeltaSize * f;
+    CheckFinite(frame.rootDelta, delta, FrameName(f) + " root movement", findings);
+    const Float3& d = frame.rootDelta;
+    if (f == 0 && (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f)) {
+      findings.Fault("root-delta", delta, "frame 0 root movement",
+                     FloatText(d.x) + " " + FloatText(d.y) + " " + FloatText(d.z),
+                     "the first frame has no movement before it: expected 0 0 0");
+    }
+    CheckBox(frame.bounds, boundsBlock + kBoundsSize * f, FrameName(f), findings);
+  }
+}
+
+}  // namespace inspect

@@ -1,0 +1,130 @@
+// The .mdm values: corners inside their surface, weights naming bones of the .mds in the order
+// and range the format gives, finite floats; warnings for zero normals and light vertices.
+
+#include <cstddef>
+
+#include "FloatChecks.h"
+#include "GameModelChecks.h"
+#include "Layout.h"
+
+namespace inspect {
+namespace {
+
+// Where the blocks of a mesh the reader accepted start, and the running record numbers.
+struct MeshCursor {
+  uint64_t triangles = 0;
+  uint64_t vertices = 0;
+  uint64_t weights = 0;
+  uint64_t triangle = 0;  // numbers over the whole file, not within a surface
+  uint64_t vertex = 0;
+  uint64_t weight = 0;
+};
+
+MeshCursor StartOfBlocks(const Mesh& mesh) {
+  uint64_t triangleCount = 0, vertexCount = 0;
+  for (const MeshSurface& surface : mesh.surfaces) {
+    triangleCount += surface.triangles.size();
+    vertexCount += surface.vertices.size();
+  }
+  MeshCursor cursor;
+  cursor.triangles = kMeshHeaderSize + kSurfaceEntrySize * mesh.surfaces.size();
+  cursor.vertices = cursor.triangles + kTriangleSize * triangleCount;
+  cursor.weights = cursor.vertices + kVertexSize * vertexCount;
+  return cursor;
+}
+
+std::string Numbered(const char* what, uint64_t number) {
+  return std::string(what) + " " + IntText(static_cast<int64_t>(number));
+}
+
+void CheckTriangles(const MeshSurface& surface, std::size_t surfaceIndex, MeshCursor& cursor,
+                    FileFindings& findings) {
+  const std::size_t vertexCount = surface.vertices.size();
+  for (const MeshTriangle& triangle : surface.triangles) {
+    for (uint64_t k = 0; k < 3; ++k) {
+      const int32_t corner = triangle.corners[k];
+      if (corner < 0 || static_cast<std::size_t>(corner) >= vertexCount) {
+        findings.Fault("triangle-index", cursor.triangles + kTriangleSize * cursor.triangle + 4 * k,
+                       Numbered("triangle", cursor.triangle) + " corner " + IntText(static_cast<int64_t>(k)),
+                       IntText(corner),
+                       "not a vertex of surface " + IntText(static_cast<int64_t>(surfaceIndex)) +
+                           ", which has " + IntText(static_cast<int64_t>(vertexCount)));
+      }
+    }
+    ++cursor.triangle;
+  }
+}
+
+// A weight that names no bone is stored as bone 0 with weight 0; it places nothing.
+bool IsPlaceholder(const MeshWeight& weight) { return weight.bone == 0 && weight.weight == 0.0f; }
+
+void CheckWeight(const MeshWeight& weight, const MeshWeight* heavierBefore, int64_t boneCount,
+                 MeshCursor& cursor, FileFindings& findings) {
+  const uint64_t offset = cursor.weights + kWeightSize * cursor.weight;
+  const std::string name = Numbered("weight", cursor.weight);
+  ++cursor.weight;
+  CheckFinite(weight.offset, offset + 4, name + " offset", findings);
+  CheckFinite(weight.weight, offset + 16, name + " weight", findings);
+  if (IsPlaceholder(weight)) {
+    return;
+  }
+  const bool boneBelowCount = boneCount < 0 || weight.bone < boneCount;
+  if (weight.bone < 0 || !boneBelowCount) {
+    findings.Fault("weight-bone", offset, name + " bone", IntText(weight.bone),
+                   boneCount < 0 ? "not a bone number"
+                                 : "not one of the " + IntText(boneCount) + " bones of the .mds");
+  }
+  // The converter drops weights under this; a lighter one was written by something else.
+  const float kLightest = 0.02f;
+  if (weight.weight < kLightest) {
+    findings.Fault("weight-value", offset + 16, name + " weight", FloatText(weight.weight),
+                   "below 0.02, the lightest weight kept");
+  } else if (heavierBefore != nullptr && weight.weight > heavierBefore->weight) {
+    findings.Fault("weight-order", offset + 16, name + " weight", FloatText(weight.weight),
+                   "heavier than the weight before it (" + FloatText(heavierBefore->weight) +
+                       "): weights come heaviest first");
+  }
+}
+
+void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor,
+                 FileFindings& findings) {
+  const uint64_t offset = cursor.vertices + kVertexSize * cursor.vertex;
+  const std::string name = Numbered("vertex", cursor.vertex);
+  ++cursor.vertex;
+  CheckFinite(vertex.u, offset, name + " u", findings);
+  CheckFinite(vertex.v, offset + 4, name + " v", findings);
+  CheckFinite(vertex.normal, offset + 8, name + " normal", findings);
+  if (vertex.normal.x == 0.0f && vertex.normal.y == 0.0f && vertex.normal.z == 0.0f) {
+    findings.Warning("zero-normal", offset + 8, name + " normal", "0 0 0",
+                     "no face around the vertex has an area; it cannot be lit");
+  }
+  const MeshWeight* before = nullptr;
+  float sum = 0.0f;
+  for (const MeshWeight& weight : vertex.weights) {
+    CheckWeight(weight, before, boneCount, cursor, findings);
+    if (!IsPlaceholder(weight)) {
+      before = &weight;
+    }
+    sum += weight.weight;
+  }
+  if (sum < kLowWeightSum) {
+    findings.Warning("weight-sum", offset + 20, name + " weight sum", FloatText(sum),
+                     "under 0.9: the game places the vertex nearer the origin than intended");
+  }
+}
+
+}  // namespace
+
+void CheckMesh(const Mesh& mesh, int64_t boneCount, FileFindings& findings) {
+  MeshCursor cursor = StartOfBlocks(mesh);
+  for (std::size_t s = 0; s < mesh.surfaces.size(); ++s) {
+    CheckTriangles(mesh.surfaces[s], s, cursor, findings);
+  }
+  for (const MeshSurface& surface : mesh.surfaces) {
+    for (const MeshVertex& vertex : surface.vertices) {
+      CheckVertex(vertex, boneCount, cursor, findings);
+    }
+  }
+}
+
+}  // namespace inspect

@@ -1,0 +1,123 @@
+// Whether the game's placement of the vertices agrees with the bounds the converter stored.
+//
+// The converter computes each frame's box from the skinned mesh; the game places the same
+// vertices from the parent-relative poses. Where the two disagree the game cannot reproduce the
+// converter's model. The usual cause: a bone whose parent was left out of the files (a child
+// listed before its parent in the .skl) keeps poses relative to that parent, which the game,
+// seeing no parent, takes as model space.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <map>
+
+#include "GameModelChecks.h"
+#include "Layout.h"
+#include "Placement.h"
+
+namespace inspect {
+namespace {
+
+// How far p stands outside the box (0 inside).
+float DistanceOutside(const Float3& p, const FrameBounds& box) {
+  const float dx = std::max({box.min.x - p.x, p.x - box.max.x, 0.0f});
+  const float dy = std::max({box.min.y - p.y, p.y - box.max.y, 0.0f});
+  const float dz = std::max({box.min.z - p.z, p.z - box.max.z, 0.0f});
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Two ways of placing the same vertex in floats differ by rounding only; this allows for it,
+// relative to the size of the box.
+float Tolerance(const FrameBounds& box) { return 1e-4f * (1.0f + 2.0f * box.radius); }
+
+// The bone without parent above bone (itself when it has none); -1 for a bone not in the file.
+int32_t TopAncestor(const Skeleton& skeleton, int32_t bone) {
+  const std::size_t count = skeleton.bones.size();
+  for (std::size_t steps = 0; bone >= 0 && static_cast<std::size_t>(bone) < count; ++steps) {
+    const int32_t parent = skeleton.bones[static_cast<std::size_t>(bone)].parent;
+    if (parent < 0 || steps > count) {
+      return bone;
+    }
+    bone = parent;
+  }
+  return -1;
+}
+
+struct WorstCorner {
+  float outside = 0.0f;
+  std::size_t surface = 0;
+  int32_t vertex = 0;
+  Float3 placed;
+};
+
+// The corner farthest outside the frame's box, and the top bones of every corner outside it.
+WorstCorner CheckFrame(const GameModel& model, const AnimationFrame& frame,
+                       std::map<int32_t, int>& framesOutsideByTopBone) {
+  const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, frame);
+  const float tolerance = Tolerance(frame.bounds);
+  WorstCorner worst;
+  std::map<int32_t, bool> topBonesOutside;
+  for (std::size_t s = 0; s < model.mesh.surfaces.size(); ++s) {
+    const MeshSurface& surface = model.mesh.surfaces[s];
+    for (const MeshTriangle& triangle : surface.triangles) {
+      for (int32_t corner : triangle.corners) {
+        const MeshVertex& vertex = surface.vertices[static_cast<std::size_t>(corner)];
+        const Float3 placed = PlaceVertex(vertex, poses);
+        const float outside = DistanceOutside(placed, frame.bounds);
+        if (outside <= tolerance) {
+          continue;
+        }
+        if (!vertex.weights.empty()) {
+          topBonesOutside[TopAncestor(model.skeleton, vertex.weights[0].bone)] = true;
+        }
+        if (outside > worst.outside) {
+          worst = {outside, s, corner, placed};
+        }
+      }
+    }
+  }
+  for (const auto& entry : topBonesOutside) {
+    ++framesOutsideByTopBone[entry.first];
+  }
+  return worst;
+}
+
+}  // namespace
+
+void CheckPlacement(const GameModel& model, FileFindings& skeletonFindings,
+                    FileFindings& animationFindings) {
+  const Animation& animation = model.animation;
+  const uint64_t frameCount = animation.frames.size();
+  const uint64_t boundsBlock = kAnimationHeaderSize +
+                               kBonePoseSize * static_cast<uint64_t>(animation.numBones) * frameCount +
+                               kRootDeltaSize * frameCount;
+  std::map<int32_t, int> framesOutsideByTopBone;
+  for (std::size_t f = 0; f < animation.frames.size(); ++f) {
+    const WorstCorner worst = CheckFrame(model, animation.frames[f], framesOutsideByTopBone);
+    if (worst.outside > 0.0f) {
+      const Float3& p = worst.placed;
+      animationFindings.Warning(
+          "bounds", boundsBlock + kBoundsSize * f, "frame " + IntText(static_cast<int64_t>(f)) + " bounds",
+          "", "do not hold the placed vertices: surface " + IntText(static_cast<int64_t>(worst.surface)) +
+                  " vertex " + IntText(worst.vertex) + " stands at " + FloatText(p.x) + " " +
+                  FloatText(p.y) + " " + FloatText(p.z) + ", " + FloatText(worst.outside) +
+                  " outside");
+    }
+  }
+  for (const auto& entry : framesOutsideByTopBone) {
+    const int32_t bone = entry.first;
+    if (bone < 0) {
+      continue;
+    }
+    const std::size_t index = static_cast<std::size_t>(bone);
+    skeletonFindings.Warning(
+        "orphan-pose", kSkeletonHeaderSize + kBoneEntrySize * index,
+        "bone " + IntText(bone) + " parent", "-1",
+        "the vertices under bone " + IntText(bone) + " \"" + model.skeleton.bones[index].name +
+            "\" leave the stored bounds in " + IntText(entry.second) +
+            (entry.second == 1 ? " frame" : " frames") + ": its poses are likely relative to a parent not in the file, which the game "
+            "cannot place");
+  }
+}
+
+}  // namespace inspect
