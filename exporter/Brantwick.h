@@ -58,6 +58,7 @@ class Brantwick : public SceneExport {
   // Sampling and writing.
   void SampleFrame();
   bool WriteModelFile(const char* name);
+  int writeError = 0;  // why the last WriteModelFile failed, as an errno value
 
   int startFrame = 0;
   int endFrame = 0;

@@ -1,5 +1,6 @@
 // One export run: progress and options, then the four stages with the host's time set for
 // each, and the common end of every run.
+#include <cerrno>
 #include <climits>
 
 #include "Brantwick.h"
@@ -89,7 +90,11 @@ int Brantwick::ExportScene(const char* name, ExportInterface* exportInterface,
   ShowStage("Writing file");
   bool written = WriteModelFile(name);
   FinishExport();
-  return written ? 1 : 0;
+  if (written) return 1;
+  // The answer to the host has room for nothing but failure; the cause goes where a failed
+  // system call leaves it, for a host that wants to tell the user.
+  errno = writeError;
+  return 0;
 }
 
 void Brantwick::FinishExport() {

@@ -1,9 +1,11 @@
 // The ".skl" text: header, surfaces, bones, vertices with weights, triangles, frames.
 #include <cstdio>
+#include <string>
 
 #include "Brantwick.h"
-#include "ReplacingFile.h"
+#include "ClassicNumberLocale.h"
 #include "SklNames.h"
+#include "common/SafeOutputFile.h"
 
 namespace {
 
@@ -70,8 +72,14 @@ void WriteFrames(std::FILE* file, const OwnedList<ExportFrame>& frames) {
 }  // namespace
 
 bool Brantwick::WriteModelFile(const char* name) {
-  ReplacingFile output;
-  if (!output.Open(name)) return false;
+  ClassicNumberLocale numbers;
+  SafeOutputFile output;
+  std::string reason;
+  writeError = 0;
+  if (!output.Open(name, reason)) {
+    writeError = output.ErrorNumber();
+    return false;
+  }
   std::FILE* file = output.Stream();
   std::fprintf(file, "ExportedSkelAnim Ver %d\n", 1);
   WriteSurfaces(file, surfaces);
@@ -79,5 +87,7 @@ bool Brantwick::WriteModelFile(const char* name) {
   WriteVertices(file, vertices);
   WriteTriangles(file, triangles);
   WriteFrames(file, frames);
-  return output.Commit();
+  if (output.Commit(reason)) return true;
+  writeError = output.ErrorNumber();
+  return false;
 }

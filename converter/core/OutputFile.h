@@ -1,12 +1,12 @@
-// Writes a finished output file so that its final name only ever holds a complete file.
+// Writes a finished output file so that its final name only ever holds a complete file, and
+// whatever stands at that name (a link, a device) is not harmed: see common/SafeOutputFile.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// Writes bytes to a new temporary file beside path, closes it and renames it into place.
-// On any failure it prints "Cannot write <path>: <reason>\n" on standard output, removes the
-// temporary file, leaves whatever was at path as it was, and returns false.
+// Writes the bytes to path. On any failure it prints "Cannot write <path>: <reason>\n" on
+// standard output, leaves whatever was at path as it was, and returns false.
 bool WriteOutputFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
 // Prints the failure message for path with the system's text for error, and returns false so

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,7 +59,26 @@ class SklWriter : public ::testing::Test {
   std::string path;
 };
 
-TEST_F(SklWriter, WritesTheLayoutsExampleByteForByte) {
+// The process's locale for a test, put back at its end.
+class ProcessLocale {
+ public:
+  explicit ProcessLocale(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) {
+    set_ = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~ProcessLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+  bool Set() const { return set_; }
+
+ private:
+  std::string previous_;
+  bool set_ = false;
+};
+
+// A host may run in a locale whose decimal mark is a comma; the file is the same in any.
+class SklWriterInLocale : public SklWriter, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SklWriterInLocale, WritesTheLayoutsExampleByteForByte) {
+  ProcessLocale locale(GetParam());
+  if (!locale.Set()) GTEST_SKIP() << "locale " << GetParam() << " is not installed";
   AddSurface(7, "Body");
   AddSurface(2, "tag_head");
   AddBone("Bip01", -1);
@@ -130,6 +151,15 @@ TEST_F(SklWriter, WritesTheLayoutsExampleByteForByte) {
       "\n";
   EXPECT_EQ(Written(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, SklWriterInLocale, ::testing::Values("C", "de_DE.UTF-8", "fr_FR.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 TEST_F(SklWriter, EmptyModelIsTheHeaderAndFiveZeroCounts) {
   ASSERT_TRUE(exporter.WriteModelFile(path.c_str()));

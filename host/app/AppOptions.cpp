@@ -1,5 +1,7 @@
 #include "AppOptions.h"
 
+#include "OptionChecks.h"
+
 namespace {
 
 // A list of names separated by commas; empty names between commas are left out.
@@ -81,6 +83,7 @@ ParsedCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments)
   if (parsed.mistake.empty() && positional.size() != 2) {
     parsed.mistake = positional.size() < 2 ? "a scene file and an output file are needed" : "too many file names";
   }
+  if (parsed.mistake.empty()) parsed.mistake = CheckTypedValues(parsed.options);
   if (parsed.mistake.empty()) {
     parsed.options.scenePath = positional[0];
     parsed.options.outputPath = positional[1];
@@ -106,8 +109,9 @@ const char* UsageText() {
          "  --help                  show this text\n"
          "  --version               show the version\n"
          "\n"
-         "Values are given to the plug-in's options dialog as if typed. Frame 0 is the bind\n"
-         "pose. Ctrl-C cancels the export: nothing is written and the status is 130.\n";
+         "Values are given to the plug-in's options dialog as if typed: frames are whole\n"
+         "numbers, rates positive numbers, and the end is not before the start. Frame 0 is the\n"
+         "bind pose. Ctrl-C cancels the export: nothing is written and the status is 130.\n";
 }
 
 const char* VersionText() { return "brantwick 1.0 (assimp scene host for the Brantwick plug-in)\n"; }

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "AppOptions.h"
 #include "InterruptRequest.h"
+#include "OptionChecks.h"
 #include "PluginLibrary.h"
 #include "PluginLocation.h"
 #include "SceneImport.h"
@@ -16,6 +19,19 @@ namespace {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "brantwick: %s\n", message.c_str());
   return kExitFailed;
+}
+
+// A mistake on the command line: the user is pointed at the help.
+int FailOnMistake(const std::string& mistake) {
+  std::fprintf(stderr, "brantwick: %s\nTry 'brantwick --help'.\n", mistake.c_str());
+  return kExitFailed;
+}
+
+// The frames typed must make a range with the scene's own frames for those left out.
+std::string CheckRangeAgainstScene(const AppOptions& options, const ImportedScene& imported) {
+  TimeInterval range = imported.scene->GetAnimRange();
+  const int ticksPerFrame = kTicksPerSecond / imported.frameRate;
+  return CheckFrameRange(options, range.start / ticksPerFrame, range.end / ticksPerFrame);
 }
 
 // Marks the named nodes selected; every name must find at least one node.
@@ -76,12 +92,14 @@ int Export(const AppOptions& options, ImportedScene* imported) {
   if (InterruptRequest::Pending()) return kExitInterrupted;
   unsigned exportOptions = options.selected.empty() ? 0u : kExportSelectedOnly;
   MemoryScene* scene = imported->scene.get();
+  errno = 0;
   int answer = exporter->DoExport(options.outputPath.c_str(), scene, scene, true, exportOptions);
+  const int cause = errno;  // what the plug-in left there when its write failed
   if (ui.CancelDelivered()) {
     std::fprintf(stderr, "brantwick: %s: export cancelled, nothing written\n", options.outputPath.c_str());
     return kExitInterrupted;
   }
-  if (answer == 0) return Fail(options.outputPath + ": cannot be written");
+  if (answer == 0) return Fail(options.outputPath + ": cannot be written: " + std::strerror(cause != 0 ? cause : EIO));
   if (InterruptRequest::Pending()) {
     // The interrupt came after the export's last chance to cancel; the file is complete.
     std::fprintf(stderr, "brantwick: %s: interrupted after the file was written\n", options.outputPath.c_str());
@@ -102,16 +120,15 @@ int RunBrantwick(const std::vector<std::string>& arguments) {
     std::fputs(VersionText(), stdout);
     return kExitWritten;
   }
-  if (parsed.request == AppRequest::kMistake) {
-    std::fprintf(stderr, "brantwick: %s\nTry 'brantwick --help'.\n", parsed.mistake.c_str());
-    return kExitFailed;
-  }
+  if (parsed.request == AppRequest::kMistake) return FailOnMistake(parsed.mistake);
   const AppOptions& options = parsed.options;
   ImportResult result = ImportScene(options.scenePath, options.animation);
   if (!result.imported) return Fail(result.error);
   for (const std::string& assumption : result.imported->assumptions) {
     std::fprintf(stderr, "brantwick: %s: %s\n", options.scenePath.c_str(), assumption.c_str());
   }
+  std::string mistake = CheckRangeAgainstScene(options, *result.imported);
+  if (!mistake.empty()) return FailOnMistake(mistake);
   std::string error;
   if (!SelectNodes(*result.imported, options, &error)) return Fail(error);
   return Export(options, result.imported.get());

@@ -5,6 +5,7 @@
 
 #include <assimp/vector3.inl>
 #include <assimp/matrix3x3.inl>
+#include <assimp/matrix4x4.inl>
 #include <assimp/quaternion.inl>
 
 static DVec3 ApplyToDirection(const DVec3& p, const Affine& m) {
@@ -60,6 +61,17 @@ Affine FromFileMatrix(const aiMatrix4x4& m) {
   a.rows[2] = {m.a3, m.b3, m.c3};
   a.rows[3] = {m.a4, m.b4, m.c4};
   return a;
+}
+
+aiMatrix4x4 ToFileMatrix(const Affine& a) {
+  aiMatrix4x4 m;
+  ai_real* columns[4][3] = {{&m.a1, &m.b1, &m.c1}, {&m.a2, &m.b2, &m.c2}, {&m.a3, &m.b3, &m.c3}, {&m.a4, &m.b4, &m.c4}};
+  for (int r = 0; r < 4; ++r) {
+    *columns[r][0] = static_cast<ai_real>(a.rows[r].x);
+    *columns[r][1] = static_cast<ai_real>(a.rows[r].y);
+    *columns[r][2] = static_cast<ai_real>(a.rows[r].z);
+  }
+  return m;
 }
 
 Affine FromTranslationRotationScale(const DVec3& position, const aiQuaterniont<double>& rotation,

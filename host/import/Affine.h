@@ -28,8 +28,9 @@ Affine Inverse(const Affine& m);
 // The largest difference between two transforms' entries.
 double LargestDifference(const Affine& a, const Affine& b);
 
-// The file's column-vector matrix in the host's row layout.
+// The file's column-vector matrix in the host's row layout, and back.
 Affine FromFileMatrix(const aiMatrix4x4& m);
+aiMatrix4x4 ToFileMatrix(const Affine& a);
 // Scale, then rotation, then translation, as a file's keys describe a local transform.
 Affine FromTranslationRotationScale(const DVec3& position, const aiQuaterniont<double>& rotation,
                                     const DVec3& scale);

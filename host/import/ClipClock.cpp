@@ -4,10 +4,14 @@
 #include <climits>
 #include <cmath>
 
-bool IsHostFrameRate(double ticksPerSecond) {
-  if (!(ticksPerSecond >= 10.0 && ticksPerSecond <= 120.0)) return false;
+int HostFrameRateOf(double ticksPerSecond) {
   double whole = std::round(ticksPerSecond);
-  return whole == ticksPerSecond && kTicksPerSecond % static_cast<int>(whole) == 0;
+  if (!(whole >= 10.0 && whole <= 120.0)) return 0;
+  // Files that store their rate as a float, or compute it, miss the whole number by a hair
+  // (BVH clips come as 120.0004765 and 100.0000022): a relative 1e-4 is far below any gap
+  // between two rates the host keeps and far above such noise.
+  if (std::fabs(ticksPerSecond - whole) > 1e-4 * whole) return 0;
+  return kTicksPerSecond % static_cast<int>(whole) == 0 ? static_cast<int>(whole) : 0;
 }
 
 double ClipClock::ClipTickAt(TimeValue t) const {
@@ -36,8 +40,8 @@ bool MakeClipClock(const aiAnimation* animation, ClipClock* clock, std::string* 
   if (animation == nullptr) return true;
   clock->ticksPerSecondAssumed = animation->mTicksPerSecond == 0.0;
   clock->ticksPerSecond = clock->ticksPerSecondAssumed ? kAssumedTicksPerSecond : animation->mTicksPerSecond;
-  clock->frameRate = IsHostFrameRate(clock->ticksPerSecond) ? static_cast<int>(clock->ticksPerSecond)
-                                                             : kDefaultFrameRate;
+  const int hostRate = HostFrameRateOf(clock->ticksPerSecond);
+  clock->frameRate = hostRate != 0 ? hostRate : kDefaultFrameRate;
   double first = INFINITY;
   double last = -INFINITY;
   for (unsigned c = 0; c < animation->mNumChannels; ++c) {

@@ -32,6 +32,7 @@ struct ClipClock {
 // with a reason when the clip is too long for the host's time.
 bool MakeClipClock(const aiAnimation* animation, ClipClock* clock, std::string* error);
 
-// The file's ticks per second as a host frame rate, when it is one: a whole number of
-// frames per second from 10 to 120 that divides the host's 4800 ticks per second.
-bool IsHostFrameRate(double ticksPerSecond);
+// The file's ticks per second as a host frame rate, when it is one: a whole number of frames
+// per second from 10 to 120 that divides the host's 4800 ticks per second, or within a
+// relative 1e-4 of one. 0 when it is not.
+int HostFrameRateOf(double ticksPerSecond);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct PlannedNode {
 
 struct NodePlan {
   std::vector<PlannedNode> nodes;  // depth first in file order: parents before children
+  // Nodes the file lacks but the host shows (skin bones that name no node), owned here.
+  std::vector<std::unique_ptr<aiNode>> madeNodes;
   const aiNode* droppedRoot = nullptr;
   std::map<const aiNode*, int> indexOf;          // every file node shown or folded
   std::map<std::string, const aiNode*> byName;   // the first file node of each name

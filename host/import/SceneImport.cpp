@@ -1,7 +1,10 @@
 #include "SceneImport.h"
 
+#include <filesystem>
 #include <map>
+#include <system_error>
 
+#include "BonesWithoutNodes.h"
 #include "ChooseAnimation.h"
 #include "ClipClock.h"
 #include "MeshObject.h"
@@ -23,6 +26,7 @@ struct ImportPlan {
   RestPose rest;
   SkinBinding binding;
   std::shared_ptr<ClipClock> clock = std::make_shared<ClipClock>();
+  std::vector<std::string> bonesWithoutNodes;  // given nodes of their own, held still
   Affine turn;
   Affine aboveTop;  // a left-out root's transform, then the turn
 };
@@ -157,6 +161,7 @@ bool MakeImportPlan(const aiScene& scene, const std::string& path, int animation
   Affine rootTransform = plan->nodes.droppedRoot ? FromFileMatrix(plan->nodes.droppedRoot->mTransformation) : Affine();
   plan->aboveTop = rootTransform * plan->turn;
   plan->rest = ComputeRestPose(plan->nodes);
+  plan->bonesWithoutNodes = AddBonesWithoutNodes(scene, &plan->nodes, &plan->rest);
   return FindSkinBinding(scene, plan->nodes, plan->rest, &plan->binding, error);
 }
 
@@ -171,6 +176,9 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
   imported->frameRate = plan.clock->frameRate;
   imported->animationIndex = animation;
   for (unsigned a = 0; a < scene.mNumAnimations; ++a) imported->animationNames.push_back(scene.mAnimations[a]->mName.C_Str());
+  for (const std::string& bone : plan.bonesWithoutNodes) {
+    imported->assumptions.push_back("bone \"" + bone + "\" names no node: it stays where the skin binds it");
+  }
   if (plan.clock->ticksPerSecondAssumed) {
     imported->assumptions.push_back("the animation gives no ticks per second; taken as " +
                                     std::to_string(static_cast<int>(kAssumedTicksPerSecond)));
@@ -190,6 +198,12 @@ std::vector<MemoryNode*> ImportedScene::NodesNamed(const std::string& name) cons
 
 ImportResult ImportScene(const std::string& path, const std::string& animation) {
   ImportResult result;
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    // assimp's own answer for a folder reads as if the file were missing.
+    result.error = path + ": is a directory";
+    return result;
+  }
   Assimp::Importer importer;
   std::string reason;
   const aiScene* scene = ReadSceneFile(&importer, path, &reason);

@@ -13,19 +13,24 @@ RestPose ComputeRestPose(const NodePlan& plan) {
   return pose;
 }
 
-namespace {
-
 // Sums, over the mesh's bones, how far offset times rest transform lies from each candidate.
-Affine ChooseMeshBind(const aiMesh& mesh, const Affine& meshWorld, const NodePlan& plan, const RestPose& rest) {
+bool BindsThroughMeshNode(const aiMesh& mesh, const Affine& meshWorld, const NodePlan& plan, const RestPose& rest) {
   double fromOrigin = 0.0;
   double fromMeshNode = 0.0;
   for (unsigned b = 0; b < mesh.mNumBones; ++b) {
     int bone = plan.IndexOfName(mesh.mBones[b]->mName.C_Str());
+    if (bone < 0) continue;  // a bone without a node has no rest transform to judge by
     Affine bound = FromFileMatrix(mesh.mBones[b]->mOffsetMatrix) * rest.world[static_cast<std::size_t>(bone)];
     fromOrigin += LargestDifference(bound, Affine());
     fromMeshNode += LargestDifference(bound, meshWorld);
   }
-  return fromOrigin < fromMeshNode ? Affine() : meshWorld;
+  return !(fromOrigin < fromMeshNode);
+}
+
+namespace {
+
+Affine ChooseMeshBind(const aiMesh& mesh, const Affine& meshWorld, const NodePlan& plan, const RestPose& rest) {
+  return BindsThroughMeshNode(mesh, meshWorld, plan, rest) ? meshWorld : Affine();
 }
 
 bool CheckBoneNames(const aiMesh& mesh, const NodePlan& plan, std::string* error) {

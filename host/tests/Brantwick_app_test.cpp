@@ -87,10 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, KeepsTheTextOfEachOptionAsTyped) {
-  ParsedCommandLine parsed = ParseAppCommandLine({"s.x", "o.skl", "--start", "12abc", "--frame-rate", "25.5",
+  ParsedCommandLine parsed = ParseAppCommandLine({"s.x", "o.skl", "--start", "+12", "--frame-rate", "25.5",
                                                   "--selected", "Hips,,Head", "--animation", "2"});
   ASSERT_EQ(parsed.request, AppRequest::kExport);
-  EXPECT_EQ(parsed.options.startFrame, std::optional<std::string>("12abc"));
+  EXPECT_EQ(parsed.options.startFrame, std::optional<std::string>("+12"));
   EXPECT_EQ(parsed.options.endFrame, std::nullopt);
   EXPECT_EQ(parsed.options.frameRate, std::optional<std::string>("25.5"));
   EXPECT_EQ(parsed.options.selected, (std::vector<std::string>{"Hips", "Head"}));
@@ -153,9 +153,31 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownAnimation",
                     {kEpileptic, "OUT/out.skl", "--animation", "Dance"},
                     "brantwick: " + kEpileptic + ": no animation \"Dance\" (it has 0 \"Epileptisch\")\n"},
+        FailureCase{"StartInLetters", {kEpileptic, "OUT/out.skl", "--start", "abc"},
+                    "brantwick: --start must be a whole frame number, not \"abc\"\nTry 'brantwick --help'.\n"},
+        FailureCase{"EndWithAFraction", {kEpileptic, "OUT/out.skl", "--end", "2.5"},
+                    "brantwick: --end must be a whole frame number, not \"2.5\"\nTry 'brantwick --help'.\n"},
+        FailureCase{"EndBeyondWholeNumbers", {kEpileptic, "OUT/out.skl", "--end", "99999999999"},
+                    "brantwick: --end must be a whole frame number, not \"99999999999\"\nTry 'brantwick --help'.\n"},
+        FailureCase{"FrameRateInLetters", {kEpileptic, "OUT/out.skl", "--frame-rate", "abc"},
+                    "brantwick: --frame-rate must be a positive number, not \"abc\"\nTry 'brantwick --help'.\n"},
+        FailureCase{"FrameRateNegative", {kEpileptic, "OUT/out.skl", "--frame-rate", "-25"},
+                    "brantwick: --frame-rate must be a positive number, not \"-25\"\nTry 'brantwick --help'.\n"},
+        FailureCase{"SampleRateZero", {kEpileptic, "OUT/out.skl", "--sample-rate", "0"},
+                    "brantwick: --sample-rate must be a positive number, not \"0\"\nTry 'brantwick --help'.\n"},
+        FailureCase{"SampleRateInfinite", {kEpileptic, "OUT/out.skl", "--sample-rate", "inf"},
+                    "brantwick: --sample-rate must be a positive number, not \"inf\"\nTry 'brantwick --help'.\n"},
+        FailureCase{"EndBeforeTheScenesStart", {kEpileptic, "OUT/out.skl", "--end", "-5"},
+                    "brantwick: --end must be at least the start frame 1, not \"-5\"\nTry 'brantwick --help'.\n"},
+        FailureCase{"EndBeforeTheStartGiven", {kEpileptic, "OUT/out.skl", "--start", "30", "--end", "20"},
+                    "brantwick: --end must be at least the start frame 30, not \"20\"\nTry 'brantwick --help'.\n"},
+        FailureCase{"StartAfterTheScenesEnd", {kEpileptic, "OUT/out.skl", "--start", "500"},
+                    "brantwick: --start must be at most the end frame 100, not \"500\"\nTry 'brantwick --help'.\n"},
+        FailureCase{"SceneIsAFolder", {HOST_TEST_DATA, "OUT/out.skl"},
+                    "brantwick: " + std::string(HOST_TEST_DATA) + ": is a directory\n"},
         FailureCase{"OutputFolderMissing",
                     {kEpileptic, "OUT/missing/out.skl"},
-                    "brantwick: OUT/missing/out.skl: cannot be written\n"}),
+                    "brantwick: OUT/missing/out.skl: cannot be written: No such file or directory\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BrantwickCommand, OptionsAreTypedIntoTheDialogAndUnsetOnesKeepItsDefaults) {
@@ -167,7 +189,7 @@ TEST_F(BrantwickCommand, OptionsAreTypedIntoTheDialogAndUnsetOnesKeepItsDefaults
   for (const Typed& typed : {Typed{{}, 66},                                            // 20 / 30 of 100
                              Typed{{"--start", "10", "--end", "20", "--sample-rate", "30"}, 11},
                              Typed{{"--start", "10", "--end", "20", "--frame-rate", "15"}, 14},
-                             Typed{{"--end", "3x"}, 2}}) {
+                             Typed{{"--start", "+1", "--end", "3"}, 2}}) {
     std::vector<std::string> arguments{kEpileptic, Output()};
     arguments.insert(arguments.end(), typed.options.begin(), typed.options.end());
     ChildResult run = Run(arguments);

@@ -99,18 +99,9 @@ aiMatrix4x4 FileSkinning::WorldAt(const aiNode* node, double tick) const {
   return world;
 }
 
-std::vector<aiMatrix4x4> FileSkinning::SkinMatrices(unsigned meshIndex, double tick) const {
-  const aiMesh& mesh = *scene_->mMeshes[meshIndex];
-  std::vector<aiMatrix4x4> skin;
-  for (unsigned b = 0; b < mesh.mNumBones; ++b) {
-    skin.push_back(WorldAt(FindNode(*scene_, mesh.mBones[b]->mName), tick) * mesh.mBones[b]->mOffsetMatrix);
-  }
-  return skin;
-}
-
 // The mesh's points were bound either as they stand or through the mesh node's transform,
-// whichever the bones' rest transforms agree with; the bones' bind scale follows from that.
-std::vector<aiMatrix4x4> FileSkinning::SkinMatricesWithoutScaleMotion(unsigned meshIndex, double tick) const {
+// whichever the rest transforms of the bones that have nodes agree with.
+aiMatrix4x4 FileSkinning::MeshBind(unsigned meshIndex) const {
   const aiMesh& mesh = *scene_->mMeshes[meshIndex];
   const aiNode* meshNode = nullptr;
   for (const aiNode* node : MeshNodes()) {
@@ -129,16 +120,39 @@ std::vector<aiMatrix4x4> FileSkinning::SkinMatricesWithoutScaleMotion(unsigned m
   float fromMeshNode = 0.0f;
   for (unsigned b = 0; b < mesh.mNumBones; ++b) {
     const aiNode* node = FindNode(*scene_, mesh.mBones[b]->mName);
+    if (node == nullptr) continue;
     aiMatrix4x4 rest = node->mTransformation;
     for (const aiNode* above = node->mParent; above; above = above->mParent) rest = above->mTransformation * rest;
     fromOrigin += distance(rest * mesh.mBones[b]->mOffsetMatrix, aiMatrix4x4());
     fromMeshNode += distance(rest * mesh.mBones[b]->mOffsetMatrix, meshWorld);
   }
-  aiMatrix4x4 meshBind = fromOrigin < fromMeshNode ? aiMatrix4x4() : meshWorld;
+  return fromOrigin < fromMeshNode ? aiMatrix4x4() : meshWorld;
+}
 
+// A bone that names no node is held still where the skin binds it, as viewers show such files.
+aiMatrix4x4 FileSkinning::BoneWorldAt(unsigned meshIndex, unsigned bone, double tick) const {
+  const aiBone& skinBone = *scene_->mMeshes[meshIndex]->mBones[bone];
+  const aiNode* node = FindNode(*scene_, skinBone.mName);
+  if (node != nullptr) return WorldAt(node, tick);
+  return MeshBind(meshIndex) * aiMatrix4x4(skinBone.mOffsetMatrix).Inverse();
+}
+
+std::vector<aiMatrix4x4> FileSkinning::SkinMatrices(unsigned meshIndex, double tick) const {
+  const aiMesh& mesh = *scene_->mMeshes[meshIndex];
   std::vector<aiMatrix4x4> skin;
   for (unsigned b = 0; b < mesh.mNumBones; ++b) {
-    aiMatrix4x4 now = WorldAt(FindNode(*scene_, mesh.mBones[b]->mName), tick);
+    skin.push_back(BoneWorldAt(meshIndex, b, tick) * mesh.mBones[b]->mOffsetMatrix);
+  }
+  return skin;
+}
+
+// The bones' bind scale follows from the mesh's bind.
+std::vector<aiMatrix4x4> FileSkinning::SkinMatricesWithoutScaleMotion(unsigned meshIndex, double tick) const {
+  const aiMesh& mesh = *scene_->mMeshes[meshIndex];
+  aiMatrix4x4 meshBind = MeshBind(meshIndex);
+  std::vector<aiMatrix4x4> skin;
+  for (unsigned b = 0; b < mesh.mNumBones; ++b) {
+    aiMatrix4x4 now = BoneWorldAt(meshIndex, b, tick);
     aiMatrix4x4 bind = meshBind * aiMatrix4x4(mesh.mBones[b]->mOffsetMatrix).Inverse();
     for (int axis = 0; axis < 3; ++axis) {
       float stretch = AxisLength(bind, axis) / AxisLength(now, axis);

@@ -36,6 +36,8 @@ class FileSkinning {
 
  private:
   aiMatrix4x4 LocalAt(const aiNode* node, double tick) const;
+  aiMatrix4x4 MeshBind(unsigned mesh) const;
+  aiMatrix4x4 BoneWorldAt(unsigned mesh, unsigned bone, double tick) const;
 
   Assimp::Importer importer_;
   const aiScene* scene_ = nullptr;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -68,6 +69,18 @@ int NodeCount(const aiNode* node) {
   return count;
 }
 
+// Skin bones whose names no node has: each is shown as a node of its own.
+int BonesWithoutNodes(const aiScene& scene) {
+  std::set<std::string> missing;
+  for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+    for (unsigned b = 0; b < scene.mMeshes[m]->mNumBones; ++b) {
+      const aiString& name = scene.mMeshes[m]->mBones[b]->mName;
+      if (scene.mRootNode->FindNode(name) == nullptr) missing.insert(name.C_Str());
+    }
+  }
+  return static_cast<int>(missing.size());
+}
+
 int LastFrame(const FileSkinning& file, int frameRate) {
   const aiAnimation& clip = *file.Scene().mAnimations[0];
   double last = clip.mDuration;
@@ -102,7 +115,7 @@ class RealModelRoad : public ::testing::TestWithParam<RealModel> {
 
 TEST_P(RealModelRoad, CountsAreWhatTheFileImplies) {
   const RealModel& real = GetParam();
-  int nodes = NodeCount(file_->Scene().mRootNode) - (real.rootLeftOut ? 1 : 0);
+  int nodes = NodeCount(file_->Scene().mRootNode) - (real.rootLeftOut ? 1 : 0) + BonesWithoutNodes(file_->Scene());
   EXPECT_EQ(model_->bones.size(), static_cast<std::size_t>(nodes));
   EXPECT_EQ(model_->vertices.size(), static_cast<std::size_t>(WeldAsTheFileGivesThem(*file_).count));
   std::size_t triangles = 0;

@@ -324,7 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"X/BCN_Epileptic.X", "", 30, 100},                  // 3.3 s
                       RangeCase{"X/Testwuson.X", "Wuson_Walk", 30, 109},            // 3.6 s
                       RangeCase{"X/Testwuson.X", "1", 30, 109},
-                      RangeCase{"X/Testwuson.X", "Wuson_Bind", 30, 1}));  // a clip of one instant
+                      RangeCase{"X/Testwuson.X", "Wuson_Bind", 30, 1},  // a clip of one instant
+                      // Rates a hair off a whole number (120.0004765, 100.0000022 ticks per
+                      // second) are that number: one host frame per frame the file lists.
+                      RangeCase{"BVH/01_01.bvh", "", 120, 2752},        // "Frames: 2752", 1/120 s
+                      RangeCase{"BVH/Boxing_Toes.bvh", "", 100, 3069}));  // "Frames: 3069", 1/100 s
 
 struct FailureCase {
   const char* name;
