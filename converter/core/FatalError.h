@@ -7,3 +7,10 @@
 // process with status 1 through the normal exit, so static objects are destroyed and
 // output is flushed.
 [[noreturn]] void FatalError(const std::string& message);
+
+// A program that runs many conversions in one process (a fuzz target) cannot let one of them
+// end the process. It installs a handler that leaves the run another way, by throwing; FatalError
+// calls it in place of printing and exiting. Should the handler return, FatalError goes on as
+// without one. nullptr removes the handler. The quarnel program installs none.
+using FatalErrorHandler = void (*)(const std::string& message);
+void SetFatalErrorHandler(FatalErrorHandler handler);
