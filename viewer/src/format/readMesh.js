@@ -1,0 +1,197 @@
+// The .mdm mesh file: header, surface table, triangles, vertices, weights, back to back.
+// Vertices of all surfaces are kept in one list (surface after surface) and triangle corners
+// are turned into indices into that list, ready for drawing.
+import { ByteView, checkHeaderStart, checkCount, checkHeaderOffset, checkFileSize } from './ByteView.js';
+import { floatText } from './Findings.js';
+
+const HEADER_SIZE = 36;
+const SURFACE_SIZE = 20;
+const TRIANGLE_SIZE = 12;
+const VERTEX_SIZE = 28;
+const WEIGHT_SIZE = 20;
+// A stored normal is a unit vector or zero; float rounding leaves it this close to either.
+const NORMAL_LENGTH_TOLERANCE = 1e-3;
+
+export function readMesh(data, findings) {
+  const bytes = new ByteView(data);
+  if (!checkHeaderStart(bytes, findings, 2, HEADER_SIZE, '.mdm mesh')) return null;
+  const layout = readLayout(bytes, findings);
+  if (!layout) return null;
+  const surfaces = readSurfaces(bytes, findings, layout);
+  if (!surfaces) return null;
+  const vertices = readVertices(bytes, findings, layout);
+  if (!vertices) return null;
+  if (!checkFileSize(bytes, findings, layout.ofsWeights + WEIGHT_SIZE * vertices.numWeightRecords,
+    `for ${vertices.numWeightRecords} weight records`)) return null;
+  const indices = readTriangles(bytes, findings, layout, surfaces);
+  if (!indices) return null;
+  const weights = readWeights(bytes, findings, layout, vertices);
+  checkVertexValues(findings, layout, vertices, weights);
+  return { surfaces, indices, ...vertices, ...weights, numTriangles: layout.numTriangles, numVertices: layout.numVertices };
+}
+
+function readLayout(bytes, findings) {
+  const numSurfaces = checkCount(bytes, findings, 8, 'numSurfaces');
+  const numTriangles = checkCount(bytes, findings, 12, 'numTriangles');
+  const numVertices = checkCount(bytes, findings, 16, 'numVertices');
+  if (numSurfaces === null || numTriangles === null || numVertices === null) return null;
+  const ofsTriangles = HEADER_SIZE + SURFACE_SIZE * numSurfaces;
+  const ofsVertices = ofsTriangles + TRIANGLE_SIZE * numTriangles;
+  const ofsWeights = ofsVertices + VERTEX_SIZE * numVertices;
+  const offsetsHold = [
+    checkHeaderOffset(bytes, findings, 20, 'ofsSurfaces', HEADER_SIZE),
+    checkHeaderOffset(bytes, findings, 24, 'ofsTriangles', ofsTriangles),
+    checkHeaderOffset(bytes, findings, 28, 'ofsVertices', ofsVertices),
+    checkHeaderOffset(bytes, findings, 32, 'ofsWeights', ofsWeights),
+  ].every(Boolean);
+  if (!offsetsHold) return null;
+  if (bytes.size < ofsWeights) {
+    findings.fault('file-size', 0, 'file size', bytes.size,
+      `expected at least ${ofsWeights} bytes for ${numSurfaces} surfaces, ${numTriangles} triangles and ${numVertices} vertices: the file is cut short`);
+    return null;
+  }
+  return { numSurfaces, numTriangles, numVertices, ofsTriangles, ofsVertices, ofsWeights };
+}
+
+// Surfaces share the triangle and vertex blocks in order: each starts where the one before ended.
+function readSurfaces(bytes, findings, layout) {
+  const surfaces = [];
+  let firstVertex = 0;
+  let firstTriangle = 0;
+  for (let s = 0; s < layout.numSurfaces; ++s) {
+    const at = HEADER_SIZE + SURFACE_SIZE * s;
+    const surface = {
+      id: bytes.int32(at),
+      numVertices: bytes.int32(at + 4),
+      numTriangles: bytes.int32(at + 8),
+      firstVertex,
+      firstTriangle,
+    };
+    const fields = [
+      [at + 4, 'numVertices', surface.numVertices, 0, layout.numVertices - firstVertex, 'from 0 to the vertices left over'],
+      [at + 8, 'numTriangles', surface.numTriangles, 0, layout.numTriangles - firstTriangle, 'from 0 to the triangles left over'],
+      [at + 12, 'ofsVertices', bytes.int32(at + 12), layout.ofsVertices + VERTEX_SIZE * firstVertex, null, 'where the previous surface\'s vertices end'],
+      [at + 16, 'ofsTriangles', bytes.int32(at + 16), layout.ofsTriangles + TRIANGLE_SIZE * firstTriangle, null, 'where the previous surface\'s triangles end'],
+    ];
+    for (const [offset, field, value, low, high, where] of fields) {
+      const bad = high === null ? value !== low : value < low || value > high;
+      if (bad) {
+        const expected = high === null ? `expected ${low}, ${where}` : `expected ${where} (${low} to ${high})`;
+        findings.fault('surface-layout', offset, `surface ${s} ${field}`, value, expected);
+        return null;
+      }
+    }
+    firstVertex += surface.numVertices;
+    firstTriangle += surface.numTriangles;
+    surfaces.push(surface);
+  }
+  if (firstVertex !== layout.numVertices || firstTriangle !== layout.numTriangles) {
+    findings.fault('surface-layout', 8, 'numSurfaces', layout.numSurfaces,
+      `the surfaces hold ${firstVertex} vertices and ${firstTriangle} triangles, the header ${layout.numVertices} and ${layout.numTriangles}`);
+    return null;
+  }
+  return surfaces;
+}
+
+// Corners index the surface's own vertices; stored order is kept, it is the front-facing order.
+function readTriangles(bytes, findings, layout, surfaces) {
+  const indices = new Uint32Array(3 * layout.numTriangles);
+  for (const surface of surfaces) {
+    for (let t = surface.firstTriangle; t < surface.firstTriangle + surface.numTriangles; ++t) {
+      for (let c = 0; c < 3; ++c) {
+        const at = layout.ofsTriangles + TRIANGLE_SIZE * t + 4 * c;
+        const corner = bytes.int32(at);
+        if (corner < 0 || corner >= surface.numVertices) {
+          findings.fault('triangle-corner', at, `triangle ${t - surface.firstTriangle} of surface ${surfaces.indexOf(surface)} corner ${c}`,
+            corner, `must be a vertex of its surface, 0 to ${surface.numVertices - 1}`);
+          return null;
+        }
+        indices[3 * t + c] = surface.firstVertex + corner;
+      }
+    }
+  }
+  return indices;
+}
+
+function readVertices(bytes, findings, layout) {
+  const count = layout.numVertices;
+  const uvs = new Float32Array(2 * count);
+  const normals = new Float32Array(3 * count);
+  const firstWeight = new Int32Array(count);
+  const numWeights = new Int32Array(count);
+  let expectedFirst = 0;
+  for (let v = 0; v < count; ++v) {
+    const at = layout.ofsVertices + VERTEX_SIZE * v;
+    uvs[2 * v] = bytes.float32(at);
+    uvs[2 * v + 1] = bytes.float32(at + 4);
+    for (let a = 0; a < 3; ++a) normals[3 * v + a] = bytes.float32(at + 8 + 4 * a);
+    numWeights[v] = bytes.int32(at + 20);
+    firstWeight[v] = bytes.int32(at + 24);
+    if (numWeights[v] < 0) {
+      findings.fault('count', at + 20, `vertex ${v} numWeights`, numWeights[v], 'a count cannot be negative');
+      return null;
+    }
+    if (firstWeight[v] !== expectedFirst) {
+      findings.fault('first-weight', at + 24, `vertex ${v} firstWeight`, firstWeight[v],
+        `expected ${expectedFirst}, the weights of the vertices before it`);
+      return null;
+    }
+    expectedFirst += numWeights[v];
+  }
+  return { uvs, normals, firstWeight, numWeights, numWeightRecords: expectedFirst };
+}
+
+function readWeights(bytes, findings, layout, vertices) {
+  const count = vertices.numWeightRecords;
+  const weightBone = new Int32Array(count);
+  const weightOffset = new Float32Array(3 * count);
+  const weightValue = new Float32Array(count);
+  for (let w = 0; w < count; ++w) {
+    const at = layout.ofsWeights + WEIGHT_SIZE * w;
+    weightBone[w] = bytes.int32(at);
+    for (let a = 0; a < 3; ++a) weightOffset[3 * w + a] = bytes.float32(at + 4 + 4 * a);
+    weightValue[w] = bytes.float32(at + 16);
+  }
+  return { weightBone, weightOffset, weightValue };
+}
+
+// Values a game would draw wrongly: numbers that are not numbers, weights out of order.
+// Each kind is reported once, at its first place, so a broken file does not bury the panel.
+function checkVertexValues(findings, layout, vertices, weights) {
+  const reported = new Set();
+  const reportOnce = (severity, kind, offset, field, value, problem) => {
+    if (reported.has(kind)) return;
+    reported.add(kind);
+    findings[severity](kind, offset, field, value, problem);
+  };
+  for (let v = 0; v < vertices.numWeights.length; ++v) {
+    const at = layout.ofsVertices + VERTEX_SIZE * v;
+    const n = vertices.normals.subarray(3 * v, 3 * v + 3);
+    const values = [vertices.uvs[2 * v], vertices.uvs[2 * v + 1], n[0], n[1], n[2]];
+    if (!values.every(Number.isFinite)) {
+      reportOnce('fault', 'not-finite', at, `vertex ${v} texture coordinates or normal`, '', 'holds a value that is not a finite number');
+    } else {
+      const length = Math.hypot(n[0], n[1], n[2]);
+      if (length !== 0 && Math.abs(length - 1) > NORMAL_LENGTH_TOLERANCE) {
+        reportOnce('warning', 'normal-length', at + 8, `vertex ${v} normal length`, floatText(Math.fround(length)), 'a normal should be of length 1 (or 0)');
+      }
+    }
+    checkVertexWeights(reportOnce, layout, vertices, weights, v);
+  }
+}
+
+function checkVertexWeights(reportOnce, layout, vertices, weights, v) {
+  const first = vertices.firstWeight[v];
+  for (let w = first; w < first + vertices.numWeights[v]; ++w) {
+    const at = layout.ofsWeights + WEIGHT_SIZE * w;
+    const value = weights.weightValue[w];
+    const offset = weights.weightOffset.subarray(3 * w, 3 * w + 3);
+    if (![value, offset[0], offset[1], offset[2]].every(Number.isFinite)) {
+      reportOnce('fault', 'not-finite', at, `weight ${w} (vertex ${v})`, '', 'holds a value that is not a finite number');
+    } else if (value < 0 || value > 1) {
+      reportOnce('warning', 'weight-range', at + 16, `weight ${w} (vertex ${v}) weight`, floatText(value), 'a weight should lie between 0 and 1');
+    } else if (w > first && value > weights.weightValue[w - 1]) {
+      reportOnce('warning', 'weight-order', at + 16, `weight ${w} (vertex ${v}) weight`, floatText(value), 'heavier than the weight before it: a vertex\'s weights come heaviest first');
+    }
+  }
+}

@@ -1,0 +1,84 @@
+// Entry point of the page: starts the viewer, loads the files packed into the page if any,
+// and offers a small scripting interface (window.quarnelViewer) for tests and automation.
+import { ViewerApp } from './view/ViewerApp.js';
+import { readEmbeddedFiles } from './view/fileInput.js';
+import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from './skin/modelPoses.js';
+import { placeVertices } from './skin/placeVertices.js';
+
+function start() {
+  const message = document.getElementById('message');
+  const showError = (text) => {
+    message.textContent = `Something went wrong: ${text}`;
+    message.classList.add('error');
+    message.hidden = false;
+  };
+  window.addEventListener('error', (event) => showError(event.message));
+  window.addEventListener('unhandledrejection', (event) => showError(String(event.reason?.message ?? event.reason)));
+
+  let app;
+  try {
+    app = new ViewerApp(document);
+  } catch (error) {
+    // Without WebGL there is nothing to draw on; say so rather than leave a blank page.
+    showError(`the 3D view could not start (${error.message}). Is WebGL turned on in this browser?`);
+    return;
+  }
+  window.quarnelViewer = scriptingInterface(app);
+  try {
+    const embedded = readEmbeddedFiles(document);
+    if (embedded) {
+      document.title = `${embedded.name} — character viewer`;
+      app.load(embedded.files);
+    }
+  } catch (error) {
+    app.panel.showMessage(`The files packed into this page could not be read: ${error.message}`, true);
+  }
+  window.quarnelViewer.ready = true;
+}
+
+function scriptingInterface(app) {
+  return {
+    ready: false,
+    summary() {
+      const model = app.model;
+      if (!model) return null;
+      return {
+        counts: model.counts,
+        findings: model.findings.list.map(({ severity, kind, file, problem }) => ({ severity, kind, file, problem })),
+        frame: app.playback.frame,
+        playing: app.playback.playing,
+        drawn: Boolean(app.character),
+        message: document.getElementById('message').hidden ? '' : document.getElementById('message').textContent,
+      };
+    },
+    setFrame(frame) {
+      app.playback.seek(frame);
+      return app.playback.frame;
+    },
+    // The screen rectangle (CSS pixels) that holds the stored box of the frame shown.
+    boundsOnScreen() {
+      const points = app.character.boundsCorners(app.playback.frame).map((corner) => app.sceneView.toScreen(corner));
+      const xs = points.map((p) => p.x);
+      const ys = points.map((p) => p.y);
+      return { left: Math.min(...xs), top: Math.min(...ys), right: Math.max(...xs), bottom: Math.max(...ys) };
+    },
+    // Milliseconds to place every vertex of one frame: the mean over runs, cycling the frames.
+    measurePlacement(runs) {
+      const { skeleton, mesh, animation } = app.model;
+      const numBones = skeleton.names.length;
+      const order = parentFirstOrder(skeleton.parents);
+      const poses = new Float32Array(POSE_STRIDE * numBones);
+      const positions = new Float32Array(3 * mesh.numVertices);
+      const normals = new Float32Array(3 * mesh.numVertices);
+      const start = performance.now();
+      for (let run = 0; run < runs; ++run) {
+        composeModelPoses(animation, skeleton.parents, order, run % animation.numFrames, poses);
+        placeVertices(mesh, poses, numBones, positions, normals);
+      }
+      return (performance.now() - start) / runs;
+    },
+  };
+}
+
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+else start();

@@ -1,0 +1,189 @@
+// The viewer in a real browser: pages written by quarnel-view and the plain page, opened from
+// disk. Set by CTest:
+//   VIEWER_PAGE        the plain page (no files inside)
+//   CHARACTER_PAGES    NAME=PAGE;NAME=PAGE, pages quarnel-view wrote
+//   SCREENSHOT_DIR     where the PNG screenshots go
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launchBrowser, openPage, canvasImage, pixelsOffBackground } from './browser.mjs';
+import { smallModelFiles } from './smallModel.mjs';
+import { largeModelFiles } from './largeModel.mjs';
+import { withInt32 } from './gameFileBytes.mjs';
+
+const viewerPage = process.env.VIEWER_PAGE;
+const characterPages = (process.env.CHARACTER_PAGES ?? '').split(';').filter(Boolean).map((entry) => entry.split('='));
+const screenshots = process.env.SCREENSHOT_DIR ?? path.join(os.tmpdir(), 'viewer-screenshots');
+mkdirSync(screenshots, { recursive: true });
+const scratch = mkdtempSync(path.join(os.tmpdir(), 'viewer-files-'));
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+// Writes files ({ kind: bytes }) under scratch and returns their paths.
+function writeFiles(name, files) {
+  return Object.entries(files).map(([kind, bytes]) => {
+    const file = path.join(scratch, `${name}.${kind}`);
+    writeFileSync(file, bytes);
+    return file;
+  });
+}
+
+async function pick(page, files) {
+  const picker = await page.$('#file-picker');
+  await picker.uploadFile(...files);
+  await page.waitForFunction(() => window.quarnelViewer.summary() !== null);
+}
+
+async function setChecked(page, id, checked) {
+  await page.$eval(`#${id}`, (box, value) => {
+    if (box.checked !== value) box.click();
+  }, checked);
+}
+
+const summary = (page) => page.evaluate(() => window.quarnelViewer.summary());
+
+test('pages written by quarnel-view open from disk and draw the character', { skip: characterPages.length === 0 }, async (t) => {
+  for (const [name, file] of characterPages) {
+    await t.test(name, async () => {
+      const { page, errors } = await openPage(browser, file);
+      const state = await summary(page);
+      assert.deepEqual(state.findings, [], `${name} has findings`);
+      assert.equal(state.drawn, true);
+      assert.ok(state.counts.vertices > 0 && state.counts.frames > 0);
+      await page.screenshot({ path: path.join(screenshots, `${name}.png`) });
+
+      // With the ground hidden, only the character can differ from the background.
+      await page.click('#play'); // pause
+      await setChecked(page, 'show-ground', false);
+      const frames = state.counts.frames;
+      const images = [];
+      for (const frame of [0, Math.floor(frames / 2)]) {
+        await page.evaluate((f) => window.quarnelViewer.setFrame(f), frame);
+        const rect = await page.evaluate(() => window.quarnelViewer.boundsOnScreen());
+        const drawn = await pixelsOffBackground(page, rect);
+        assert.ok(drawn > 200, `${name} frame ${frame}: only ${drawn} pixels drawn inside the bounds`);
+        images.push(await canvasImage(page));
+      }
+      writeFileSync(path.join(screenshots, `${name}-frame-${Math.floor(frames / 2)}.png`), images[1]);
+      assert.notDeepEqual(images[0], images[1], `${name}: two frames look the same`);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+});
+
+test('the slider, the step buttons and play/pause change the frame', { skip: characterPages.length === 0 }, async () => {
+  const { page, errors } = await openPage(browser, characterPages[0][1]);
+  const frames = (await summary(page)).counts.frames;
+  assert.equal((await summary(page)).playing, true, 'the character plays once loaded');
+  await page.click('#play');
+  assert.equal((await summary(page)).playing, false);
+  const paused = (await summary(page)).frame;
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal((await summary(page)).frame, paused, 'the frame moved while paused');
+
+  const target = Math.floor(frames / 3);
+  await page.$eval('#frame-slider', (slider, value) => {
+    slider.value = String(value);
+    slider.dispatchEvent(new Event('input'));
+  }, target);
+  assert.equal((await summary(page)).frame, target);
+  assert.equal(await page.$eval('#frame-number', (e) => e.textContent), `${target} / ${frames - 1}`);
+  await page.click('#step-forward');
+  assert.equal((await summary(page)).frame, target + 1);
+  await page.click('#step-back');
+  await page.click('#step-back');
+  assert.equal((await summary(page)).frame, target - 1);
+
+  await page.$eval('#rate', (rate) => { rate.value = '200'; rate.dispatchEvent(new Event('change')); });
+  await page.click('#play');
+  await page.waitForFunction((from) => window.quarnelViewer.summary().frame !== from, { timeout: 5000 }, target - 1);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('each display toggle and the weight colours change the picture', { skip: characterPages.length === 0 }, async () => {
+  const { page, errors } = await openPage(browser, characterPages[0][1]);
+  await page.click('#play');
+  await page.evaluate(() => window.quarnelViewer.setFrame(1));
+  const toggles = [
+    ['show-skeleton', true], ['show-bounds', true], ['show-wireframe', true], ['show-root-motion', true], ['show-ground', false],
+  ];
+  for (const [id, value] of toggles) {
+    const before = await canvasImage(page);
+    await setChecked(page, id, value);
+    assert.notDeepEqual(await canvasImage(page), before, `${id} changed nothing`);
+    await setChecked(page, id, !value);
+  }
+  const before = await canvasImage(page);
+  await page.select('#colour-mode', 'weight');
+  await page.select('#bone-list', '0');
+  const painted = await canvasImage(page);
+  writeFileSync(path.join(screenshots, 'weights.png'), painted);
+  assert.notDeepEqual(painted, before, 'the weight colours changed nothing');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('files from the picker and from a drop are shown, and damage gets a message', async (t) => {
+  const { page, errors } = await openPage(browser, viewerPage);
+  const small = Object.fromEntries(Object.entries(smallModelFiles()).map(([kind, file]) => [kind, file.bytes]));
+
+  await t.test('picker, one file after the other', async () => {
+    await pick(page, writeFiles('walk', { mds: small.mds }));
+    let state = await summary(page);
+    assert.equal(state.drawn, false);
+    assert.match(state.message, /\.mdm and \.mda files/);
+    await pick(page, writeFiles('walk', { mdm: small.mdm, mda: small.mda }));
+    state = await summary(page);
+    assert.deepEqual(state.findings, []);
+    assert.equal(state.drawn, true);
+    assert.equal(state.message, '');
+  });
+
+  // A damaged .mdm: the message names the trouble, the panel names the file and the field.
+  await t.test('damaged file', async () => {
+    await pick(page, writeFiles('broken', { mdm: withInt32(small.mdm, 56, 9) }));
+    const state = await summary(page);
+    assert.match(state.message, /faults/);
+    assert.equal(await page.$eval('#message', (m) => m.classList.contains('error')), true);
+    const fault = await page.$eval('#findings .fault', (item) => item.textContent);
+    assert.match(fault, /^broken\.mdm: byte 56: triangle 0 of surface 0 corner 0 = 9: must be a vertex of its surface/);
+    await page.screenshot({ path: path.join(screenshots, 'damaged.png') });
+  });
+
+  await t.test('drop', async () => {
+    await page.evaluate((files) => {
+      const transfer = new DataTransfer();
+      for (const [name, bytes] of Object.entries(files)) transfer.items.add(new File([new Uint8Array(bytes)], name));
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+    }, { 'dropped.mds': [...small.mds], 'dropped.mdm': [...small.mdm], 'dropped.mda': [...small.mda], 'notes.txt': [1] });
+    await page.waitForFunction(() => document.getElementById('file-names').textContent.startsWith('dropped.mds'));
+    assert.equal((await summary(page)).drawn, true);
+  });
+
+  await t.test('not a game file', async () => {
+    await pick(page, writeFiles('picture', { png: Uint8Array.from([1, 2, 3]) }));
+    assert.match(await page.$eval('#message', (m) => m.textContent), /None of picture\.png is a \.mds, \.mdm or \.mda file/);
+  });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// A figure, not a limit: the time to place every vertex of one frame in the page.
+test('placement time of a 20,000-vertex, 100-bone character', async () => {
+  const { page, errors } = await openPage(browser, viewerPage);
+  await pick(page, writeFiles('large', largeModelFiles({ numBones: 100, numVertices: 20000, numFrames: 20 })));
+  const state = await summary(page);
+  assert.deepEqual(state.findings, []);
+  assert.equal(state.counts.vertices, 20000);
+  await page.evaluate(() => window.quarnelViewer.measurePlacement(50)); // warm-up, lets the engine compile
+  const milliseconds = await page.evaluate(() => window.quarnelViewer.measurePlacement(500));
+  console.log(`placement: ${milliseconds.toFixed(3)} ms per frame for 20,000 vertices (80,000 weights) and 100 bones`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});

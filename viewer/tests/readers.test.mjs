@@ -1,0 +1,116 @@
+// The readers and checks on hand-made files: what they read, and the finding each kind of
+// damage gives. Runs in Node; the same modules run in the page.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readGameModel } from '../src/GameModel.js';
+import { describeFinding } from '../src/format/Findings.js';
+import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../src/skin/modelPoses.js';
+import { placeVertices } from '../src/skin/placeVertices.js';
+import { smallModelFiles, placed } from './smallModel.mjs';
+import { skeletonBytes, withInt32, withFloat32 } from './gameFileBytes.mjs';
+
+function faults(model) {
+  return model.findings.list.filter((finding) => finding.severity === 'fault');
+}
+
+test('the example skeleton of the format page reads back', () => {
+  const bytes = Uint8Array.from(Buffer.from(
+    '121212120100000002000000' + 'ffffffff1c000000' + '0000000021000000' + '6869707300' + '7461675f6865616400', 'hex'));
+  assert.equal(bytes.length, 42);
+  const model = readGameModel({ mds: { name: 'a.mds', bytes } });
+  assert.deepEqual(model.findings.list, []);
+  assert.deepEqual(model.skeleton.names, ['hips', 'tag_head']);
+  assert.deepEqual([...model.skeleton.parents], [-1, 0]);
+});
+
+test('a clean model reads without findings, with its counts', () => {
+  const model = readGameModel(smallModelFiles());
+  assert.deepEqual(model.findings.list.map(describeFinding), []);
+  assert.deepEqual(model.counts, { bones: 2, surfaces: 1, vertices: 3, triangles: 1, weights: 4, frames: 2 });
+  assert.equal(model.canPlace, true);
+});
+
+test('vertices are placed as worked out by hand in every frame', () => {
+  const { skeleton, mesh, animation } = readGameModel(smallModelFiles());
+  const order = parentFirstOrder(skeleton.parents);
+  const poses = new Float32Array(POSE_STRIDE * 2);
+  const positions = new Float32Array(9);
+  const normals = new Float32Array(9);
+  placed.forEach((expected, frame) => {
+    composeModelPoses(animation, skeleton.parents, order, frame, poses);
+    placeVertices(mesh, poses, 2, positions, normals);
+    expected.flat().forEach((value, i) => assert.ok(Math.abs(positions[i] - value) < 1e-6,
+      `frame ${frame} value ${i}: ${positions[i]} is not ${value}`));
+  });
+  // Frame 1 turns the hips a quarter about Z: the first vertex's normal, +X in hips axes, points along +Y.
+  assert.ok(Math.abs(normals[1] - 1) < 1e-6 && Math.abs(normals[0]) < 1e-6, `normal ${normals.slice(0, 3)}`);
+});
+
+test('parents are composed whatever the order of the bones', () => {
+  // The child comes first in the file; its pose still builds on its parent's.
+  const order = parentFirstOrder(Int32Array.from([2, -1, 1]));
+  assert.deepEqual([...order], [1, 2, 0]);
+});
+
+// Each row damages one file of the clean model and names the finding that must come out.
+const damaged = [
+  ['mds', 'a wrong signature', (b) => withInt32(b, 0, 0x01020304), 'signature'],
+  ['mds', 'a wrong version', (b) => withInt32(b, 4, 2), 'version'],
+  ['mds', 'a negative bone count', (b) => withInt32(b, 8, -1), 'count'],
+  ['mds', 'a name offset out of place', (b) => withInt32(b, 16, 99), 'name-offset'],
+  ['mds', 'a parent past the last bone', (b) => withInt32(b, 12, 5), 'parent'],
+  ['mds', 'two bones parent to each other', (b) => withInt32(b, 12, 1), 'parent'],
+  ['mds', 'a bone table longer than the file', (b) => withInt32(b, 8, 100), 'file-size'],
+  ['mdm', 'a wrong signature', (b) => withInt32(b, 0, 0), 'signature'],
+  ['mdm', 'a header offset out of place', (b) => withInt32(b, 24, 60), 'header-offset'],
+  ['mdm', 'a surface with more vertices than the header', (b) => withInt32(b, 40, 9), 'surface-layout'],
+  ['mdm', 'a corner past its surface', (b) => withInt32(b, 56, 3), 'triangle-corner'],
+  ['mdm', 'a firstWeight out of step', (b) => withInt32(b, 68 + 28 + 24, 0), 'first-weight'],
+  ['mdm', 'a weight on a bone the skeleton lacks', (b) => withInt32(b, 152, 2), 'weight-bone'],
+  ['mdm', 'a weight that is not a number', (b) => withFloat32(b, 152 + 16, NaN), 'not-finite'],
+  ['mdm', 'extra bytes at the end', (b) => Uint8Array.from([...b, 0]), 'file-size'],
+  ['mda', 'a wrong version', (b) => withInt32(b, 4, 1), 'version'],
+  ['mda', 'a header offset out of place', (b) => withInt32(b, 20, 0), 'header-offset'],
+  ['mda', 'bounds that miss the origin', (b) => withFloat32(b, 28 + 112 + 24, 0.5), 'bounds'],
+  ['mda', 'bounds that miss a vertex', (b) => withFloat32(withFloat32(b, 28 + 112 + 24 + 12, 0.5), 28 + 112 + 24 + 24, Math.hypot(0.5, 2, 2) / 2), 'bounds-mesh'],
+  ['mda', 'a pose that is not a number', (b) => withFloat32(b, 28 + 16, Infinity), 'not-finite'],
+  ['mda', 'a cut-short file', (b) => b.slice(0, b.length - 1), 'file-size'],
+];
+
+for (const [kind, damage, change, expectedKind] of damaged) {
+  test(`.${kind} with ${damage} gives a "${expectedKind}" fault`, () => {
+    const files = smallModelFiles();
+    files[kind] = { ...files[kind], bytes: change(files[kind].bytes) };
+    const found = faults(readGameModel(files));
+    assert.ok(found.length > 0, 'no fault found');
+    assert.equal(found[0].kind, expectedKind, found.map(describeFinding).join('\n'));
+    assert.equal(found[0].file, `small.${kind}`);
+  });
+}
+
+test('a bone count that differs between the skeleton and the animation is a fault', () => {
+  const files = smallModelFiles();
+  files.mds = { name: 'small.mds', bytes: skeletonBytes([{ name: 'hips', parent: -1 }]) };
+  const found = faults(readGameModel(files));
+  assert.deepEqual(found.map((f) => f.kind), ['bone-count', 'weight-bone']);
+});
+
+test('every cut-short copy of each file gives a fault and never throws', () => {
+  const files = smallModelFiles();
+  for (const kind of ['mds', 'mdm', 'mda']) {
+    for (let length = 0; length < files[kind].bytes.length; ++length) {
+      const cut = { ...files, [kind]: { name: `small.${kind}`, bytes: files[kind].bytes.slice(0, length) } };
+      const found = faults(readGameModel(cut));
+      assert.ok(found.length > 0, `.${kind} cut to ${length} bytes gives no fault`);
+      assert.ok(found.every((f) => f.kind !== 'read'), `.${kind} cut to ${length}: ${found.map(describeFinding)}`);
+    }
+  }
+});
+
+test('a warning leaves the model drawable', () => {
+  const files = smallModelFiles();
+  files.mdm.bytes = withFloat32(files.mdm.bytes, 68 + 2 * 28 + 16, 2); // the third normal, twice too long
+  const model = readGameModel(files);
+  assert.deepEqual(model.findings.list.map((f) => [f.severity, f.kind]), [['warning', 'normal-length']]);
+  assert.equal(model.canPlace, true);
+});

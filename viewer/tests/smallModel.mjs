@@ -1,0 +1,41 @@
+// A two-bone, three-vertex character whose placed vertices were worked out by hand.
+import { skeletonBytes, meshBytes, animationBytes, boundsOf } from './gameFileBytes.mjs';
+
+const h = Math.fround(Math.SQRT1_2);
+const unit = [0, 0, 0, 1];
+// X axis along +Y, Y axis along -X: a quarter turn about Z.
+const quarterTurn = [0, 0, -h, h];
+
+export const bones = [
+  { name: 'hips', parent: -1 },
+  { name: 'tag_head', parent: 0 },
+];
+
+export const surfaces = [{
+  id: 7,
+  vertices: [
+    { weights: [{ bone: 0, offset: [1, 0, 0], weight: 1 }], normal: [1, 0, 0] },
+    { weights: [{ bone: 1, offset: [1, 2, 0], weight: 1 }], normal: [0, 1, 0] },
+    { weights: [{ bone: 0, offset: [0, 0, 0], weight: 0.5 }, { bone: 1, offset: [0, 0, 0], weight: 0.5 }] },
+  ],
+  triangles: [[0, 1, 2]],
+}];
+
+// The placed vertices of each frame: frame 0 stands straight, frame 1 turns both bones.
+export const placed = [
+  [[1, 0, 1], [1, 2, 2], [0, 0, 1.5]],
+  [[0, 1, 1], [-1, -1, 1], [0, 0.5, 1]],
+];
+
+export const frames = [
+  { poses: [{ rotation: unit, position: [0, 0, 1] }, { rotation: unit, position: [0, 0, 1] }] },
+  { poses: [{ rotation: quarterTurn, position: [0, 0, 1] }, { rotation: quarterTurn, position: [1, 0, 0] }], rootDelta: [0.5, 0, 0] },
+].map((frame, f) => ({ ...frame, bounds: boundsOf(placed[f]) }));
+
+export function smallModelFiles() {
+  return {
+    mds: { name: 'small.mds', bytes: skeletonBytes(bones) },
+    mdm: { name: 'small.mdm', bytes: meshBytes(surfaces) },
+    mda: { name: 'small.mda', bytes: animationBytes(frames) },
+  };
+}
