@@ -39,6 +39,7 @@ function start() {
 function scriptingInterface(app) {
   return {
     ready: false,
+    arrivals: () => app.arrivals,
     summary() {
       const model = app.model;
       if (!model) return null;

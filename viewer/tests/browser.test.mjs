@@ -32,11 +32,14 @@ function writeFiles(name, files) {
   });
 }
 
-async function pick(page, files) {
-  const picker = await page.$('#file-picker');
-  await picker.uploadFile(...files);
-  await page.waitForFunction(() => window.quarnelViewer.summary() !== null);
+// Hands files to the page with action and waits until the page has taken them.
+async function arrive(page, action) {
+  const before = await page.evaluate(() => window.quarnelViewer.arrivals());
+  await action();
+  await page.waitForFunction((count) => window.quarnelViewer.arrivals() > count, {}, before);
 }
+
+const pick = (page, files) => arrive(page, async () => (await page.$('#file-picker')).uploadFile(...files));
 
 async function setChecked(page, id, checked) {
   await page.$eval(`#${id}`, (box, value) => {
@@ -157,12 +160,12 @@ test('files from the picker and from a drop are shown, and damage gets a message
   });
 
   await t.test('drop', async () => {
-    await page.evaluate((files) => {
+    await arrive(page, () => page.evaluate((files) => {
       const transfer = new DataTransfer();
       for (const [name, bytes] of Object.entries(files)) transfer.items.add(new File([new Uint8Array(bytes)], name));
       document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
-    }, { 'dropped.mds': [...small.mds], 'dropped.mdm': [...small.mdm], 'dropped.mda': [...small.mda], 'notes.txt': [1] });
-    await page.waitForFunction(() => document.getElementById('file-names').textContent.startsWith('dropped.mds'));
+    }, { 'dropped.mds': [...small.mds], 'dropped.mdm': [...small.mdm], 'dropped.mda': [...small.mda], 'notes.txt': [1] }));
+    assert.equal(await page.$eval('#file-names', (names) => names.textContent), 'dropped.mds, dropped.mdm, dropped.mda');
     assert.equal((await summary(page)).drawn, true);
   });
 
@@ -183,7 +186,10 @@ test('placement time of a 20,000-vertex, 100-bone character', async () => {
   assert.equal(state.counts.vertices, 20000);
   await page.evaluate(() => window.quarnelViewer.measurePlacement(50)); // warm-up, lets the engine compile
   const milliseconds = await page.evaluate(() => window.quarnelViewer.measurePlacement(500));
-  console.log(`placement: ${milliseconds.toFixed(3)} ms per frame for 20,000 vertices (80,000 weights) and 100 bones`);
+  // The machine's load goes with the figure: on a busy machine the page gets a share of a core.
+  const load = os.loadavg()[0].toFixed(1);
+  console.log(`placement: ${milliseconds.toFixed(3)} ms per frame for 20,000 vertices (80,000 weights) and 100 bones, ` +
+    `positions and normals (load average ${load} on ${os.cpus().length} cores)`);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -17,6 +17,7 @@ export class ViewerApp {
     this.files = {};
     this.character = null;
     this.lastPlacementMs = 0;
+    this.arrivals = 0; // files chosen or dropped so far, handled or refused: lets scripts wait for one
     this.bindControls();
     this.bindPointer();
     this.bindFileArrival();
@@ -200,6 +201,8 @@ export class ViewerApp {
       this.load(files);
     } catch (error) {
       this.panel.showMessage(`The files could not be read: ${error.message}`, true);
+    } finally {
+      ++this.arrivals;
     }
   }
 }

@@ -1,0 +1,7 @@
+// Base64 (the standard alphabet, with padding), for packing binary files into a text page.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+std::string EncodeBase64(const unsigned char* data, std::size_t size);

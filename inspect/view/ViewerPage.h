@@ -1,0 +1,30 @@
+// The self-contained page quarnel-view writes: the built viewer page with the three game files
+// packed into it, so that it opens from disk with no server and no network.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct PackedFile {
+  std::string kind;   // "mds", "mdm" or "mda"
+  std::string bytes;  // the file's contents as read
+};
+
+// Where the viewer page marks the place for the packed files.
+extern const char kFilesMarker[];
+
+// The viewer page with files packed at its marker, as a script element holding
+// {"name": NAME, "files": {"mds": BASE64, ...}}. False, with reason set, when the page has no
+// marker or more than one (it is not the viewer page, or it is damaged).
+bool PackFilesIntoPage(const std::string& page, const std::string& name,
+                       const std::vector<PackedFile>& files, std::string& packed,
+                       std::string& reason);
+
+// The name as a JSON string that can stand inside a script element: quotes, backslashes and
+// control characters escaped, and '<' written as \u003c so that no "</script" or "<!--" forms.
+std::string JsonStringInScript(const std::string& text);
+
+// Where the viewer page is for a program at programPath: beside it (the build tree), then
+// ../share/quarnel/viewer.html (an installed tree). The first that exists, or "" for none;
+// searched lists the places looked at, for the message.
+std::string FindViewerPage(const std::string& programPath, std::vector<std::string>& searched);

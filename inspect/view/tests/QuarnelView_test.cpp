@@ -1,0 +1,126 @@
+// The quarnel-view command as a user runs it: a copy of the program in a scratch folder with
+// a small stand-in page beside it, so each test controls what the program finds.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "ScratchFolder.h"
+#include "ViewerPage.h"
+
+namespace {
+
+struct CommandRun {
+  int status = -1;
+  std::string printed;  // standard output and standard error together
+};
+
+class QuarnelViewCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = folder_.Path("quarnel-view");
+    std::filesystem::copy_file(QUARNEL_VIEW_EXE, program_);
+    folder_.Write("viewer.html", std::string("<body>") + kFilesMarker + "</body>");
+  }
+
+  // words follow the program name on a shell line, run in the scratch folder.
+  CommandRun RunView(const std::string& words) {
+    const std::string command = "cd '" + folder_.Path("") + "' && ./quarnel-view " + words + " 2>&1";
+    CommandRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[512];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+      run.printed.append(buffer, count);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  void WriteCharacter(const std::string& baseName) {
+    folder_.Write(baseName + ".mds", "S");
+    folder_.Write(baseName + ".mdm", "MM");
+    folder_.Write(baseName + ".mda", std::string("\0\1\2", 3));
+  }
+
+  ScratchFolder folder_;
+  std::string program_;
+};
+
+const char kPackedWalk[] =
+    "<body><script type=\"application/json\" id=\"quarnel-files\">{\"name\":\"walk\",\"files\":"
+    "{\"mds\":\"Uw==\",\"mdm\":\"TU0=\",\"mda\":\"AAEC\"}}</script></body>";
+
+TEST_F(QuarnelViewCommand, WritesBaseNameDotHtmlBesideTheFiles) {
+  WriteCharacter("walk");
+  const CommandRun run = RunView("walk");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.printed, "Wrote walk.html: open it in a browser (no server needed).\n");
+  EXPECT_EQ(folder_.Read("walk.html"), kPackedWalk);
+}
+
+TEST_F(QuarnelViewCommand, TakesAnOutputPathAndABaseNameWithAnExtension) {
+  std::filesystem::create_directories(folder_.Path("out"));
+  WriteCharacter("walk");
+  const CommandRun run = RunView("walk.mda out/page.html");
+  EXPECT_EQ(run.status, 0) << run.printed;
+  EXPECT_EQ(folder_.Read("out/page.html"), kPackedWalk);
+}
+
+TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
+  WriteCharacter("walk");
+  std::filesystem::create_directories(folder_.Path("taken.html"));
+  const struct {
+    std::string words;
+    int status;
+    std::string printed;
+  } cases[] = {
+      {"ghost", 1, "quarnel-view: cannot read ghost.mds: No such file or directory\n"},
+      {"walk taken.html", 1, "quarnel-view: cannot write taken.html: Is a directory\n"},
+      {"walk out/missing/page.html", 1, "quarnel-view: cannot write out/missing/page.html: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    const CommandRun run = RunView(c.words);
+    EXPECT_EQ(run.status, c.status) << c.words;
+    EXPECT_EQ(run.printed, c.printed) << c.words;
+  }
+  std::filesystem::remove(folder_.Path("walk.mda"));
+  EXPECT_EQ(RunView("walk").printed, "quarnel-view: cannot read walk.mda: No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path("walk.html")));
+}
+
+TEST_F(QuarnelViewCommand, KeepsAnEarlierPageWhenThePageCannotBeMade) {
+  WriteCharacter("walk");
+  folder_.Write("walk.html", "earlier");
+  folder_.Write("viewer.html", "<body>no place for files</body>");
+  const CommandRun run = RunView("walk");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.printed, "quarnel-view: cannot use " + folder_.Path("viewer.html") +
+                             ": it is not the viewer page: it should hold one place for the files\n");
+  EXPECT_EQ(folder_.Read("walk.html"), "earlier");
+}
+
+TEST_F(QuarnelViewCommand, SaysWhereItLookedForAMissingPage) {
+  WriteCharacter("walk");
+  std::filesystem::remove(folder_.Path("viewer.html"));
+  const CommandRun run = RunView("walk");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.printed, "quarnel-view: cannot find the viewer page; looked for " + folder_.Path("viewer.html") +
+                             " and " + folder_.Path("../share/quarnel/viewer.html") + "\n");
+}
+
+TEST_F(QuarnelViewCommand, AnswersHelpAndRefusesAWrongLine) {
+  const CommandRun help = RunView("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.printed.rfind("usage: quarnel-view BASENAME [OUTPUT.html]\n", 0), 0u);
+  for (const char* words : {"", "a b c", "''"}) {
+    const CommandRun run = RunView(words);
+    EXPECT_EQ(run.status, 2) << words;
+    EXPECT_EQ(run.printed, help.printed) << words;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Packing files into the viewer page: base64, the name as script-safe JSON, the marker, and
+// where the page is looked for.
+#include "ViewerPage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Base64.h"
+#include "ScratchFolder.h"
+
+namespace {
+
+TEST(EncodeBase64, GivesTheStandardTextWithPadding) {
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
+      {std::string("\x00\xff\x10", 3), "AP8Q"}, {std::string("\xfb\xff", 2), "+/8="},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodeBase64(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.text)
+        << "bytes " << c.bytes;
+  }
+}
+
+TEST(JsonStringInScript, EscapesWhatWouldBreakTheStringOrTheScriptElement) {
+  const struct {
+    std::string text;
+    std::string json;
+  } cases[] = {
+      {"walker", "\"walker\""},
+      {"say \"hi\"\\", "\"say \\\"hi\\\"\\\\\""},
+      {"</script><!--", "\"\\u003c/script>\\u003c!--\""},
+      {"tab\there\n", "\"tab\\u0009here\\u000a\""},
+      {"w\xc3\xbcrfel", "\"w\xc3\xbcrfel\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JsonStringInScript(c.text), c.json);
+  }
+}
+
+TEST(PackFilesIntoPage, PutsTheFilesAtTheMarkerAndKeepsTheRestOfThePage) {
+  const std::string page = std::string("<html><body>") + kFilesMarker + "<script>viewer()</script></body></html>";
+  std::string packed;
+  std::string reason;
+  ASSERT_TRUE(PackFilesIntoPage(page, "walk", {{"mds", "ab"}, {"mda", std::string("\0", 1)}}, packed, reason));
+  EXPECT_EQ(packed,
+            "<html><body><script type=\"application/json\" id=\"quarnel-files\">"
+            "{\"name\":\"walk\",\"files\":{\"mds\":\"YWI=\",\"mda\":\"AA==\"}}</script>"
+            "<script>viewer()</script></body></html>");
+}
+
+TEST(PackFilesIntoPage, RefusesAPageWithoutExactlyOneMarker) {
+  for (const std::string& page : {std::string("<html></html>"), std::string(kFilesMarker) + kFilesMarker}) {
+    std::string packed = "untouched";
+    std::string reason;
+    EXPECT_FALSE(PackFilesIntoPage(page, "walk", {{"mds", "ab"}}, packed, reason)) << page;
+    EXPECT_EQ(reason, "it is not the viewer page: it should hold one place for the files");
+    EXPECT_EQ(packed, "untouched");
+  }
+}
+
+TEST(FindViewerPage, LooksBesideTheProgramThenInTheInstalledShareFolder) {
+  ScratchFolder folder;
+  std::filesystem::create_directories(folder.Path("bin"));
+  std::filesystem::create_directories(folder.Path("share/quarnel"));
+  const std::string program = folder.Path("bin/quarnel-view");
+  std::vector<std::string> searched;
+
+  EXPECT_EQ(FindViewerPage(program, searched), "");
+  EXPECT_EQ(searched, (std::vector<std::string>{folder.Path("bin/viewer.html"),
+                                                folder.Path("bin/../share/quarnel/viewer.html")}));
+  folder.Write("share/quarnel/viewer.html", "installed");
+  EXPECT_EQ(FindViewerPage(program, searched), folder.Path("bin/../share/quarnel/viewer.html"));
+  folder.Write("bin/viewer.html", "built");
+  EXPECT_EQ(FindViewerPage(program, searched), folder.Path("bin/viewer.html"));
+}
+
+TEST(FindViewerPage, IgnoresAFolderNamedLikeThePage) {
+  ScratchFolder folder;
+  std::filesystem::create_directories(folder.Path("viewer.html"));
+  std::vector<std::string> searched;
+  EXPECT_EQ(FindViewerPage(folder.Path("quarnel-view"), searched), "");
+}
+
+}  // namespace
