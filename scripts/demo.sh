@@ -25,3 +25,11 @@ awk '/^NumBones/ && !bones { bones = $2 } /^NumVerts/ { verts = $2 } /^NumTris/ 
                   FILENAME, size, bones, verts, tris, frames }' size="$(stat -c %s "$top/out/wuson.skl")" \
     "$top/out/wuson.skl"
 "$build_dir/inspect/quarnel-info" "$top/out/wuson"
+
+# One page that holds the viewer and the three files: it opens from disk, no server needed.
+if [[ -x "$build_dir/inspect/view/quarnel-view" && -f "$build_dir/inspect/view/viewer.html" ]]; then
+  "$build_dir/inspect/view/quarnel-view" "$top/out/wuson" "$top/out/wuson.html" >/dev/null
+  echo "To see it move, open $top/out/wuson.html in a browser (double-click it, or: xdg-open out/wuson.html)."
+else
+  echo "demo: no viewer page in $build_dir (Node.js and npm build it); out/wuson.html was not written" >&2
+fi

@@ -114,3 +114,29 @@ test('a warning leaves the model drawable', () => {
   assert.deepEqual(model.findings.list.map((f) => [f.severity, f.kind]), [['warning', 'normal-length']]);
   assert.equal(model.canPlace, true);
 });
+
+// A seeded stream of damaged copies: whatever the bytes, the readers answer with findings and
+// whatever they accept can be placed, without an exception.
+test('randomly damaged files never make the readers or the placement throw', () => {
+  let seed = 12345;
+  const random = (below) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed % below;
+  };
+  const clean = smallModelFiles();
+  for (let round = 0; round < 3000; ++round) {
+    const kind = ['mds', 'mdm', 'mda'][round % 3];
+    const bytes = clean[kind].bytes.slice();
+    for (let flips = 1 + random(4); flips > 0; --flips) bytes[random(bytes.length)] = random(256);
+    const model = readGameModel({ ...clean, [kind]: { name: `small.${kind}`, bytes } });
+    assert.ok(model.findings.list.every((f) => f.kind !== 'read'), model.findings.list.map(describeFinding).join('\n'));
+    if (!model.canPlace) continue;
+    const { skeleton, mesh, animation } = model;
+    const poses = new Float32Array(POSE_STRIDE * skeleton.names.length);
+    const positions = new Float32Array(3 * mesh.numVertices);
+    for (let frame = 0; frame < animation.numFrames; ++frame) {
+      composeModelPoses(animation, skeleton.parents, parentFirstOrder(skeleton.parents), frame, poses);
+      placeVertices(mesh, poses, skeleton.names.length, positions, positions.slice());
+    }
+  }
+});
