@@ -2,6 +2,7 @@
 // disk. Set by CTest:
 //   VIEWER_PAGE        the plain page (no files inside)
 //   CHARACTER_PAGES    NAME=PAGE;NAME=PAGE, pages quarnel-view wrote
+//   DAMAGED_PAGE       a page quarnel-view wrote for files whose .mda is cut short
 //   SCREENSHOT_DIR     where the PNG screenshots go
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -14,6 +15,7 @@ import { largeModelFiles } from './largeModel.mjs';
 import { withInt32 } from './gameFileBytes.mjs';
 
 const viewerPage = process.env.VIEWER_PAGE;
+const damagedPage = process.env.DAMAGED_PAGE;
 const characterPages = (process.env.CHARACTER_PAGES ?? '').split(';').filter(Boolean).map((entry) => entry.split('='));
 const screenshots = process.env.SCREENSHOT_DIR ?? path.join(os.tmpdir(), 'viewer-screenshots');
 mkdirSync(screenshots, { recursive: true });
@@ -77,6 +79,17 @@ test('pages written by quarnel-view open from disk and draw the character', { sk
       await page.close();
     });
   }
+});
+
+test('a page written for a damaged file says so and names the fault', { skip: !damagedPage }, async () => {
+  const { page, errors } = await openPage(browser, damagedPage);
+  const state = await summary(page);
+  assert.equal(state.drawn, false);
+  assert.equal(state.message, 'These files have faults: the panel lists them.');
+  assert.deepEqual(state.findings.map((f) => [f.file, f.kind]), [['damaged.mda', 'file-size']]);
+  assert.match(await page.$eval('#findings .fault', (item) => item.textContent), /^damaged\.mda: byte 0: file size = 1000: expected \d+ bytes for 24 frames of 14 bones: the file is cut short$/);
+  assert.deepEqual(errors, []);
+  await page.close();
 });
 
 test('the slider, the step buttons and play/pause change the frame', { skip: characterPages.length === 0 }, async () => {
