@@ -59,21 +59,24 @@ const damaged = [
   ['mds', 'a negative bone count', (b) => withInt32(b, 8, -1), 'count'],
   ['mds', 'a name offset out of place', (b) => withInt32(b, 16, 99), 'name-offset'],
   ['mds', 'a parent past the last bone', (b) => withInt32(b, 12, 5), 'parent'],
-  ['mds', 'two bones parent to each other', (b) => withInt32(b, 12, 1), 'parent'],
+  ['mds', 'two bones parent to each other', (b) => withInt32(b, 12, 1), 'parent-cycle'],
   ['mds', 'a bone table longer than the file', (b) => withInt32(b, 8, 100), 'file-size'],
   ['mdm', 'a wrong signature', (b) => withInt32(b, 0, 0), 'signature'],
   ['mdm', 'a header offset out of place', (b) => withInt32(b, 24, 60), 'header-offset'],
   ['mdm', 'a surface with more vertices than the header', (b) => withInt32(b, 40, 9), 'surface-layout'],
-  ['mdm', 'a corner past its surface', (b) => withInt32(b, 56, 3), 'triangle-corner'],
+  ['mdm', 'a corner past its surface', (b) => withInt32(b, 56, 3), 'triangle-index'],
   ['mdm', 'a firstWeight out of step', (b) => withInt32(b, 68 + 28 + 24, 0), 'first-weight'],
   ['mdm', 'a weight on a bone the skeleton lacks', (b) => withInt32(b, 152, 2), 'weight-bone'],
-  ['mdm', 'a weight that is not a number', (b) => withFloat32(b, 152 + 16, NaN), 'not-finite'],
+  ['mdm', 'a weight that is not a number', (b) => withFloat32(b, 152 + 16, NaN), 'non-finite'],
+  ['mdm', 'a weight lighter than the converter keeps', (b) => withFloat32(b, 212 + 16, 0.01), 'weight-value'],
+  ['mdm', 'a weight heavier than the one before it', (b) => withFloat32(b, 212 + 16, 0.75), 'weight-order'],
   ['mdm', 'extra bytes at the end', (b) => Uint8Array.from([...b, 0]), 'file-size'],
   ['mda', 'a wrong version', (b) => withInt32(b, 4, 1), 'version'],
   ['mda', 'a header offset out of place', (b) => withInt32(b, 20, 0), 'header-offset'],
-  ['mda', 'bounds that miss the origin', (b) => withFloat32(b, 28 + 112 + 24, 0.5), 'bounds'],
+  ['mda', 'bounds that miss the origin', (b) => withFloat32(b, 28 + 112 + 24, 0.5), 'bounds-box'],
   ['mda', 'bounds that miss a vertex', (b) => withFloat32(withFloat32(b, 28 + 112 + 24 + 12, 0.5), 28 + 112 + 24 + 24, Math.hypot(0.5, 2, 2) / 2), 'bounds-mesh'],
-  ['mda', 'a pose that is not a number', (b) => withFloat32(b, 28 + 16, Infinity), 'not-finite'],
+  ['mda', 'a pose that is not a number', (b) => withFloat32(b, 28 + 16, Infinity), 'non-finite'],
+  ['mda', 'a first frame that moves the root', (b) => withFloat32(b, 28 + 112, 0.5), 'root-delta'],
   ['mda', 'a cut-short file', (b) => b.slice(0, b.length - 1), 'file-size'],
 ];
 
@@ -107,11 +110,28 @@ test('every cut-short copy of each file gives a fault and never throws', () => {
   }
 });
 
-test('a warning leaves the model drawable', () => {
+// Warnings: the files are valid, but a person should know. Each row changes the mesh file.
+const warned = [
+  ['a vertex whose normal is zero', (b) => withFloat32(b, 68 + 8, 0), 'zero-normal'],
+  ['weights that sum well below 1', (b) => withFloat32(b, 192 + 16, 0.3), 'weight-sum'],
+];
+
+for (const [change, damage, expectedKind] of warned) {
+  test(`${change} gives a "${expectedKind}" warning`, () => {
+    const files = smallModelFiles();
+    files.mdm.bytes = damage(files.mdm.bytes);
+    const model = readGameModel(files);
+    const warnings = model.findings.list.filter((f) => f.severity === 'warning');
+    assert.deepEqual(warnings.map((f) => [f.file, f.kind]), [['small.mdm', expectedKind]]);
+  });
+}
+
+test('a warning alone leaves the model drawable', () => {
   const files = smallModelFiles();
-  files.mdm.bytes = withFloat32(files.mdm.bytes, 68 + 2 * 28 + 16, 2); // the third normal, twice too long
+  files.mdm.bytes = withFloat32(files.mdm.bytes, 68 + 8, 0);
   const model = readGameModel(files);
-  assert.deepEqual(model.findings.list.map((f) => [f.severity, f.kind]), [['warning', 'normal-length']]);
+  assert.equal(model.findings.list.length, 1);
+  assert.equal(model.findings.hasFaults, false);
   assert.equal(model.canPlace, true);
 });
 

@@ -47,14 +47,14 @@ function checkPoses(findings, { poses, numBones, numFrames }) {
     const at = HEADER_SIZE + 4 * POSE_FLOATS * record;
     const where = `frame ${Math.floor(record / numBones)} bone ${record % numBones}`;
     if (!values.every(Number.isFinite)) {
-      if (!reported.has('not-finite')) findings.fault('not-finite', at, `${where} pose`, '', 'holds a value that is not a finite number');
-      reported.add('not-finite');
+      if (!reported.has('non-finite')) findings.fault('non-finite', at, `${where} pose`, '', 'holds a value that is not a finite number');
+      reported.add('non-finite');
       continue;
     }
     const length = Math.hypot(values[0], values[1], values[2], values[3]);
-    if (Math.abs(length - 1) > ROTATION_LENGTH_TOLERANCE && !reported.has('rotation-length')) {
-      reported.add('rotation-length');
-      findings.warning('rotation-length', at, `${where} rotation length`, floatText(Math.fround(length)),
+    if (Math.abs(length - 1) > ROTATION_LENGTH_TOLERANCE && !reported.has('quaternion-length')) {
+      reported.add('quaternion-length');
+      findings.warning('quaternion-length', at, `${where} rotation length`, floatText(Math.fround(length)),
         'a rotation should be of length 1: the bone will be scaled or skewed');
     }
   }
@@ -63,11 +63,11 @@ function checkPoses(findings, { poses, numBones, numFrames }) {
 function checkRootDeltas(findings, { rootDeltas, numFrames }, ofsRootDeltas) {
   if (!rootDeltas.every(Number.isFinite)) {
     const index = rootDeltas.findIndex((value) => !Number.isFinite(value));
-    findings.fault('not-finite', ofsRootDeltas + 4 * index, `frame ${Math.floor(index / 3)} root movement`, '', 'holds a value that is not a finite number');
+    findings.fault('non-finite', ofsRootDeltas + 4 * index, `frame ${Math.floor(index / 3)} root movement`, '', 'holds a value that is not a finite number');
     return;
   }
   if (numFrames > 0 && (rootDeltas[0] !== 0 || rootDeltas[1] !== 0 || rootDeltas[2] !== 0)) {
-    findings.warning('root-delta', ofsRootDeltas, 'frame 0 root movement',
+    findings.fault('root-delta', ofsRootDeltas, 'frame 0 root movement',
       `(${floatText(rootDeltas[0])}, ${floatText(rootDeltas[1])}, ${floatText(rootDeltas[2])})`,
       'the first frame has no previous frame to move from: expected (0, 0, 0)');
   }
@@ -79,18 +79,18 @@ function checkBounds(findings, { bounds, numFrames }, ofsBounds) {
     const box = bounds.subarray(BOUNDS_FLOATS * f, BOUNDS_FLOATS * (f + 1));
     const at = ofsBounds + 4 * BOUNDS_FLOATS * f;
     if (!box.every(Number.isFinite)) {
-      findings.fault('not-finite', at, `frame ${f} bounds`, '', 'holds a value that is not a finite number');
+      findings.fault('non-finite', at, `frame ${f} bounds`, '', 'holds a value that is not a finite number');
       return;
     }
     for (let a = 0; a < 3; ++a) {
       if (box[a] > 0 || box[3 + a] < 0) {
-        findings.fault('bounds', at, `frame ${f} bounds`, boxText(box), 'the box must hold the origin, where it starts');
+        findings.fault('bounds-box', at, `frame ${f} bounds`, boxText(box), 'the box must hold the origin, where it starts');
         return;
       }
     }
     const radius = Math.hypot(box[3] - box[0], box[4] - box[1], box[5] - box[2]) / 2;
     if (Math.abs(radius - box[6]) > RADIUS_RELATIVE_TOLERANCE * Math.max(1, radius)) {
-      findings.fault('bounds', at + 24, `frame ${f} radius`, floatText(box[6]),
+      findings.fault('bounds-box', at + 24, `frame ${f} radius`, floatText(box[6]),
         `expected ${floatText(Math.fround(radius))}, the distance from the box's centre to its corner`);
       return;
     }

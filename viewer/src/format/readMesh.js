@@ -9,8 +9,10 @@ const SURFACE_SIZE = 20;
 const TRIANGLE_SIZE = 12;
 const VERTEX_SIZE = 28;
 const WEIGHT_SIZE = 20;
-// A stored normal is a unit vector or zero; float rounding leaves it this close to either.
-const NORMAL_LENGTH_TOLERANCE = 1e-3;
+// The converter drops lighter weights; a lighter one (but the placeholder) was written by something else.
+const LIGHTEST_WEIGHT = Math.fround(0.02);
+// Below this the game draws the vertex visibly toward the origin.
+const LOW_WEIGHT_SUM = Math.fround(0.9);
 
 export function readMesh(data, findings) {
   const bytes = new ByteView(data);
@@ -102,7 +104,7 @@ function readTriangles(bytes, findings, layout, surfaces) {
         const at = layout.ofsTriangles + TRIANGLE_SIZE * t + 4 * c;
         const corner = bytes.int32(at);
         if (corner < 0 || corner >= surface.numVertices) {
-          findings.fault('triangle-corner', at, `triangle ${t - surface.firstTriangle} of surface ${surfaces.indexOf(surface)} corner ${c}`,
+          findings.fault('triangle-index', at, `triangle ${t - surface.firstTriangle} of surface ${surfaces.indexOf(surface)} corner ${c}`,
             corner, `must be a vertex of its surface, 0 to ${surface.numVertices - 1}`);
           return null;
         }
@@ -169,29 +171,39 @@ function checkVertexValues(findings, layout, vertices, weights) {
     const n = vertices.normals.subarray(3 * v, 3 * v + 3);
     const values = [vertices.uvs[2 * v], vertices.uvs[2 * v + 1], n[0], n[1], n[2]];
     if (!values.every(Number.isFinite)) {
-      reportOnce('fault', 'not-finite', at, `vertex ${v} texture coordinates or normal`, '', 'holds a value that is not a finite number');
-    } else {
-      const length = Math.hypot(n[0], n[1], n[2]);
-      if (length !== 0 && Math.abs(length - 1) > NORMAL_LENGTH_TOLERANCE) {
-        reportOnce('warning', 'normal-length', at + 8, `vertex ${v} normal length`, floatText(Math.fround(length)), 'a normal should be of length 1 (or 0)');
-      }
+      reportOnce('fault', 'non-finite', at, `vertex ${v} texture coordinates or normal`, '', 'holds a value that is not a finite number');
+    } else if (n[0] === 0 && n[1] === 0 && n[2] === 0) {
+      reportOnce('warning', 'zero-normal', at + 8, `vertex ${v} normal`, '0 0 0', 'no face around the vertex has an area; it cannot be lit');
     }
     checkVertexWeights(reportOnce, layout, vertices, weights, v);
   }
 }
 
+// A weight that names no bone is written as bone 0 with weight 0: it is neither light nor out of order.
 function checkVertexWeights(reportOnce, layout, vertices, weights, v) {
   const first = vertices.firstWeight[v];
+  let heavierBefore = null;
+  let sum = 0;
   for (let w = first; w < first + vertices.numWeights[v]; ++w) {
     const at = layout.ofsWeights + WEIGHT_SIZE * w;
     const value = weights.weightValue[w];
     const offset = weights.weightOffset.subarray(3 * w, 3 * w + 3);
+    sum = Math.fround(sum + value);
     if (![value, offset[0], offset[1], offset[2]].every(Number.isFinite)) {
-      reportOnce('fault', 'not-finite', at, `weight ${w} (vertex ${v})`, '', 'holds a value that is not a finite number');
-    } else if (value < 0 || value > 1) {
-      reportOnce('warning', 'weight-range', at + 16, `weight ${w} (vertex ${v}) weight`, floatText(value), 'a weight should lie between 0 and 1');
-    } else if (w > first && value > weights.weightValue[w - 1]) {
-      reportOnce('warning', 'weight-order', at + 16, `weight ${w} (vertex ${v}) weight`, floatText(value), 'heavier than the weight before it: a vertex\'s weights come heaviest first');
+      reportOnce('fault', 'non-finite', at, `weight ${w} (vertex ${v})`, '', 'holds a value that is not a finite number');
+      continue;
     }
+    if (weights.weightBone[w] === 0 && value === 0) continue;
+    if (value < LIGHTEST_WEIGHT) {
+      reportOnce('fault', 'weight-value', at + 16, `weight ${w} (vertex ${v}) weight`, floatText(value), 'below 0.02, the lightest weight kept');
+    } else if (heavierBefore !== null && value > heavierBefore) {
+      reportOnce('fault', 'weight-order', at + 16, `weight ${w} (vertex ${v}) weight`, floatText(value),
+        `heavier than the weight before it (${floatText(heavierBefore)}): weights come heaviest first`);
+    }
+    heavierBefore = value;
+  }
+  if (sum < LOW_WEIGHT_SUM) {
+    reportOnce('warning', 'weight-sum', layout.ofsVertices + VERTEX_SIZE * v + 20, `vertex ${v} weight sum`, floatText(sum),
+      'under 0.9: the game places the vertex nearer the origin than intended');
   }
 }

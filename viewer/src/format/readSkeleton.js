@@ -72,7 +72,7 @@ function checkParents(parents, names, findings) {
       bone = parents[bone];
     }
     if (bone !== -1 && state[bone] === 1) {
-      findings.fault('parent', HEADER_SIZE + ENTRY_SIZE * bone, `bone ${bone} ("${names[bone]}") parent`, parents[bone],
+      findings.fault('parent-cycle', HEADER_SIZE + ENTRY_SIZE * bone, `bone ${bone} ("${names[bone]}") parent`, parents[bone],
         'the parents form a loop');
       return false;
     }
