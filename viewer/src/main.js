@@ -63,6 +63,10 @@ function scriptingInterface(app) {
       const ys = points.map((p) => p.y);
       return { left: Math.min(...xs), top: Math.min(...ys), right: Math.max(...xs), bottom: Math.max(...ys) };
     },
+    // Where a bone's joint is drawn in the frame shown, in CSS pixels.
+    jointOnScreen(bone) {
+      return app.sceneView.toScreen(app.character.jointPosition(bone));
+    },
     // Milliseconds to place every vertex of one frame: the mean over runs, cycling the frames.
     measurePlacement(runs) {
       const { skeleton, mesh, animation } = app.model;

@@ -21,8 +21,14 @@ export async function launchBrowser() {
       '--no-first-run', `--user-data-dir=${profile}`,
     ],
   });
-  browser.on('disconnected', () => rmSync(profile, { recursive: true, force: true }));
-  return browser;
+  return { browser, profile };
+}
+
+// Closes the browser, then removes its profile: only once the browser has exited is the
+// folder no longer written to.
+export async function closeBrowser({ browser, profile }) {
+  await browser.close();
+  rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
 }
 
 // Opens a page from disk and gathers what it writes to the console as errors.

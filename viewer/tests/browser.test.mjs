@@ -6,10 +6,10 @@
 //   SCREENSHOT_DIR     where the PNG screenshots go
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launchBrowser, openPage, canvasImage, pixelsOffBackground } from './browser.mjs';
+import { launchBrowser, closeBrowser, openPage, canvasImage, pixelsOffBackground } from './browser.mjs';
 import { smallModelFiles } from './smallModel.mjs';
 import { largeModelFiles } from './largeModel.mjs';
 import { withInt32 } from './gameFileBytes.mjs';
@@ -21,9 +21,16 @@ const screenshots = process.env.SCREENSHOT_DIR ?? path.join(os.tmpdir(), 'viewer
 mkdirSync(screenshots, { recursive: true });
 const scratch = mkdtempSync(path.join(os.tmpdir(), 'viewer-files-'));
 
+let launched;
 let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+before(async () => {
+  launched = await launchBrowser();
+  browser = launched.browser;
+});
+after(async () => {
+  if (launched) await closeBrowser(launched);
+  rmSync(scratch, { recursive: true, force: true });
+});
 
 // Writes files ({ kind: bytes }) under scratch and returns their paths.
 function writeFiles(name, files) {
@@ -141,6 +148,22 @@ test('each display toggle and the weight colours change the picture', { skip: ch
   const painted = await canvasImage(page);
   writeFileSync(path.join(screenshots, 'weights.png'), painted);
   assert.notDeepEqual(painted, before, 'the weight colours changed nothing');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('hovering a joint names its bone and clicking it paints its weights', { skip: characterPages.length === 0 }, async () => {
+  const { page, errors } = await openPage(browser, characterPages[0][1]);
+  await page.click('#play');
+  await setChecked(page, 'show-skeleton', true);
+  const names = await page.$$eval('#bone-list option', (options) => options.map((option) => option.textContent));
+  const bone = names.length - 1; // a leaf: no other joint sits on it
+  const joint = await page.evaluate((b) => window.quarnelViewer.jointOnScreen(b), bone);
+  await page.mouse.move(joint.x, joint.y);
+  assert.equal(await page.$eval('#tooltip', (tip) => (tip.hidden ? '' : tip.textContent)), names[bone].replace(/^\d+: /, ''));
+  await page.mouse.click(joint.x, joint.y);
+  assert.equal(await page.$eval('#colour-mode', (mode) => mode.value), 'weight');
+  assert.equal(await page.$eval('#bone-list', (list) => list.value), String(bone));
   assert.deepEqual(errors, []);
   await page.close();
 });

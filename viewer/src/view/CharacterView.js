@@ -152,6 +152,12 @@ export class CharacterView {
     return hits.length > 0 ? hits[0].index : -1;
   }
 
+  // A joint where it is drawn: its model-space position, moved with the root when that is shown.
+  jointPosition(bone) {
+    const joints = this.joints.geometry.attributes.position.array;
+    return new THREE.Vector3(joints[3 * bone], joints[3 * bone + 1], joints[3 * bone + 2]).add(this.group.position);
+  }
+
   // The stored box of frame, with the root movement when it is shown, in model space.
   boundsCorners(frame) {
     const box = this.model.animation.bounds.subarray(BOUNDS_FLOATS * frame, BOUNDS_FLOATS * frame + 6);
