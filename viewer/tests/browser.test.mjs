@@ -80,8 +80,12 @@ test('pages written by quarnel-view open from disk and draw the character', { sk
         assert.ok(drawn > 200, `${name} frame ${frame}: only ${drawn} pixels drawn inside the bounds`);
         images.push(await canvasImage(page));
       }
-      writeFileSync(path.join(screenshots, `${name}-frame-${Math.floor(frames / 2)}.png`), images[1]);
       assert.notDeepEqual(images[0], images[1], `${name}: two frames look the same`);
+      // The picture for a person: mid-walk, with the skeleton and the stored box.
+      await setChecked(page, 'show-ground', true);
+      await setChecked(page, 'show-skeleton', true);
+      await setChecked(page, 'show-bounds', true);
+      await page.screenshot({ path: path.join(screenshots, `${name}-skeleton.png`) });
       assert.deepEqual(errors, []);
       await page.close();
     });
