@@ -3,7 +3,7 @@ import { Findings } from './format/Findings.js';
 import { readSkeleton } from './format/readSkeleton.js';
 import { readMesh } from './format/readMesh.js';
 import { readAnimation } from './format/readAnimation.js';
-import { checkBoneCounts, checkWeightBones, checkBoundsHoldMesh } from './format/checkModel.js';
+import { checkBoneCounts, checkWeightBones, checkPlacement } from './format/checkModel.js';
 
 export const FILE_KINDS = ['mds', 'mdm', 'mda'];
 const READERS = { mds: readSkeleton, mdm: readMesh, mda: readAnimation };
@@ -29,7 +29,8 @@ export function readGameModel(files) {
   const { skeleton, mesh, animation } = model;
   const bonesAgree = skeleton && animation && checkBoneCounts(skeleton, animation, fileFindings.mda);
   const weightsAgree = skeleton && mesh && checkWeightBones(mesh, skeleton.names.length, fileFindings.mdm);
-  if (bonesAgree && weightsAgree) checkBoundsHoldMesh(skeleton, mesh, animation, fileFindings.mda);
+  // Placement is checked on sound files only: a fault already says what is wrong.
+  if (bonesAgree && weightsAgree && !findings.hasFaults) checkPlacement(skeleton, mesh, animation, fileFindings.mds, fileFindings.mda);
   model.canPose = Boolean(bonesAgree);
   model.canPlace = Boolean(bonesAgree && mesh && weightsAgree);
   model.counts = countsOf(model);

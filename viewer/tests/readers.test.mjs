@@ -74,7 +74,6 @@ const damaged = [
   ['mda', 'a wrong version', (b) => withInt32(b, 4, 1), 'version'],
   ['mda', 'a header offset out of place', (b) => withInt32(b, 20, 0), 'header-offset'],
   ['mda', 'bounds that miss the origin', (b) => withFloat32(b, 28 + 112 + 24, 0.5), 'bounds-box'],
-  ['mda', 'bounds that miss a vertex', (b) => withFloat32(withFloat32(b, 28 + 112 + 24 + 12, 0.5), 28 + 112 + 24 + 24, Math.hypot(0.5, 2, 2) / 2), 'bounds-mesh'],
   ['mda', 'a pose that is not a number', (b) => withFloat32(b, 28 + 16, Infinity), 'non-finite'],
   ['mda', 'a first frame that moves the root', (b) => withFloat32(b, 28 + 112, 0.5), 'root-delta'],
   ['mda', 'a cut-short file', (b) => b.slice(0, b.length - 1), 'file-size'],
@@ -110,19 +109,24 @@ test('every cut-short copy of each file gives a fault and never throws', () => {
   }
 });
 
-// Warnings: the files are valid, but a person should know. Each row changes the mesh file.
+// Warnings: the files are valid, but a person should know. Each row changes one file.
 const warned = [
-  ['a vertex whose normal is zero', (b) => withFloat32(b, 68 + 8, 0), 'zero-normal'],
-  ['weights that sum well below 1', (b) => withFloat32(b, 192 + 16, 0.3), 'weight-sum'],
+  ['mdm', 'a vertex whose normal is zero', (b) => withFloat32(b, 68 + 8, 0), [['small.mdm', 'zero-normal']]],
+  ['mdm', 'weights that sum well below 1', (b) => withFloat32(b, 212 + 16, 0.3), [['small.mdm', 'weight-sum']]],
+  ['mda', 'a rotation far from unit length', (b) => withFloat32(b, 28 + 12, 1.5), [['small.mda', 'quaternion-length']]],
+  // Frame 0's box narrowed in x so the vertex at x = 1 stands outside: both bones hang from the hips.
+  ['mda', 'bounds that miss a placed vertex', (b) => withFloat32(withFloat32(b, 164 + 12, 0.5), 164 + 24, Math.hypot(0.5, 2, 2) / 2),
+    [['small.mda', 'bounds'], ['small.mds', 'orphan-pose']]],
 ];
 
-for (const [change, damage, expectedKind] of warned) {
-  test(`${change} gives a "${expectedKind}" warning`, () => {
+for (const [kind, change, damage, expected] of warned) {
+  test(`.${kind} with ${change} gives warnings ${expected.map((e) => e[1]).join(', ')}`, () => {
     const files = smallModelFiles();
-    files.mdm.bytes = damage(files.mdm.bytes);
+    files[kind].bytes = damage(files[kind].bytes);
     const model = readGameModel(files);
-    const warnings = model.findings.list.filter((f) => f.severity === 'warning');
-    assert.deepEqual(warnings.map((f) => [f.file, f.kind]), [['small.mdm', expectedKind]]);
+    assert.equal(model.findings.hasFaults, false, model.findings.list.map(describeFinding).join('\n'));
+    const warnings = model.findings.list.map((f) => [f.file, f.kind]).sort();
+    assert.deepEqual(warnings, expected);
   });
 }
 

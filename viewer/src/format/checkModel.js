@@ -1,14 +1,13 @@
 // Checks across the three files: they must agree on the bones, and the stored bounds of every
 // frame must hold the mesh as the poses place it.
-import { BOUNDS_FLOATS, boxText } from './readAnimation.js';
+import { BOUNDS_FLOATS } from './readAnimation.js';
 import { floatText } from './Findings.js';
 import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../skin/modelPoses.js';
 import { placeVertices } from '../skin/placeVertices.js';
 
-// The converter places vertices from its own axes, this viewer from the stored quaternions;
-// both are floats, so a corner may stray past the box by rounding. 1e-4 of the model's size
-// (0.1 mm on a 1 m character) is far below anything a person could see.
-const BOUNDS_RELATIVE_TOLERANCE = 1e-4;
+// Two ways of placing the same vertex in floats differ by rounding only: this much, relative
+// to the size of the box, is allowed for.
+const placementTolerance = (radius) => 1e-4 * (1 + 2 * radius);
 
 export function checkBoneCounts(skeleton, animation, animationFindings) {
   if (animation.numBones !== skeleton.names.length) {
@@ -28,29 +27,73 @@ export function checkWeightBones(mesh, numBones, meshFindings) {
   return false;
 }
 
-// Every triangle corner of every frame, placed, must lie inside that frame's stored box.
-export function checkBoundsHoldMesh(skeleton, mesh, animation, animationFindings) {
+// The converter computed each frame's box from its skinned mesh; the game places the same
+// vertices from the parent-relative poses. Where a placed corner leaves the box the game cannot
+// show what the converter had. The usual cause: a bone whose parent is not in the files keeps
+// poses relative to that parent, which the game, seeing no parent, takes as model space.
+// Both are warnings: the files are well formed, the model is not what was meant.
+export function checkPlacement(skeleton, mesh, animation, skeletonFindings, animationFindings) {
   const numBones = skeleton.names.length;
   const order = parentFirstOrder(skeleton.parents);
   const poses = new Float32Array(POSE_STRIDE * numBones);
   const positions = new Float32Array(3 * mesh.numVertices);
   const ofsBounds = 28 + 28 * animation.numBones * animation.numFrames + 12 * animation.numFrames;
+  const framesOutsideByTopBone = new Map();
+  let first = null;
+  let framesOutside = 0;
   for (let f = 0; f < animation.numFrames; ++f) {
     composeModelPoses(animation, skeleton.parents, order, f, poses);
     placeVertices(mesh, poses, numBones, positions, null);
-    const box = animation.bounds.subarray(BOUNDS_FLOATS * f, BOUNDS_FLOATS * (f + 1));
-    const slack = BOUNDS_RELATIVE_TOLERANCE * Math.max(1, box[6]);
-    for (const vertex of mesh.indices) {
-      for (let a = 0; a < 3; ++a) {
-        const p = positions[3 * vertex + a];
-        if (p < box[a] - slack || p > box[3 + a] + slack) {
-          const point = `(${[0, 1, 2].map((i) => floatText(positions[3 * vertex + i])).join(', ')})`;
-          animationFindings.fault('bounds-mesh', ofsBounds + 4 * BOUNDS_FLOATS * f, `frame ${f} bounds`, boxText(box),
-            `vertex ${vertex} is placed at ${point}, outside the box`);
-          return false;
-        }
-      }
+    const outside = cornersOutside(mesh, positions, animation.bounds.subarray(BOUNDS_FLOATS * f, BOUNDS_FLOATS * (f + 1)));
+    if (outside.worst === null) continue;
+    ++framesOutside;
+    if (first === null) first = { frame: f, ...outside.worst };
+    for (const bone of topBonesOf(skeleton.parents, mesh, outside.vertices)) {
+      framesOutsideByTopBone.set(bone, (framesOutsideByTopBone.get(bone) ?? 0) + 1);
     }
   }
-  return true;
+  if (first === null) return;
+  const point = `${[0, 1, 2].map((a) => floatText(first.placed[a])).join(' ')}`;
+  animationFindings.warning('bounds', ofsBounds + 4 * BOUNDS_FLOATS * first.frame, `frame ${first.frame} bounds`, '',
+    `do not hold the placed vertices: vertex ${first.vertex} stands at ${point}, ${floatText(Math.fround(first.distance))} outside` +
+    (framesOutside > 1 ? ` (${framesOutside} frames have corners outside their box)` : ''));
+  for (const [bone, frames] of framesOutsideByTopBone) {
+    skeletonFindings.warning('orphan-pose', 12 + 8 * bone, `bone ${bone} parent`, '-1',
+      `the vertices under bone ${bone} "${skeleton.names[bone]}" leave the stored bounds in ${frames} frame${frames === 1 ? '' : 's'}: ` +
+      'its poses are likely relative to a parent not in the file, which the game cannot place');
+  }
+}
+
+// The corners of one frame outside its box (beyond rounding), and the one farthest out.
+function cornersOutside(mesh, positions, box) {
+  const tolerance = placementTolerance(box[6]);
+  const vertices = new Set();
+  let worst = null;
+  for (const vertex of mesh.indices) {
+    let squared = 0;
+    for (let a = 0; a < 3; ++a) {
+      const p = positions[3 * vertex + a];
+      const beyond = Math.max(box[a] - p, p - box[3 + a], 0);
+      squared += beyond * beyond;
+    }
+    const distance = Math.sqrt(squared);
+    if (distance <= tolerance) continue;
+    vertices.add(vertex);
+    if (worst === null || distance > worst.distance) {
+      worst = { vertex, distance, placed: positions.slice(3 * vertex, 3 * vertex + 3) };
+    }
+  }
+  return { vertices, worst };
+}
+
+// The bones without parent above the first-weight bones of the given vertices.
+function topBonesOf(parents, mesh, vertices) {
+  const tops = new Set();
+  for (const vertex of vertices) {
+    if (mesh.numWeights[vertex] === 0) continue;
+    let bone = mesh.weightBone[mesh.firstWeight[vertex]];
+    while (parents[bone] !== -1) bone = parents[bone];
+    tops.add(bone);
+  }
+  return tops;
 }

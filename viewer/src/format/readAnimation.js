@@ -89,7 +89,7 @@ function checkBounds(findings, { bounds, numFrames }, ofsBounds) {
       }
     }
     const radius = Math.hypot(box[3] - box[0], box[4] - box[1], box[5] - box[2]) / 2;
-    if (Math.abs(radius - box[6]) > RADIUS_RELATIVE_TOLERANCE * Math.max(1, radius)) {
+    if (Math.abs(radius - box[6]) > RADIUS_RELATIVE_TOLERANCE * (1 + radius)) {
       findings.fault('bounds-box', at + 24, `frame ${f} radius`, floatText(box[6]),
         `expected ${floatText(Math.fround(radius))}, the distance from the box's centre to its corner`);
       return;

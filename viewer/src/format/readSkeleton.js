@@ -56,9 +56,9 @@ function checkParents(parents, names, findings) {
   const count = parents.length;
   for (let k = 0; k < count; ++k) {
     const parent = parents[k];
-    if (parent < -1 || parent >= count || parent === k) {
+    if (parent < -1 || parent >= count) {
       findings.fault('parent', HEADER_SIZE + ENTRY_SIZE * k, `bone ${k} ("${names[k]}") parent`, parent,
-        parent === k ? 'a bone cannot be its own parent' : `must be -1 or a bone number below ${count}`);
+        `neither -1 nor one of the ${count} bones`);
       return false;
     }
   }
@@ -73,7 +73,7 @@ function checkParents(parents, names, findings) {
     }
     if (bone !== -1 && state[bone] === 1) {
       findings.fault('parent-cycle', HEADER_SIZE + ENTRY_SIZE * bone, `bone ${bone} ("${names[bone]}") parent`, parents[bone],
-        'the parents form a loop');
+        `bone ${bone} is its own ancestor: its parents never end`);
       return false;
     }
     for (const visited of path) state[visited] = 2;
