@@ -1,17 +1,20 @@
 // Bundles the viewer into one script and puts it into the page template, so the page is one
 // file that opens from disk with no server.
 //   node build.mjs OUTPUT.html [NODE_MODULES_DIR]
-import { build } from 'esbuild';
 import { readFile, writeFile, rename } from 'node:fs/promises';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [output, nodeModules] = process.argv.slice(2);
+const [output, nodeModulesArgument] = process.argv.slice(2);
 if (!output) {
   console.error('usage: node build.mjs OUTPUT.html [NODE_MODULES_DIR]');
   process.exit(2);
 }
+// The packages live where npm ci put them: in the build tree, apart from these sources.
+const nodeModules = path.resolve(nodeModulesArgument ?? path.join(here, 'node_modules'));
+const { build } = createRequire(path.join(nodeModules, 'noop.js'))('esbuild');
 
 const result = await build({
   entryPoints: [path.join(here, 'src', 'main.js')],
@@ -21,7 +24,7 @@ const result = await build({
   minify: true,
   target: 'es2020',
   legalComments: 'eof',
-  nodePaths: nodeModules ? [path.resolve(nodeModules)] : [],
+  nodePaths: [nodeModules],
   logLevel: 'warning',
 });
 const script = result.outputFiles[0].text;
