@@ -18,8 +18,10 @@ export function checkBoneCounts(skeleton, animation, animationFindings) {
   return true;
 }
 
+// A weight that names no bone is written as bone 0 with weight 0; that placeholder is allowed
+// even in a skeleton without bones.
 export function checkWeightBones(mesh, numBones, meshFindings) {
-  const at = mesh.weightBone.findIndex((bone) => bone < 0 || bone >= numBones);
+  const at = mesh.weightBone.findIndex((bone, w) => (bone < 0 || bone >= numBones) && !(bone === 0 && mesh.weightValue[w] === 0));
   if (at < 0) return true;
   const ofsWeights = 36 + 20 * mesh.surfaces.length + 12 * mesh.numTriangles + 28 * mesh.numVertices;
   meshFindings.fault('weight-bone', ofsWeights + 20 * at, `weight ${at} bone`, mesh.weightBone[at],

@@ -19,14 +19,20 @@ export function readAnimation(data, findings) {
   if (numFrames === null || numBones === null) return null;
   const ofsRootDeltas = HEADER_SIZE + 4 * POSE_FLOATS * numBones * numFrames;
   const ofsBounds = ofsRootDeltas + 12 * numFrames;
+  const needed = ofsBounds + 4 * BOUNDS_FLOATS * numFrames;
+  // The counts must fit the file before anything else is read of them.
+  if (bytes.size < needed) {
+    findings.fault('file-size', 0, 'file size', bytes.size,
+      `expected ${needed} bytes for ${numFrames} frames of ${numBones} bones: the file is cut short`);
+    return null;
+  }
   const offsetsHold = [
     checkHeaderOffset(bytes, findings, 16, 'ofsBoneFrames', HEADER_SIZE),
     checkHeaderOffset(bytes, findings, 20, 'ofsRootDeltas', ofsRootDeltas),
     checkHeaderOffset(bytes, findings, 24, 'ofsBounds', ofsBounds),
   ].every(Boolean);
   if (!offsetsHold) return null;
-  if (!checkFileSize(bytes, findings, ofsBounds + 4 * BOUNDS_FLOATS * numFrames,
-    `for ${numFrames} frames of ${numBones} bones`)) return null;
+  if (!checkFileSize(bytes, findings, needed, `for ${numFrames} frames of ${numBones} bones`)) return null;
   const animation = {
     numFrames,
     numBones,

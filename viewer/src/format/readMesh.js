@@ -40,18 +40,19 @@ function readLayout(bytes, findings) {
   const ofsTriangles = HEADER_SIZE + SURFACE_SIZE * numSurfaces;
   const ofsVertices = ofsTriangles + TRIANGLE_SIZE * numTriangles;
   const ofsWeights = ofsVertices + VERTEX_SIZE * numVertices;
+  // Every wrong offset is named, and so is a file too short for the counts, before giving up.
   const offsetsHold = [
     checkHeaderOffset(bytes, findings, 20, 'ofsSurfaces', HEADER_SIZE),
     checkHeaderOffset(bytes, findings, 24, 'ofsTriangles', ofsTriangles),
     checkHeaderOffset(bytes, findings, 28, 'ofsVertices', ofsVertices),
     checkHeaderOffset(bytes, findings, 32, 'ofsWeights', ofsWeights),
   ].every(Boolean);
-  if (!offsetsHold) return null;
   if (bytes.size < ofsWeights) {
     findings.fault('file-size', 0, 'file size', bytes.size,
       `expected at least ${ofsWeights} bytes for ${numSurfaces} surfaces, ${numTriangles} triangles and ${numVertices} vertices: the file is cut short`);
     return null;
   }
+  if (!offsetsHold) return null;
   return { numSurfaces, numTriangles, numVertices, ofsTriangles, ofsVertices, ofsWeights };
 }
 
