@@ -10,7 +10,8 @@ const nodeModules = process.env.VIEWER_NODE_MODULES ?? path.resolve(import.meta.
 const require = createRequire(path.join(nodeModules, 'noop.js'));
 const puppeteer = require('puppeteer-core');
 
-export async function launchBrowser() {
+// extraArgs: more chromium switches, e.g. to take WebGL away.
+export async function launchBrowser(extraArgs = []) {
   const profile = mkdtempSync(path.join(os.tmpdir(), 'viewer-profile-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -18,7 +19,7 @@ export async function launchBrowser() {
     args: [
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', `--user-data-dir=${profile}`,
+      '--no-first-run', `--user-data-dir=${profile}`, ...extraArgs,
     ],
   });
   return { browser, profile };

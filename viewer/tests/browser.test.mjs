@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { launchBrowser, closeBrowser, openPage, canvasImage, pixelsOffBackground } from './browser.mjs';
 import { smallModelFiles } from './smallModel.mjs';
 import { largeModelFiles } from './largeModel.mjs';
@@ -215,6 +216,18 @@ test('files from the picker and from a drop are shown, and damage gets a message
   });
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+test('without WebGL the page says why it shows nothing', { skip: characterPages.length === 0 }, async () => {
+  const withoutWebGL = await launchBrowser(['--disable-3d-apis']);
+  try {
+    const page = await withoutWebGL.browser.newPage();
+    await page.goto(pathToFileURL(characterPages[0][1]).href, { waitUntil: 'load' });
+    const message = await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent));
+    assert.match(message, /^Something went wrong: the 3D view could not start \(.+\)\. Is WebGL turned on in this browser\?$/);
+  } finally {
+    await closeBrowser(withoutWebGL);
+  }
 });
 
 // A figure, not a limit: the time to place every vertex of one frame in the page.
