@@ -182,7 +182,13 @@ test('files from the picker and from a drop are shown, and damage gets a message
     let state = await summary(page);
     assert.equal(state.drawn, false);
     assert.match(state.message, /\.mdm and \.mda files/);
-    await pick(page, writeFiles('walk', { mdm: small.mdm, mda: small.mda }));
+    await pick(page, writeFiles('walk', { mda: small.mda }));
+    state = await summary(page);
+    assert.equal(state.drawn, true, 'a skeleton and its animation are drawn without a mesh');
+    assert.equal(await page.$eval('#show-skeleton', (box) => box.checked), true);
+    assert.equal(state.message, '');
+    assert.equal(await page.$eval('#findings .note', (note) => note.textContent), 'Add the .mdm file: the character is placed from all three.');
+    await pick(page, writeFiles('walk', { mdm: small.mdm }));
     state = await summary(page);
     assert.deepEqual(state.findings, []);
     assert.equal(state.drawn, true);

@@ -47,6 +47,8 @@ export class ViewerApp {
   }
 
   showCharacter(model) {
+    // Without a mesh to place, the skeleton is what there is to see.
+    if (!model.canPlace) this.ui('show-skeleton').checked = true;
     this.character = new CharacterView(model);
     this.sceneView.scene.add(this.character.root);
     this.character.setOptions(this.readOptions());
