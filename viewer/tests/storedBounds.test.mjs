@@ -4,18 +4,17 @@
 //   CONVERTED_MODELS   BASENAME;BASENAME, models the converter wrote
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { readGameModel } from '../src/GameModel.js';
 import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../src/skin/modelPoses.js';
 import { placeVertices } from '../src/skin/placeVertices.js';
+import { convertedModels, readConvertedBytes } from './convertedModels.mjs';
 
 // Rounding apart, of the model's size: far below a visible difference.
 const RELATIVE_TOLERANCE = 1e-5;
 
-for (const baseName of (process.env.CONVERTED_MODELS ?? '').split(';').filter(Boolean)) {
+for (const baseName of convertedModels) {
   test(`placed vertices fill the stored bounds of ${baseName}`, () => {
-    const files = {};
-    for (const kind of ['mds', 'mdm', 'mda']) files[kind] = { name: `${baseName}.${kind}`, bytes: readFileSync(`${baseName}.${kind}`) };
+    const files = Object.fromEntries(Object.entries(readConvertedBytes(baseName)).map(([kind, bytes]) => [kind, { name: `${baseName}.${kind}`, bytes }]));
     const { skeleton, mesh, animation, findings } = readGameModel(files);
     assert.deepEqual(findings.list, []);
     const numBones = skeleton.names.length;
