@@ -2,6 +2,7 @@
 # The whole road on a real model: exports the walk animation of X/Testwuson.X (from Debian's
 # assimp test models) with brantwick into out/wuson.skl, converts it with quarnel into
 # out/wuson.mds, out/wuson.mdm and out/wuson.mda, then shows what was written.
+# It also writes out/wuson.glb, the same character as a glTF 2.0 binary for any glTF viewer.
 #   scripts/demo.sh [BUILD_DIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,3 +34,8 @@ if [[ -x "$build_dir/inspect/view/quarnel-view" && -f "$build_dir/inspect/view/v
 else
   echo "demo: no viewer page in $build_dir (Node.js and npm build it); out/wuson.html was not written" >&2
 fi
+
+# The same character for any glTF viewer, and how closely its skinning follows the game.
+"$build_dir/inspect/gltf/quarnel-gltf" "$top/out/wuson" "$top/out/wuson.glb"
+echo "Open out/wuson.glb in Blender (File > Import > glTF 2.0) or drop it on any glTF viewer page;"
+echo "see docs/inspect.md for what it holds and how faithful it is."

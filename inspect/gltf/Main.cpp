@@ -1,0 +1,8 @@
+// quarnel-gltf BASENAME OUTPUT.glb [--fps N] [--bind-frame F]
+#include <iostream>
+
+#include "QuarnelGltf.h"
+
+int main(int argc, char** argv) {
+  return inspect::RunQuarnelGltf(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

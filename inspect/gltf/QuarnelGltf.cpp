@@ -1,0 +1,116 @@
+#include "QuarnelGltf.h"
+
+#include <cstdio>
+
+#include "GameModelFiles.h"
+#include "GlbDocument.h"
+#include "GltfCommandLine.h"
+#include "GltfFidelity.h"
+#include "GltfSceneBuilder.h"
+#include "common/SafeOutputFile.h"
+
+namespace inspect {
+
+namespace {
+
+const char* const kProgram = "quarnel-gltf: ";
+
+const char* const kHelp =
+    "Writes the three game files BASENAME.mds, BASENAME.mdm and BASENAME.mda as one glTF 2.0\n"
+    "binary file, then prints how closely its skinning follows the game's placement.\n"
+    "  --fps N         keys per second of the animation (default 20)\n"
+    "  --bind-frame F  the frame that gives the rest pose (default 0)\n";
+
+// Figures are for reading: three digits say how faithful the file is.
+std::string Figure(double value, const char* format = "%.3g") {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string Count(std::size_t count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The last part of the base name's path: the name of the mesh, skin, animation and axis root.
+std::string ModelName(const std::string& baseName) {
+  const std::size_t slash = baseName.find_last_of('/');
+  const std::string name = slash == std::string::npos ? baseName : baseName.substr(slash + 1);
+  return name.empty() ? "model" : name;
+}
+
+// Prints the reader's findings; true when the three files are there and free of faults.
+bool ReadSoundModel(const std::string& baseName, LoadedGameModel& loaded, std::ostream& err) {
+  loaded = ReadGameFiles(baseName);
+  for (const Finding& finding : loaded.findings) err << DescribeFinding(finding) << "\n";
+  if (HasFaults(loaded.findings)) {
+    err << kProgram << baseName << ": the game files have faults, nothing written\n";
+    return false;
+  }
+  const GameModel& model = loaded.model;
+  if (!model.hasSkeleton || !model.hasMesh || !model.hasAnimation) {
+    // The reader takes a path ending in .mds, .mdm or .mda as that one file alone.
+    err << kProgram << baseName << ": is one of the game files; give their base name ("
+        << baseName.substr(0, baseName.size() - 4) << ")\n";
+    return false;
+  }
+  return true;
+}
+
+void PrintReport(const GltfCommandLine& line, const GltfSkinnedScene& scene, const GltfFidelity& fidelity,
+                 std::ostream& out) {
+  std::size_t vertices = 0, triangles = 0;
+  for (const GltfPrimitive& primitive : scene.primitives) {
+    vertices += primitive.vertices.size();
+    triangles += primitive.indices.size() / 3;
+  }
+  const std::size_t bones = scene.joints.size() - (scene.weightlessJoint >= 0 ? 1 : 0);
+  out << line.outputPath << ": " << Count(bones, "bone", "bones")
+      << (scene.weightlessJoint >= 0 ? " and the weightless joint" : "") << ", "
+      << Count(scene.primitives.size(), "primitive", "primitives") << ", " << Count(vertices, "vertex", "vertices") << ", "
+      << Count(triangles, "triangle", "triangles") << ", " << Count(scene.frameCount, "frame", "frames") << " at "
+      << Figure(line.framesPerSecond, "%g") << " per second, rest pose from frame " << line.bindFrame << "\n";
+  out << "Bounds' diagonal over all frames: " << Figure(fidelity.boundsDiagonal) << "\n";
+  out << "Largest disagreement of one vertex's weights in frame " << line.bindFrame << ": "
+      << Figure(fidelity.weightDisagreement) << " ("
+      << Figure(ShareOfDiagonal(fidelity.weightDisagreement, fidelity.boundsDiagonal)) << " of the diagonal)\n";
+  out << "Largest distance between the .glb's skinning and the game's placement: "
+      << Figure(fidelity.largestDistance) << " in frame " << fidelity.largestDistanceFrame << " ("
+      << Figure(ShareOfDiagonal(fidelity.largestDistance, fidelity.boundsDiagonal)) << " of the diagonal)\n";
+}
+
+}  // namespace
+
+int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  GltfCommandLine line;
+  std::string error;
+  if (!ParseGltfCommandLine(args, line, error)) {
+    err << kProgram << error << "\n" << kGltfUsage << "\n";
+    return 1;
+  }
+  if (line.help) {
+    out << kGltfUsage << "\n" << kHelp;
+    return 0;
+  }
+
+  LoadedGameModel loaded;
+  if (!ReadSoundModel(line.baseName, loaded, err)) return 1;
+  const std::string problem = FindGltfExportProblem(loaded.model, line.baseName, line.bindFrame);
+  if (!problem.empty()) {
+    err << kProgram << problem << "\n";
+    return 1;
+  }
+
+  const GltfSkinnedScene scene =
+      BuildGltfSkinnedScene(loaded.model, ModelName(line.baseName), line.bindFrame, line.framesPerSecond);
+  std::string bytes, reason;
+  if (!GlbBytesFromDocument(GltfDocumentFromScene(scene), bytes, reason) ||
+      !WriteOutputBytes(line.outputPath, bytes.data(), bytes.size(), reason)) {
+    err << kProgram << line.outputPath << ": cannot be written: " << reason << "\n";
+    return 1;
+  }
+  PrintReport(line, scene, MeasureGltfFidelity(loaded.model, scene, line.bindFrame), out);
+  return 0;
+}
+
+}  // namespace inspect

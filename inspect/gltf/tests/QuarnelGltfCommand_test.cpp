@@ -1,0 +1,133 @@
+// The quarnel-gltf command on the converted sample: exact messages and statuses, and outputs
+// that leave nothing half-written and spoil no earlier file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "GameModelFiles.h"
+#include "GltfCommandLine.h"
+#include "QuarnelGltf.h"
+
+namespace inspect {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kWalker = std::string(GLTF_TEST_MODELS) + "/walker";
+
+struct CommandRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+CommandRun RunCommand(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  CommandRun run;
+  run.status = RunQuarnelGltf(args, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class QuarnelGltfCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quarnel-gltf-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    scratch_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(scratch_); }
+
+  std::string Path(const std::string& name) const { return scratch_ + "/" + name; }
+
+  std::string scratch_;
+};
+
+TEST_F(QuarnelGltfCommand, WritesTheGlbAndPrintsWhatItHoldsAndHowFaithfulItIs) {
+  const std::string output = Path("walker.glb");
+  const CommandRun run = RunCommand({kWalker, output, "--fps", "12.5", "--bind-frame", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const GameModel model = ReadGameFiles(kWalker).model;
+  std::size_t vertices = 0, triangles = 0;
+  for (const MeshSurface& surface : model.mesh.surfaces) {
+    vertices += surface.vertices.size();
+    triangles += surface.triangles.size();
+  }
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
+            output + ": 14 bones and the weightless joint, 3 primitives, " + std::to_string(vertices) + " vertices, " +
+                std::to_string(triangles) + " triangles, " + std::to_string(model.animation.frames.size()) +
+                " frames at 12.5 per second, rest pose from frame 1\n");
+  EXPECT_NE(run.out.find("\nLargest disagreement of one vertex's weights in frame 1: "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nLargest distance between the .glb's skinning and the game's placement: "),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(ReadAll(output).substr(0, 4), "glTF");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(QuarnelGltfCommand, AnswersHelpOnStandardOutput) {
+  const CommandRun run = RunCommand({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), kGltfUsage);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
+  const std::string output = Path("out.glb");
+  fs::create_directory(Path("folder.glb"));
+  const std::size_t frames = ReadGameFiles(kWalker).model.animation.frames.size();
+  struct Case {
+    std::vector<std::string> args;
+    std::string errEnd;  // the last line of what is printed on standard error
+  };
+  const Case cases[] = {
+      {{kWalker}, "quarnel-gltf: needs a base name and an output file\n" + std::string(kGltfUsage) + "\n"},
+      {{Path("missing"), output}, "quarnel-gltf: " + Path("missing") + ": the game files have faults, nothing written\n"},
+      {{kWalker + ".mds", output},
+       "quarnel-gltf: " + kWalker + ".mds: is one of the game files; give their base name (" + kWalker + ")\n"},
+      {{kWalker, output, "--bind-frame", std::to_string(frames)},
+       "quarnel-gltf: " + kWalker + ".mda: has no frame " + std::to_string(frames) +
+           " to take the rest pose from (frames 0 to " + std::to_string(frames - 1) + ")\n"},
+      {{kWalker, Path("folder.glb")}, "quarnel-gltf: " + Path("folder.glb") + ": cannot be written: Is a directory\n"},
+      {{kWalker, Path("nowhere/out.glb")},
+       "quarnel-gltf: " + Path("nowhere/out.glb") + ": cannot be written: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = RunCommand(c.args);
+    EXPECT_EQ(run.status, 1) << c.errEnd;
+    ASSERT_GE(run.err.size(), c.errEnd.size()) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.size() - c.errEnd.size()), c.errEnd);
+    EXPECT_EQ(run.out, "");
+  }
+  // Nothing but the folder the test made: no output, no temporary left behind.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(scratch_)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"folder.glb"});
+}
+
+TEST_F(QuarnelGltfCommand, AFailedRunLeavesAnEarlierFileAsItWas) {
+  const std::string output = Path("walker.glb");
+  std::ofstream(output) << "earlier";
+  const CommandRun run = RunCommand({kWalker, output, "--bind-frame", "100000"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReadAll(output), "earlier");
+  ASSERT_EQ(RunCommand({kWalker, output}).status, 0);
+  EXPECT_EQ(ReadAll(output).substr(0, 4), "glTF");
+}
+
+}  // namespace
+}  // namespace inspect
