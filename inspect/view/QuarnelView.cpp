@@ -5,6 +5,7 @@
 // output defaults to BASENAME.html beside the files. The files are packed as they are: the
 // page itself reads and checks them, and shows what it finds.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,6 +65,14 @@ std::string ProgramPath(const char* argv0) {
   return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string(argv0);
 }
 
+// Whether two paths name one file (through links too): the output must not replace an input.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first;
+  struct stat second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "quarnel-view: %s\n", message.c_str());
   return 1;
@@ -100,6 +109,9 @@ int main(int argc, char** argv) {
     const std::string path = baseName + "." + kind;
     if (!ReadWholeFile(path, file.bytes, reason)) {
       return Fail("cannot read " + path + ": " + reason);
+    }
+    if (SameFile(path, output)) {
+      return Fail("will not write " + output + ": it is " + path + ", one of the files to pack");
     }
     files.push_back(std::move(file));
   }

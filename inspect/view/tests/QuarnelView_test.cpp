@@ -81,12 +81,14 @@ TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
       {"ghost", 1, "quarnel-view: cannot read ghost.mds: No such file or directory\n"},
       {"walk taken.html", 1, "quarnel-view: cannot write taken.html: Is a directory\n"},
       {"walk out/missing/page.html", 1, "quarnel-view: cannot write out/missing/page.html: No such file or directory\n"},
+      {"walk ./walk.mdm", 1, "quarnel-view: will not write ./walk.mdm: it is walk.mdm, one of the files to pack\n"},
   };
   for (const auto& c : cases) {
     const CommandRun run = RunView(c.words);
     EXPECT_EQ(run.status, c.status) << c.words;
     EXPECT_EQ(run.printed, c.printed) << c.words;
   }
+  EXPECT_EQ(folder_.Read("walk.mdm"), "MM");
   std::filesystem::remove(folder_.Path("walk.mda"));
   EXPECT_EQ(RunView("walk").printed, "quarnel-view: cannot read walk.mda: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(folder_.Path("walk.html")));
