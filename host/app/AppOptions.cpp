@@ -105,6 +105,7 @@ const char* UsageText() {
          "  --sample-rate S         samples per second (default: 20)\n"
          "  --selected NAME[,NAME]  export only these nodes\n"
          "  --animation NAME|INDEX  the animation to export (default: the first)\n"
+         "  --animation all         every animation, each to OUTPUT_<animation name>.skl\n"
          "  --release 7|6|5.1       the plug-in build to load (default: 7)\n"
          "  --help                  show this text\n"
          "  --version               show the version\n"

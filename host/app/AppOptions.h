@@ -1,12 +1,15 @@
 // The brantwick command line:
 //   brantwick SCENE OUTPUT.skl [--start N] [--end N] [--frame-rate R] [--sample-rate S]
-//             [--selected NAME[,NAME...]] [--animation NAME|INDEX] [--release 7|6|5.1]
+//             [--selected NAME[,NAME...]] [--animation NAME|INDEX|all] [--release 7|6|5.1]
 //   brantwick --help | --version
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+// The --animation value that exports every clip, each to a file of its own.
+constexpr const char* kEveryAnimation = "all";
 
 struct AppOptions {
   std::string scenePath;
@@ -17,7 +20,7 @@ struct AppOptions {
   std::optional<std::string> frameRate;
   std::optional<std::string> sampleRate;
   std::vector<std::string> selected;  // empty: export every visible node
-  std::string animation;              // empty: the first clip
+  std::string animation;              // empty: the first clip; kEveryAnimation: each to its own file
   std::string release = "7";
 };
 

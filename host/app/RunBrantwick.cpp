@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "AppOptions.h"
+#include "ClipFileNames.h"
 #include "InterruptRequest.h"
 #include "OptionChecks.h"
 #include "PluginLibrary.h"
@@ -108,6 +110,47 @@ int Export(const AppOptions& options, ImportedScene* imported) {
   return kExitWritten;
 }
 
+// What the import had to assume, each sentence said once however many clips are exported.
+void SayAssumptions(const AppOptions& options, const ImportedScene& imported, std::set<std::string>* said) {
+  for (const std::string& assumption : imported.assumptions) {
+    if (!said->insert(assumption).second) continue;
+    std::fprintf(stderr, "brantwick: %s: %s\n", options.scenePath.c_str(), assumption.c_str());
+  }
+}
+
+// The scene with one clip, exported to options.outputPath.
+int ExportClip(const AppOptions& options, const std::string& animation, std::set<std::string>* said) {
+  ImportResult result = ImportScene(options.scenePath, animation);
+  if (!result.imported) return Fail(result.error);
+  SayAssumptions(options, *result.imported, said);
+  std::string mistake = CheckRangeAgainstScene(options, *result.imported);
+  if (!mistake.empty()) return FailOnMistake(mistake);
+  std::string error;
+  if (!SelectNodes(*result.imported, options, &error)) return Fail(error);
+  return Export(options, result.imported.get());
+}
+
+// Every clip to a file of its own, each listed on standard output once written. The first
+// failure or cancel stops the run; the files already completed stay.
+int ExportEveryClip(const AppOptions& options) {
+  ImportResult first = ImportScene(options.scenePath, "");
+  if (!first.imported) return Fail(first.error);
+  const std::vector<std::string> clips = first.imported->animationNames;
+  first.imported.reset();
+  if (clips.empty()) return Fail(options.scenePath + ": has no animations to export one by one");
+  const std::vector<std::string> paths = ClipOutputPaths(options.outputPath, clips);
+  std::set<std::string> said;
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    AppOptions clipOptions = options;
+    clipOptions.outputPath = paths[i];
+    const int status = ExportClip(clipOptions, std::to_string(i), &said);
+    if (status != kExitWritten) return status;
+    std::printf("%s\n", paths[i].c_str());
+    std::fflush(stdout);
+  }
+  return kExitWritten;
+}
+
 }  // namespace
 
 int RunBrantwick(const std::vector<std::string>& arguments) {
@@ -122,14 +165,7 @@ int RunBrantwick(const std::vector<std::string>& arguments) {
   }
   if (parsed.request == AppRequest::kMistake) return FailOnMistake(parsed.mistake);
   const AppOptions& options = parsed.options;
-  ImportResult result = ImportScene(options.scenePath, options.animation);
-  if (!result.imported) return Fail(result.error);
-  for (const std::string& assumption : result.imported->assumptions) {
-    std::fprintf(stderr, "brantwick: %s: %s\n", options.scenePath.c_str(), assumption.c_str());
-  }
-  std::string mistake = CheckRangeAgainstScene(options, *result.imported);
-  if (!mistake.empty()) return FailOnMistake(mistake);
-  std::string error;
-  if (!SelectNodes(*result.imported, options, &error)) return Fail(error);
-  return Export(options, result.imported.get());
+  if (options.animation == kEveryAnimation) return ExportEveryClip(options);
+  std::set<std::string> said;
+  return ExportClip(options, options.animation, &said);
 }

@@ -18,6 +18,7 @@ inline void PrintTo(AppRequest request, std::ostream* out) {
   *out << names[static_cast<int>(request)];
 }
 #include "ChildProcess.h"
+#include "ClipFileNames.h"
 #include "PluginLibrary.h"
 #include "PluginLocation.h"
 #include "ProgressLine.h"
@@ -208,6 +209,60 @@ TEST_F(BrantwickCommand, ASelectionExportsOnlyTheNamedNodes) {
   EXPECT_NE(text.find("\nBone 0 -1 B_Spine1\nBone 1 0 B_Spine2\nBone 2 -1 Legs\n"), std::string::npos);
   EXPECT_GT(CountAfter(text, "NumVerts"), 0);
 }
+
+TEST_F(BrantwickCommand, SaysOnceForEachSkinBoneThatNamesNoNodeThatItStaysWhereTheSkinBindsIt) {
+  const std::string scene = Model("X/anim_test.x");
+  ChildResult run = Run({scene, Output()});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err.substr(0, run.err.find("Stage ")),
+            "brantwick: " + scene + ": bone \"joint3\" names no node: it stays where the skin binds it\n"
+            "brantwick: " + scene + ": bone \"joint4\" names no node: it stays where the skin binds it\n");
+  EXPECT_NE(ReadTextFile(Output()).find("\nBone 4 -1 joint3\nBone 5 -1 joint4\n"), std::string::npos);
+}
+
+TEST_F(BrantwickCommand, EveryAnimationGoesToAFileOfItsOwnThatConverts) {
+  ChildResult run = Run({Model("X/Testwuson.X"), Output("wuson.skl"), "--animation", "all"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::vector<std::string> clips{"Wuson_Run", "Wuson_Walk", "Wuson_Bind"};
+  std::string listed;
+  for (const std::string& clip : clips) listed += Output("wuson_" + clip + ".skl") + "\n";
+  EXPECT_EQ(run.out, listed);
+  EXPECT_EQ(scratch.FileNames().size(), clips.size());
+  for (const std::string& clip : clips) {
+    ChildResult converted = RunChild({QUARNEL_EXE, Output("wuson_" + clip)});
+    EXPECT_EQ(converted.exitStatus, 0) << clip << ": " << converted.out;
+    EXPECT_GT(FileSizeAt(Output("wuson_" + clip + ".mda")), 0) << clip;
+  }
+  // Each file holds its own clip: the walk and the run differ, the bind pose is one instant.
+  EXPECT_NE(ReadTextFile(Output("wuson_Wuson_Run.skl")), ReadTextFile(Output("wuson_Wuson_Walk.skl")));
+  EXPECT_EQ(CountAfter(ReadTextFile(Output("wuson_Wuson_Bind.skl")), "NumFrames"), 1);
+}
+
+struct ClipNamesCase {
+  const char* name;
+  std::string output;
+  std::vector<std::string> clips;
+  std::vector<std::string> paths;
+};
+
+void PrintTo(const ClipNamesCase& c, std::ostream* out) { *out << c.name; }
+
+class ClipFileNames : public ::testing::TestWithParam<ClipNamesCase> {};
+
+TEST_P(ClipFileNames, AreOutputsNameWithTheClipsNameMadeSafeAndNumberedWhenTheyMeet) {
+  EXPECT_EQ(ClipOutputPaths(GetParam().output, GetParam().clips), GetParam().paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClipFileNames,
+    ::testing::Values(
+        ClipNamesCase{"Plain", "out/wuson.skl", {"Wuson_Walk", "Run"}, {"out/wuson_Wuson_Walk.skl", "out/wuson_Run.skl"}},
+        ClipNamesCase{"NoFolderNoExtension", "wuson", {"Walk"}, {"wuson_Walk"}},
+        ClipNamesCase{"UnsafeCharacters", "a.skl", {"Armature|Walk 2", "../up", "x:y*?"},
+                      {"a_Armature_Walk_2.skl", "a_.._up.skl", "a_x_y__.skl"}},
+        ClipNamesCase{"EmptyOrDotsOnly", "a.skl", {"", ".."}, {"a_0.skl", "a_1.skl"}},
+        ClipNamesCase{"SameSafeNames", "a.skl", {"Take 1", "Take/1", "Walk"}, {"a_Take_1_1.skl", "a_Take_1_2.skl", "a_Walk.skl"}}),
+    [](const ::testing::TestParamInfo<ClipNamesCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BrantwickCommand, StandardErrorShowsOnePlainLinePerStageWhenNotATerminal) {
   ChildResult run = Run({kEpileptic, Output()});

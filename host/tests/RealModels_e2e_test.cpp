@@ -30,6 +30,7 @@ const RealModel kRealModels[] = {
     {"SimpleSkinGltf", "glTF2/simple_skin/simple_skin.gltf", false, 30},  // ticks in ms: 30 fps
     {"HuesitosFbx", "FBX/huesitos.fbx", true, 25},                       // keys in frames at 25 fps
     {"EpilepticX", "X/BCN_Epileptic.X", true, 30},                       // 4800 ticks a second: 30 fps
+    {"AnimTestX", "X/anim_test.x", true, 24},  // two skin bones name no node: they are held still
 };
 
 void PrintTo(const RealModel& model, std::ostream* out) { *out << model.name; }
