@@ -1,5 +1,6 @@
 #include "GltfSceneBuilder.h"
 
+#include <cmath>
 #include <limits>
 
 #include "GltfJoints.h"
@@ -40,7 +41,48 @@ std::string PoseCountProblem(const GameModel& model, const std::string& baseName
   return {};
 }
 
+bool AllFinite(const float* values, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!std::isfinite(values[i])) return false;
+  }
+  return true;
+}
+
+std::string NonFiniteJointNumber(const GltfJoint& joint) {
+  if (!AllFinite(joint.inverseBind, 16)) return "the inverse bind matrix of bone " + joint.name;
+  for (std::size_t k = 0; k < joint.keys.size(); ++k) {
+    if (!AllFinite(joint.keys[k].rotation, 4) || !AllFinite(joint.keys[k].translation, 3)) {
+      return "the pose of bone " + joint.name + " in frame " + std::to_string(k);
+    }
+  }
+  return {};
+}
+
+std::string NonFiniteVertexNumber(const GltfPrimitive& primitive) {
+  for (std::size_t v = 0; v < primitive.vertices.size(); ++v) {
+    const GltfVertex& vertex = primitive.vertices[v];
+    const float numbers[] = {vertex.position.x, vertex.position.y, vertex.position.z, vertex.normal.x,
+                             vertex.normal.y,   vertex.normal.z,   vertex.uv[0],      vertex.uv[1]};
+    bool finite = AllFinite(numbers, sizeof numbers / sizeof numbers[0]);
+    for (const GltfInfluence& influence : vertex.influences) finite = finite && std::isfinite(influence.weight);
+    if (!finite) return "vertex " + std::to_string(v) + " of surface " + std::to_string(primitive.surfaceId);
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string FindNonFiniteGltfNumber(const GltfSkinnedScene& scene) {
+  for (const GltfJoint& joint : scene.joints) {
+    const std::string found = NonFiniteJointNumber(joint);
+    if (!found.empty()) return found;
+  }
+  for (const GltfPrimitive& primitive : scene.primitives) {
+    const std::string found = NonFiniteVertexNumber(primitive);
+    if (!found.empty()) return found;
+  }
+  return {};
+}
 
 std::string FindGltfExportProblem(const GameModel& model, const std::string& baseName, std::size_t bindFrame) {
   const std::size_t frames = model.animation.frames.size();

@@ -21,4 +21,9 @@ inline bool HasGltfPrimitive(const MeshSurface& surface) { return !surface.trian
 GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string& name, std::size_t bindFrame,
                                        float framesPerSecond);
 
+// Sound files can still hold numbers whose products overflow a float (a vertex placed past
+// 3.4e38, a pose whose inverse does not fit): a .glb holding one would look valid and draw
+// nothing. Names the first such number, or empty when every number is finite.
+std::string FindNonFiniteGltfNumber(const GltfSkinnedScene& scene);
+
 }  // namespace inspect

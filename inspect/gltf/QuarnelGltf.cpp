@@ -103,6 +103,11 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
 
   const GltfSkinnedScene scene =
       BuildGltfSkinnedScene(loaded.model, ModelName(line.baseName), line.bindFrame, line.framesPerSecond);
+  const std::string overflow = FindNonFiniteGltfNumber(scene);
+  if (!overflow.empty()) {
+    err << kProgram << line.baseName << ": " << overflow << " overflows single precision in glTF, nothing written\n";
+    return 1;
+  }
   std::string bytes, reason;
   if (!GlbBytesFromDocument(GltfDocumentFromScene(scene), bytes, reason) ||
       !WriteOutputBytes(line.outputPath, bytes.data(), bytes.size(), reason)) {

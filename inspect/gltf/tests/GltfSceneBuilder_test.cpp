@@ -260,6 +260,32 @@ TEST(GltfSceneBuilder, SurfacesWithoutTrianglesAreLeftOutAndTrianglesKeepTheirSt
   EXPECT_EQ(scene.primitives[0].indices, (std::vector<uint32_t>{3, 1, 0, 0, 2, 3}));
 }
 
+TEST(GltfSceneBuilder, NumbersThatOverflowAFloatAreNamedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    float hipsHeight;  // model Y of the hips in every frame
+    float kneeReach;   // the knee's distance along the hips' X axis
+    float vertexReach; // the vertex's offset along the hips' X axis
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"sound", 1.0f, 1.0f, 1.0f, ""},
+      {"knee past the float range", 3e38f, 3e38f, 1.0f, "the inverse bind matrix of bone knee"},
+      {"vertex past the float range", 3e38f, 1.0f, 3e38f, "vertex 0 of surface 7"},
+  };
+  for (const Case& c : cases) {
+    GameModel model = TwoBoneModel();
+    for (AnimationFrame& frame : model.animation.frames) {
+      frame.poses[0].position.y = c.hipsHeight;
+      frame.poses[1].position.x = c.kneeReach;
+    }
+    // The hips' X axis points along model +Y, so the reach adds to their height.
+    model.mesh.surfaces[0].vertices.assign(3, VertexWith({{0, {c.vertexReach, 0.0f, 0.0f}, 1.0f}}));
+    AddTriangleOverAll(model.mesh.surfaces[0]);
+    EXPECT_EQ(FindNonFiniteGltfNumber(BuildGltfSkinnedScene(model, "walker", 0, 20.0f)), c.expected) << c.what;
+  }
+}
+
 TEST(GltfExportProblem, NamesTheFileAndWhatCannotBeCarried) {
   struct Case {
     const char* what;
