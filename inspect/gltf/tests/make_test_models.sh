@@ -22,8 +22,8 @@ cp "$sample" "$out_dir/walker.skl"
 convert walker
 
 if [[ -n $brantwick ]]; then
-  "$brantwick" "$wuson_model" "$out_dir/wuson_bind.skl" --animation Wuson_Walk --start 0 2>/dev/null
+  "$brantwick" "$wuson_model" "$out_dir/wuson_bind.skl" --animation Wuson_Walk --start 0
   convert wuson_bind
-  "$brantwick" "$wuson_model" "$out_dir/wuson.skl" --animation Wuson_Walk 2>/dev/null
+  "$brantwick" "$wuson_model" "$out_dir/wuson.skl" --animation Wuson_Walk
   convert wuson
 fi
