@@ -62,11 +62,7 @@ int SafeOutputFile::OpenReplacement() {
       return error;
     }
   }
-  stream_ = fdopen(descriptor, "wb");
-  if (stream_ != nullptr) return 0;
-  const int error = LastError();
-  close(descriptor);
-  return error;
+  return AttachStream(descriptor);
 }
 
 // A device or a FIFO is written as it stands: replacing it would destroy it.
@@ -80,6 +76,11 @@ int SafeOutputFile::OpenDirect() {
     close(descriptor);
     return EAGAIN;
   }
+  return AttachStream(descriptor);
+}
+
+// The stream over the open descriptor; the descriptor is closed when that fails.
+int SafeOutputFile::AttachStream(int descriptor) {
   stream_ = fdopen(descriptor, "wb");
   if (stream_ != nullptr) return 0;
   const int error = LastError();

@@ -39,6 +39,7 @@ class SafeOutputFile {
  private:
   int OpenReplacement();
   int OpenDirect();
+  int AttachStream(int descriptor);
   int Close();
   void Discard();
   bool Fail(int error, std::string& reason);

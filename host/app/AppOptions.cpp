@@ -66,8 +66,13 @@ ParsedCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments)
     }
   }
   std::vector<std::string> positional;
+  bool list = false;
   for (std::size_t i = 0; i < arguments.size() && parsed.mistake.empty(); ++i) {
     const std::string& argument = arguments[i];
+    if (argument == "--list") {
+      list = true;
+      continue;
+    }
     if (argument.size() > 1 && argument[0] == '-') {
       if (!TakesValue(argument)) {
         parsed.mistake = "unknown option " + argument;
@@ -79,6 +84,14 @@ ParsedCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments)
       continue;
     }
     positional.push_back(argument);
+  }
+  if (list) {
+    if (parsed.mistake.empty() && positional.size() != 1) parsed.mistake = "--list takes one scene file";
+    if (parsed.mistake.empty()) {
+      parsed.options.scenePath = positional[0];
+      parsed.request = AppRequest::kList;
+    }
+    return parsed;
   }
   if (parsed.mistake.empty() && positional.size() != 2) {
     parsed.mistake = positional.size() < 2 ? "a scene file and an output file are needed" : "too many file names";
@@ -94,6 +107,7 @@ ParsedCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments)
 
 const char* UsageText() {
   return "usage: brantwick SCENE OUTPUT.skl [options]\n"
+         "       brantwick --list SCENE\n"
          "\n"
          "Reads SCENE (FBX, glTF, Collada, X or any other format assimp reads) and exports its\n"
          "skinned meshes, bones and animation to OUTPUT.skl with the Brantwick plug-in.\n"
@@ -107,6 +121,8 @@ const char* UsageText() {
          "  --animation NAME|INDEX  the animation to export (default: the first)\n"
          "  --animation all         every animation, each to OUTPUT_<animation name>.skl\n"
          "  --release 7|6|5.1       the plug-in build to load (default: 7)\n"
+         "  --list                  show the scene's axes, rate, animations, skinned meshes\n"
+         "                          and nodes as the plug-in would see them; export nothing\n"
          "  --help                  show this text\n"
          "  --version               show the version\n"
          "\n"

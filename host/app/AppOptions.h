@@ -1,6 +1,7 @@
 // The brantwick command line:
 //   brantwick SCENE OUTPUT.skl [--start N] [--end N] [--frame-rate R] [--sample-rate S]
 //             [--selected NAME[,NAME...]] [--animation NAME|INDEX|all] [--release 7|6|5.1]
+//   brantwick --list SCENE
 //   brantwick --help | --version
 #pragma once
 
@@ -24,7 +25,7 @@ struct AppOptions {
   std::string release = "7";
 };
 
-enum class AppRequest { kExport, kHelp, kVersion, kMistake };
+enum class AppRequest { kExport, kHelp, kVersion, kMistake, kList };
 
 struct ParsedCommandLine {
   AppRequest request = AppRequest::kMistake;

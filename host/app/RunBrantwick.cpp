@@ -14,6 +14,7 @@
 #include "PluginLibrary.h"
 #include "PluginLocation.h"
 #include "SceneImport.h"
+#include "SceneList.h"
 #include "TerminalBackend.h"
 
 namespace {
@@ -151,6 +152,13 @@ int ExportEveryClip(const AppOptions& options) {
   return kExitWritten;
 }
 
+int ListScene(const AppOptions& options) {
+  ImportResult result = ImportScene(options.scenePath, "");
+  if (!result.imported) return Fail(result.error);
+  PrintSceneList(options.scenePath, *result.imported, stdout);
+  return kExitWritten;
+}
+
 }  // namespace
 
 int RunBrantwick(const std::vector<std::string>& arguments) {
@@ -164,6 +172,7 @@ int RunBrantwick(const std::vector<std::string>& arguments) {
     return kExitWritten;
   }
   if (parsed.request == AppRequest::kMistake) return FailOnMistake(parsed.mistake);
+  if (parsed.request == AppRequest::kList) return ListScene(parsed.options);
   const AppOptions& options = parsed.options;
   if (options.animation == kEveryAnimation) return ExportEveryClip(options);
   std::set<std::string> said;

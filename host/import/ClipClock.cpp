@@ -53,6 +53,7 @@ bool MakeClipClock(const aiAnimation* animation, ClipClock* clock, std::string* 
   if (first > last) first = last = 0.0;
   clock->firstTick = first;
   double end = std::max(last, animation->mDuration);
+  clock->seconds = (end - first) / clock->ticksPerSecond;
   // Frames are counted up to the one that holds the clip's end; a sliver of rounding past a
   // whole frame does not add one.
   double frames = std::ceil((end - first) / clock->ticksPerSecond * clock->frameRate - 1e-6);

@@ -19,6 +19,7 @@ struct ClipClock {
   int frameRate = kDefaultFrameRate;
   double firstTick = 0.0;  // the clip tick shown at frame 1
   int lastFrame = 0;       // the clip's last frame, counted from its first key
+  double seconds = 0.0;    // from the first key to the clip's end
 
   int TicksPerFrame() const { return kTicksPerSecond / frameRate; }
   // Times before frame 1 show the bind layout.

@@ -1,7 +1,9 @@
 #include "SceneImport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "BonesWithoutNodes.h"
@@ -104,6 +106,20 @@ std::vector<MeshSource> NodeMeshSources(const aiScene& scene, const ImportPlan& 
 // turn and scale go into the object offset, so its points read back as world positions less
 // the node's position, which is all of the node the exporter's placement of a skinned point
 // takes in.
+SkinnedMeshSummary SummarizeSkinnedMesh(const NodeMesh& assembled, MemoryNode& node) {
+  SkinnedMeshSummary summary;
+  summary.name = node.GetName();
+  summary.vertices = assembled.mesh.vertices.size();
+  summary.triangles = assembled.mesh.faces.size();
+  std::set<int> bones;
+  for (const auto& weights : assembled.weights) {
+    summary.largestInfluenceCount = std::max(summary.largestInfluenceCount, weights.size());
+    for (const auto& weight : weights) bones.insert(weight.first);
+  }
+  summary.bones = bones.size();
+  return summary;
+}
+
 void SetSkinnedObject(NodeMesh assembled, const ImportedScene& imported, MemoryNode* node) {
   Matrix3 nodeAtBind = node->GetNodeTransform(0);
   Point3 position = nodeAtBind.GetTrans();
@@ -137,6 +153,7 @@ void AddMeshes(const aiScene& scene, const ImportPlan& plan, const std::vector<A
     NodeMesh assembled =
         AssembleNodeMesh(NodeMeshSources(scene, plan, n, world[n]), static_cast<int>(n), plan.nodes);
     if (assembled.skinned) {
+      imported->skinnedMeshes.push_back(SummarizeSkinnedMesh(assembled, *node));
       SetSkinnedObject(std::move(assembled), *imported, node);
     } else {
       node->SetObject(std::make_unique<MeshObject>(std::move(assembled.mesh)));
@@ -147,6 +164,27 @@ void AddMeshes(const aiScene& scene, const ImportPlan& plan, const std::vector<A
 std::string FileNameOf(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string UpAxisName(const UpAxis& up) {
+  return std::string(up.sign < 0 ? "-" : "+") + "XYZ"[up.axis];
+}
+
+std::vector<ClipSummary> SummarizeClips(const aiScene& scene) {
+  std::vector<ClipSummary> clips;
+  for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
+    ClipClock clock;
+    std::string tooLong;
+    ClipSummary clip;
+    clip.name = scene.mAnimations[a]->mName.C_Str();
+    clip.channels = scene.mAnimations[a]->mNumChannels;
+    const bool fits = MakeClipClock(scene.mAnimations[a], &clock, &tooLong);
+    clip.seconds = clock.seconds;
+    clip.frameRate = clock.frameRate;
+    clip.lastFrame = fits ? clock.lastFrame + 1 : -1;
+    clips.push_back(clip);
+  }
+  return clips;
 }
 
 bool MakeImportPlan(const aiScene& scene, const std::string& path, int animation, ImportPlan* plan,
@@ -176,6 +214,9 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
   imported->frameRate = plan.clock->frameRate;
   imported->animationIndex = animation;
   for (unsigned a = 0; a < scene.mNumAnimations; ++a) imported->animationNames.push_back(scene.mAnimations[a]->mName.C_Str());
+  imported->upAxis = UpAxisName(FindUpAxis(scene));
+  imported->clips = SummarizeClips(scene);
+  imported->bonesWithoutNodes = plan.bonesWithoutNodes;
   for (const std::string& bone : plan.bonesWithoutNodes) {
     imported->assumptions.push_back("bone \"" + bone + "\" names no node: it stays where the skin binds it");
   }

@@ -9,6 +9,23 @@
 
 #include "MemoryScene.h"
 
+// What a person picks an export's options by (brantwick --list).
+struct ClipSummary {
+  std::string name;
+  double seconds = 0.0;
+  int frameRate = 30;
+  int lastFrame = 0;  // the range's end at that rate (it starts at frame 1); -1: too long for the host
+  unsigned channels = 0;
+};
+
+struct SkinnedMeshSummary {
+  std::string name;  // the mesh node's
+  std::size_t vertices = 0;
+  std::size_t triangles = 0;
+  std::size_t bones = 0;
+  std::size_t largestInfluenceCount = 0;  // the most bones any one vertex has
+};
+
 struct ImportedScene {
   std::unique_ptr<MemoryScene> scene;
   std::vector<MemoryNode*> nodes;  // every node, in walk order
@@ -17,6 +34,10 @@ struct ImportedScene {
   int animationIndex = -1;  // the clip played from frame 1; -1 for none
   // What the import had to assume, one sentence each (for example an unknown clock).
   std::vector<std::string> assumptions;
+  std::string upAxis;  // the file's up axis with its sign, "+Y" for most
+  std::vector<ClipSummary> clips;
+  std::vector<SkinnedMeshSummary> skinnedMeshes;
+  std::vector<std::string> bonesWithoutNodes;
 
   // The nodes of that name, in walk order.
   std::vector<MemoryNode*> NodesNamed(const std::string& name) const;

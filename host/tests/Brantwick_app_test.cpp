@@ -14,7 +14,7 @@
 
 // Names the request in test output.
 inline void PrintTo(AppRequest request, std::ostream* out) {
-  const char* names[] = {"export", "help", "version", "mistake"};
+  const char* names[] = {"export", "help", "version", "mistake", "list"};
   *out << names[static_cast<int>(request)];
 }
 #include "ChildProcess.h"
@@ -77,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"OptionsAnywhere", {"--release", "5.1", "a.fbx", "--start", "-3", "a.skl"}, AppRequest::kExport, ""},
         CommandLineCase{"HelpWinsOverMistakes", {"--bogus", "--help"}, AppRequest::kHelp, ""},
         CommandLineCase{"Version", {"--version"}, AppRequest::kVersion, ""},
+        CommandLineCase{"List", {"--list", "a.fbx"}, AppRequest::kList, ""},
+        CommandLineCase{"ListWithAnOutput", {"--list", "a.fbx", "a.skl"}, AppRequest::kMistake,
+                        "--list takes one scene file"},
         CommandLineCase{"NoFiles", {}, AppRequest::kMistake, "a scene file and an output file are needed"},
         CommandLineCase{"ThreeFiles", {"a", "b", "c"}, AppRequest::kMistake, "too many file names"},
         CommandLineCase{"UnknownOption", {"a", "b", "--fast"}, AppRequest::kMistake, "unknown option --fast"},
@@ -263,6 +266,45 @@ INSTANTIATE_TEST_SUITE_P(
         ClipNamesCase{"EmptyOrDotsOnly", "a.skl", {"", ".."}, {"a_0.skl", "a_1.skl"}},
         ClipNamesCase{"SameSafeNames", "a.skl", {"Take 1", "Take/1", "Walk"}, {"a_Take_1_1.skl", "a_Take_1_2.skl", "a_Walk.skl"}}),
     [](const ::testing::TestParamInfo<ClipNamesCase>& info) { return std::string(info.param.name); });
+
+// Every figure below follows from the file: Testwuson.X's walk is 3.6 s at 30 frames a second
+// (109 frames from frame 1); anim_test.x keys frames 1 to 24 of four channels at 24 ticks a
+// second, and lists four skin bones of which only two are frames of its tree.
+TEST_F(BrantwickCommand, ListShowsWhatThePluginWouldSeeAndExportsNothing) {
+  struct Listing {
+    std::string scene;
+    std::string text;
+  };
+  const Listing listings[] = {
+      {Model("X/Testwuson.X"),
+       "up axis: +Y (shown Z up)\n"
+       "frame rate: 30 per second\n"
+       "animations: 3\n"
+       "  0 \"Wuson_Run\": 0.967 s, frames 1 to 30 at 30 per second, 39 channels\n"
+       "  1 \"Wuson_Walk\": 3.600 s, frames 1 to 109 at 30 per second, 39 channels\n"
+       "  2 \"Wuson_Bind\": 0.000 s, frames 1 to 1 at 30 per second, 39 channels\n"
+       "skinned meshes: 1\n"
+       "  \"Wuson\": 2124 vertices, 3732 triangles, 37 bones, at most 4 bones a vertex\n"
+       "nodes: 39\n"
+       "bones that name no node: none\n"},
+      {Model("X/anim_test.x"),
+       "up axis: +Y (shown Z up)\n"
+       "frame rate: 24 per second\n"
+       "animations: 1\n"
+       "  0 \"cylinder_test\": 0.958 s, frames 1 to 24 at 24 per second, 4 channels\n"
+       "skinned meshes: 1\n"
+       "  \"pCylinder1\": 422 vertices, 840 triangles, 4 bones, at most 4 bones a vertex\n"
+       "nodes: 6\n"
+       "bones that name no node: \"joint3\" \"joint4\"\n"},
+  };
+  for (const Listing& listing : listings) {
+    ChildResult run = Run({"--list", listing.scene});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "scene: " + listing.scene + "\n" + listing.text);
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_TRUE(scratch.FileNames().empty());
+}
 
 TEST_F(BrantwickCommand, StandardErrorShowsOnePlainLinePerStageWhenNotATerminal) {
   ChildResult run = Run({kEpileptic, Output()});

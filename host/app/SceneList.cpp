@@ -1,0 +1,44 @@
+#include "SceneList.h"
+
+namespace {
+
+void PrintClips(const ImportedScene& imported, std::FILE* out) {
+  std::fprintf(out, "animations: %zu\n", imported.clips.size());
+  for (std::size_t i = 0; i < imported.clips.size(); ++i) {
+    const ClipSummary& clip = imported.clips[i];
+    std::fprintf(out, "  %zu \"%s\": %.3f s, ", i, clip.name.c_str(), clip.seconds);
+    if (clip.lastFrame < 0) {
+      std::fprintf(out, "too long for the host's time");
+    } else {
+      std::fprintf(out, "frames 1 to %d at %d per second", clip.lastFrame, clip.frameRate);
+    }
+    std::fprintf(out, ", %u channels\n", clip.channels);
+  }
+}
+
+void PrintSkinnedMeshes(const ImportedScene& imported, std::FILE* out) {
+  std::fprintf(out, "skinned meshes: %zu\n", imported.skinnedMeshes.size());
+  for (const SkinnedMeshSummary& mesh : imported.skinnedMeshes) {
+    std::fprintf(out, "  \"%s\": %zu vertices, %zu triangles, %zu bones, at most %zu bones a vertex\n",
+                 mesh.name.c_str(), mesh.vertices, mesh.triangles, mesh.bones, mesh.largestInfluenceCount);
+  }
+}
+
+void PrintBonesWithoutNodes(const ImportedScene& imported, std::FILE* out) {
+  std::fprintf(out, "bones that name no node:");
+  if (imported.bonesWithoutNodes.empty()) std::fprintf(out, " none");
+  for (const std::string& bone : imported.bonesWithoutNodes) std::fprintf(out, " \"%s\"", bone.c_str());
+  std::fprintf(out, "\n");
+}
+
+}  // namespace
+
+void PrintSceneList(const std::string& scenePath, const ImportedScene& imported, std::FILE* out) {
+  std::fprintf(out, "scene: %s\n", scenePath.c_str());
+  std::fprintf(out, "up axis: %s (shown Z up)\n", imported.upAxis.c_str());
+  std::fprintf(out, "frame rate: %d per second\n", imported.frameRate);
+  PrintClips(imported, out);
+  PrintSkinnedMeshes(imported, out);
+  std::fprintf(out, "nodes: %zu\n", imported.nodes.size());
+  PrintBonesWithoutNodes(imported, out);
+}

@@ -1,0 +1,10 @@
+// brantwick --list: what the plug-in would see of a scene, printed for a person to pick
+// --animation and --selected from, without exporting anything.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "SceneImport.h"
+
+void PrintSceneList(const std::string& scenePath, const ImportedScene& imported, std::FILE* out);
