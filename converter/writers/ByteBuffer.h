@@ -1,4 +1,5 @@
-// Little-endian bytes built up in memory, field by field, with no padding.
+// A file's little-endian bytes, built in one buffer of the file's final size and filled block
+// by block through cursors, each over the bytes of one block.
 #pragma once
 
 #include <cstddef>
@@ -8,40 +9,73 @@
 
 #include "core/VectorMath.h"
 
-class ByteBuffer {
+// Stores fields one after another into its own range of the buffer, with no padding. A field
+// that would not fit is dropped and remembered, so a layout that disagrees with what is
+// written can never reach past the block or leave a byte of it unwritten unnoticed.
+class ByteCursor {
  public:
-  explicit ByteBuffer(std::size_t expectedSize) { bytes.reserve(expectedSize); }
+  ByteCursor(unsigned char* first, unsigned char* last) : next_(first), last_(last) {}
 
-  void AppendUint32(uint32_t value) {
-    const unsigned char littleEndian[4] = {
-        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-    bytes.insert(bytes.end(), littleEndian, littleEndian + 4);
+  void PutUint32(uint32_t value) {
+    if (last_ - next_ < 4) {
+      overflowed_ = true;
+      return;
+    }
+    next_[0] = static_cast<unsigned char>(value);
+    next_[1] = static_cast<unsigned char>(value >> 8);
+    next_[2] = static_cast<unsigned char>(value >> 16);
+    next_[3] = static_cast<unsigned char>(value >> 24);
+    next_ += 4;
   }
 
   // Two's complement, as the bit pattern of the same width.
-  void AppendInt32(int32_t value) { AppendUint32(static_cast<uint32_t>(value)); }
+  void PutInt32(int32_t value) { PutUint32(static_cast<uint32_t>(value)); }
 
   // IEEE 754 single precision, bit for bit (a -0 or a NaN payload is kept).
-  void AppendFloat(float value) {
+  void PutFloat(float value) {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    AppendUint32(bits);
+    PutUint32(bits);
   }
 
-  void AppendVec3(const Vec3& value) {
-    AppendFloat(value.x);
-    AppendFloat(value.y);
-    AppendFloat(value.z);
+  void PutVec3(const Vec3& value) {
+    PutFloat(value.x);
+    PutFloat(value.y);
+    PutFloat(value.z);
   }
 
-  void AppendBytes(const void* data, std::size_t count) {
-    const auto* first = static_cast<const unsigned char*>(data);
-    bytes.insert(bytes.end(), first, first + count);
+  void PutBytes(const void* data, std::size_t count) {
+    if (static_cast<std::size_t>(last_ - next_) < count) {
+      overflowed_ = true;
+      return;
+    }
+    std::memcpy(next_, data, count);
+    next_ += count;
   }
 
-  const std::vector<unsigned char>& Bytes() const { return bytes; }
+  // Every byte of the block written, and nothing dropped.
+  bool Filled() const { return !overflowed_ && next_ == last_; }
 
  private:
-  std::vector<unsigned char> bytes;
+  unsigned char* next_;
+  unsigned char* last_;
+  bool overflowed_ = false;
+};
+
+class ByteBuffer {
+ public:
+  explicit ByteBuffer(std::size_t size) : bytes_(size) {}
+
+  // A cursor over bytes [first, last) of the buffer, held to the buffer's end.
+  ByteCursor Block(std::size_t first, std::size_t last) {
+    const std::size_t end = bytes_.size();
+    first = first < end ? first : end;
+    last = last < first ? first : (last < end ? last : end);
+    return ByteCursor(bytes_.data() + first, bytes_.data() + last);
+  }
+
+  const std::vector<unsigned char>& Bytes() const { return bytes_; }
+
+ private:
+  std::vector<unsigned char> bytes_;
 };

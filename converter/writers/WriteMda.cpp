@@ -10,6 +10,7 @@
 #include "core/OutputFile.h"
 #include "writers/BoneFrameToParentSpace.h"
 #include "writers/ByteBuffer.h"
+#include "writers/BuiltFile.h"
 #include "writers/FileSignature.h"
 #include "writers/KeptBones.h"
 
@@ -39,45 +40,44 @@ MdaLayout ComputeLayout(uint64_t frameCount, uint64_t keptBoneCount) {
   return layout;
 }
 
-void AppendHeader(ByteBuffer& buffer, const MdaLayout& layout) {
-  buffer.AppendUint32(kFileSignature);
-  buffer.AppendInt32(kMdaVersion);
-  buffer.AppendInt32(static_cast<int32_t>(layout.frames));
-  buffer.AppendInt32(static_cast<int32_t>(layout.bones));
-  buffer.AppendInt32(static_cast<int32_t>(layout.ofsBoneFrames));
-  buffer.AppendInt32(static_cast<int32_t>(layout.ofsRootDeltas));
-  buffer.AppendInt32(static_cast<int32_t>(layout.ofsBounds));
+void PutHeader(ByteCursor& out, const MdaLayout& layout) {
+  out.PutUint32(kFileSignature);
+  out.PutInt32(kMdaVersion);
+  out.PutInt32(static_cast<int32_t>(layout.frames));
+  out.PutInt32(static_cast<int32_t>(layout.bones));
+  out.PutInt32(static_cast<int32_t>(layout.ofsBoneFrames));
+  out.PutInt32(static_cast<int32_t>(layout.ofsRootDeltas));
+  out.PutInt32(static_cast<int32_t>(layout.ofsBounds));
 }
 
-void AppendBoneFrames(ByteBuffer& buffer, const Converter& converter,
-                      const std::vector<int>& kept) {
+void PutBoneFrames(ByteCursor& out, const Converter& converter, const std::vector<int>& kept) {
   const int frameCount = static_cast<int>(converter.frames.size());
   for (int f = 0; f < frameCount; ++f) {
     for (const int bone : kept) {
       const ParentSpacePose pose = BoneFrameToParentSpace(converter, f, bone);
-      buffer.AppendFloat(pose.rotation.x);
-      buffer.AppendFloat(pose.rotation.y);
-      buffer.AppendFloat(pose.rotation.z);
-      buffer.AppendFloat(pose.rotation.w);
-      buffer.AppendVec3(pose.position);
+      out.PutFloat(pose.rotation.x);
+      out.PutFloat(pose.rotation.y);
+      out.PutFloat(pose.rotation.z);
+      out.PutFloat(pose.rotation.w);
+      out.PutVec3(pose.position);
     }
   }
 }
 
-void AppendRootDeltas(ByteBuffer& buffer, const Converter& converter) {
+void PutRootDeltas(ByteCursor& out, const Converter& converter) {
   for (const auto& frame : converter.frames) {
-    buffer.AppendVec3(frame->rootDelta);
+    out.PutVec3(frame->rootDelta);
   }
 }
 
 // One bounds record per frame; frameBounds is filled for every frame before the writers run.
-void AppendBounds(ByteBuffer& buffer, const Converter& converter) {
+void PutBounds(ByteCursor& out, const Converter& converter) {
   for (std::size_t f = 0; f < converter.frames.size(); ++f) {
     const FrameBounds bounds =
         f < converter.frameBounds.size() ? converter.frameBounds[f] : FrameBounds{};
-    buffer.AppendVec3(bounds.min);
-    buffer.AppendVec3(bounds.max);
-    buffer.AppendFloat(bounds.radius);
+    out.PutVec3(bounds.min);
+    out.PutVec3(bounds.max);
+    out.PutFloat(bounds.radius);
   }
 }
 
@@ -93,9 +93,14 @@ bool WriteMda(const Converter& converter) {
   }
 
   ByteBuffer buffer(static_cast<std::size_t>(layout.fileSize));
-  AppendHeader(buffer, layout);
-  AppendBoneFrames(buffer, converter, kept);
-  AppendRootDeltas(buffer, converter);
-  AppendBounds(buffer, converter);
-  return WriteOutputFile(path, buffer.Bytes());
+  ByteCursor header = buffer.Block(0, layout.ofsBoneFrames);
+  ByteCursor boneFrames = buffer.Block(layout.ofsBoneFrames, layout.ofsRootDeltas);
+  ByteCursor rootDeltas = buffer.Block(layout.ofsRootDeltas, layout.ofsBounds);
+  ByteCursor bounds = buffer.Block(layout.ofsBounds, layout.fileSize);
+  PutHeader(header, layout);
+  PutBoneFrames(boneFrames, converter, kept);
+  PutRootDeltas(rootDeltas, converter);
+  PutBounds(bounds, converter);
+  const bool filled = header.Filled() && boneFrames.Filled() && rootDeltas.Filled() && bounds.Filled();
+  return WriteBuiltFile(path, buffer, filled);
 }

@@ -9,6 +9,7 @@
 #include "core/FileIo.h"
 #include "core/OutputFile.h"
 #include "writers/ByteBuffer.h"
+#include "writers/BuiltFile.h"
 #include "writers/FileSignature.h"
 
 namespace {
@@ -62,72 +63,65 @@ MdmLayout ComputeLayout(const Converter& converter) {
   return layout;
 }
 
-void AppendHeader(ByteBuffer& buffer, const MdmLayout& layout) {
-  buffer.AppendUint32(kFileSignature);
-  buffer.AppendInt32(kMdmVersion);
-  buffer.AppendInt32(static_cast<int32_t>(layout.surfaces));
-  buffer.AppendInt32(static_cast<int32_t>(layout.triangles));
-  buffer.AppendInt32(static_cast<int32_t>(layout.vertices));
-  buffer.AppendInt32(static_cast<int32_t>(layout.ofsSurfaces));
-  buffer.AppendInt32(static_cast<int32_t>(layout.ofsTriangles));
-  buffer.AppendInt32(static_cast<int32_t>(layout.ofsVertices));
-  buffer.AppendInt32(static_cast<int32_t>(layout.ofsWeights));
+void PutHeader(ByteCursor& out, const MdmLayout& layout) {
+  out.PutUint32(kFileSignature);
+  out.PutInt32(kMdmVersion);
+  out.PutInt32(static_cast<int32_t>(layout.surfaces));
+  out.PutInt32(static_cast<int32_t>(layout.triangles));
+  out.PutInt32(static_cast<int32_t>(layout.vertices));
+  out.PutInt32(static_cast<int32_t>(layout.ofsSurfaces));
+  out.PutInt32(static_cast<int32_t>(layout.ofsTriangles));
+  out.PutInt32(static_cast<int32_t>(layout.ofsVertices));
+  out.PutInt32(static_cast<int32_t>(layout.ofsWeights));
 }
 
 // Each entry gives its vertex count before its triangle count, and its vertex offset first.
-void AppendSurfaceTable(ByteBuffer& buffer, const Converter& converter,
-                        const MdmLayout& layout) {
+void PutSurfaceTable(ByteCursor& out, const Converter& converter, const MdmLayout& layout) {
   uint64_t trianglesSoFar = 0;
   uint64_t verticesSoFar = 0;
   for (const auto& surface : converter.surfaces) {
-    buffer.AppendInt32(surface->id);
-    buffer.AppendInt32(static_cast<int32_t>(surface->surfaceVertices.size()));
-    buffer.AppendInt32(static_cast<int32_t>(surface->surfaceTriangles.size()));
-    buffer.AppendInt32(static_cast<int32_t>(layout.ofsVertices + kVertexSize * verticesSoFar));
-    buffer.AppendInt32(
-        static_cast<int32_t>(layout.ofsTriangles + kTriangleSize * trianglesSoFar));
+    out.PutInt32(surface->id);
+    out.PutInt32(static_cast<int32_t>(surface->surfaceVertices.size()));
+    out.PutInt32(static_cast<int32_t>(surface->surfaceTriangles.size()));
+    out.PutInt32(static_cast<int32_t>(layout.ofsVertices + kVertexSize * verticesSoFar));
+    out.PutInt32(static_cast<int32_t>(layout.ofsTriangles + kTriangleSize * trianglesSoFar));
     trianglesSoFar += surface->surfaceTriangles.size();
     verticesSoFar += surface->surfaceVertices.size();
   }
 }
 
 // Corners in reverse order: the stored winding is the one the face normals were built for.
-void AppendTriangles(ByteBuffer& buffer, const Converter& converter) {
+void PutTriangles(ByteCursor& out, const Converter& converter) {
   for (const auto& surface : converter.surfaces) {
     for (const auto& triangle : surface->surfaceTriangles) {
-      buffer.AppendInt32(triangle->corners[2]);
-      buffer.AppendInt32(triangle->corners[1]);
-      buffer.AppendInt32(triangle->corners[0]);
+      out.PutInt32(triangle->corners[2]);
+      out.PutInt32(triangle->corners[1]);
+      out.PutInt32(triangle->corners[0]);
     }
   }
 }
 
-void AppendVertices(ByteBuffer& buffer, const Converter& converter) {
+// The vertex and weight blocks in one pass over the surface vertices, each filled through its
+// own cursor: the records sit apart in memory, and visiting each source vertex once instead of
+// once per block is most of this writer's time. A source vertex split into several surface
+// vertices has its weights written once for each.
+void PutVerticesAndWeights(ByteCursor& vertexOut, ByteCursor& weightOut, const Converter& converter) {
   int32_t firstWeight = 0;
-  for (const auto& surface : converter.surfaces) {
-    for (const auto& surfaceVertex : surface->surfaceVertices) {
-      const int32_t weightCount = WrittenWeightCount(SourceVertex(converter, *surfaceVertex));
-      buffer.AppendFloat(surfaceVertex->u);
-      buffer.AppendFloat(surfaceVertex->v);
-      buffer.AppendVec3(surfaceVertex->normal);
-      buffer.AppendInt32(weightCount);
-      buffer.AppendInt32(firstWeight);
-      firstWeight += weightCount;
-    }
-  }
-}
-
-// A source vertex split into several surface vertices has its weights written once for each.
-void AppendWeights(ByteBuffer& buffer, const Converter& converter) {
   for (const auto& surface : converter.surfaces) {
     for (const auto& surfaceVertex : surface->surfaceVertices) {
       const Vertex& vertex = SourceVertex(converter, *surfaceVertex);
       const int32_t weightCount = WrittenWeightCount(vertex);
+      vertexOut.PutFloat(surfaceVertex->u);
+      vertexOut.PutFloat(surfaceVertex->v);
+      vertexOut.PutVec3(surfaceVertex->normal);
+      vertexOut.PutInt32(weightCount);
+      vertexOut.PutInt32(firstWeight);
+      firstWeight += weightCount;
       for (int32_t k = 0; k < weightCount; ++k) {
         const VertexWeight& weight = *vertex.weights[k];
-        buffer.AppendInt32(weight.bone);
-        buffer.AppendVec3(weight.offset);
-        buffer.AppendFloat(weight.weight);
+        weightOut.PutInt32(weight.bone);
+        weightOut.PutVec3(weight.offset);
+        weightOut.PutFloat(weight.weight);
       }
     }
   }
@@ -144,10 +138,16 @@ bool WriteMdm(const Converter& converter) {
   }
 
   ByteBuffer buffer(static_cast<std::size_t>(layout.fileSize));
-  AppendHeader(buffer, layout);
-  AppendSurfaceTable(buffer, converter, layout);
-  AppendTriangles(buffer, converter);
-  AppendVertices(buffer, converter);
-  AppendWeights(buffer, converter);
-  return WriteOutputFile(path, buffer.Bytes());
+  ByteCursor header = buffer.Block(0, layout.ofsSurfaces);
+  ByteCursor surfaceTable = buffer.Block(layout.ofsSurfaces, layout.ofsTriangles);
+  ByteCursor triangles = buffer.Block(layout.ofsTriangles, layout.ofsVertices);
+  ByteCursor vertices = buffer.Block(layout.ofsVertices, layout.ofsWeights);
+  ByteCursor weights = buffer.Block(layout.ofsWeights, layout.fileSize);
+  PutHeader(header, layout);
+  PutSurfaceTable(surfaceTable, converter, layout);
+  PutTriangles(triangles, converter);
+  PutVerticesAndWeights(vertices, weights, converter);
+  const bool filled = header.Filled() && surfaceTable.Filled() && triangles.Filled() &&
+                      vertices.Filled() && weights.Filled();
+  return WriteBuiltFile(path, buffer, filled);
 }

@@ -9,6 +9,7 @@
 #include "core/FileIo.h"
 #include "core/OutputFile.h"
 #include "writers/ByteBuffer.h"
+#include "writers/BuiltFile.h"
 #include "writers/FileSignature.h"
 #include "writers/KeptBones.h"
 
@@ -35,22 +36,21 @@ uint64_t FileSize(const Converter& converter, const std::vector<int>& kept) {
   return size;
 }
 
-void AppendBoneTable(ByteBuffer& buffer, const Converter& converter,
-                     const std::vector<int>& kept) {
+void PutBoneTable(ByteCursor& out, const Converter& converter, const std::vector<int>& kept) {
   uint64_t nameOffset = kHeaderSize + kBoneEntrySize * kept.size();
   for (const int index : kept) {
     const Bone& bone = *converter.bones[index];
-    buffer.AppendInt32(ParentEntry(converter, bone));
-    buffer.AppendUint32(static_cast<uint32_t>(nameOffset));
+    out.PutInt32(ParentEntry(converter, bone));
+    out.PutUint32(static_cast<uint32_t>(nameOffset));
     nameOffset += bone.name.size() + 1;
   }
 }
 
-void AppendNames(ByteBuffer& buffer, const Converter& converter, const std::vector<int>& kept) {
+void PutNames(ByteCursor& out, const Converter& converter, const std::vector<int>& kept) {
   for (const int index : kept) {
     const std::string& name = converter.bones[index]->name;
-    buffer.AppendBytes(name.data(), name.size());
-    buffer.AppendBytes("", 1);
+    out.PutBytes(name.data(), name.size());
+    out.PutBytes("", 1);
   }
 }
 
@@ -65,11 +65,15 @@ bool WriteMds(const Converter& converter) {
     return ReportCannotWrite(path, EFBIG);
   }
 
+  const uint64_t namesStart = kHeaderSize + kBoneEntrySize * kept.size();
   ByteBuffer buffer(static_cast<std::size_t>(size));
-  buffer.AppendUint32(kFileSignature);
-  buffer.AppendInt32(kMdsVersion);
-  buffer.AppendInt32(static_cast<int32_t>(kept.size()));
-  AppendBoneTable(buffer, converter, kept);
-  AppendNames(buffer, converter, kept);
-  return WriteOutputFile(path, buffer.Bytes());
+  ByteCursor header = buffer.Block(0, kHeaderSize);
+  ByteCursor boneTable = buffer.Block(kHeaderSize, namesStart);
+  ByteCursor names = buffer.Block(namesStart, size);
+  header.PutUint32(kFileSignature);
+  header.PutInt32(kMdsVersion);
+  header.PutInt32(static_cast<int32_t>(kept.size()));
+  PutBoneTable(boneTable, converter, kept);
+  PutNames(names, converter, kept);
+  return WriteBuiltFile(path, buffer, header.Filled() && boneTable.Filled() && names.Filled());
 }
