@@ -3,10 +3,11 @@
 // Prints how long the converter takes on large synthetic models, beside a floor measured in the
 // same run on the same file: reading it and parsing every number in it with std::from_chars,
 // which no loader of this text format can beat.
-//   load:    a ~100 MB model (100 bones, 40,000 vertices, 80,000 triangles, 6,400 frames); load
-//            time and MB/s against the floor.
-//   convert: 100 bones, 20,000 vertices, 40,000 triangles, 1,000 frames, converted end to end,
-//            with the time of the load, of each stage and of each writer.
+//   load:    a ~100 MB model (100 bones, 40,000 vertices, 80,000 triangles, 6,400 frames);
+//   convert: 100 bones, 20,000 vertices, 40,000 triangles, 1,000 frames.
+// Each model is converted end to end, with the time of the load (and MB/s), of each stage and of
+// each writer, the whole against the floor; then ComputeFrameBounds once through every SIMD path
+// this processor runs, each against the SSE2 baseline.
 
 #include <unistd.h>
 
@@ -14,16 +15,19 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SyntheticModel.h"
 #include "core/Converter.h"
 #include "core/FileIo.h"
 #include "core/ModelLoader.h"
 #include "core/RunConverter.h"
+#include "stages/FrameBoundsPaths.h"
 #include "writers/WriteMda.h"
 #include "writers/WriteMdm.h"
 #include "writers/WriteMds.h"
@@ -116,43 +120,30 @@ double PrintFloor(const Model& model) {
   return floor;
 }
 
-void BenchLoad() {
-  std::printf("== load\n");
-  const Model model = Generate("large", SyntheticModelSize{100, 40000, 80000, 6400});
-  const double floor = PrintFloor(model);
-  double load = 1e30;
-  for (int run = 0; run < 3; ++run) {
-    std::unique_ptr<Converter> converter;
-    load = std::min(load, SecondsOf([&] { converter = Load(model.base + ".skl"); }));
-  }
-  std::printf("  %-26s %9.1f ms  %7.1f MB/s  %.2fx the floor\n", "LoadModel", load * 1e3, model.megabytes / load,
-              load / floor);
-  std::filesystem::remove_all(model.directory);
-}
-
 void PrintStep(const char* name, double seconds) {
   std::printf("  %-26s %9.1f ms\n", name, seconds * 1e3);
 }
 
-void BenchConvert() {
-  std::printf("== convert\n");
-  const Model model = Generate("convert", SyntheticModelSize{100, 20000, 40000, 1000});
-  const double floor = PrintFloor(model);
-
-  // Loading can be repeated; the stages change the model, so they run once on the last load.
+// Best of three loads; freeing the previous model is not part of loading.
+std::unique_ptr<Converter> TimedLoad(const Model& model, double floor, double* seconds) {
   std::unique_ptr<Converter> converter;
-  double total = 1e30;
+  *seconds = 1e30;
   for (int run = 0; run < 3; ++run) {
-    converter.reset();  // freeing the previous model is not part of loading
-    total = std::min(total, SecondsOf([&] { converter = Load(model.base + ".skl"); }));
+    converter.reset();
+    *seconds = std::min(*seconds, SecondsOf([&] { converter = Load(model.base + ".skl"); }));
   }
-  std::printf("  %-26s %9.1f ms  %.2fx the floor\n", "LoadModel", total * 1e3, total / floor);
-  converter->baseName = model.base;
+  std::printf("  %-26s %9.1f ms  %7.1f MB/s  %.2fx the floor\n", "LoadModel", *seconds * 1e3,
+              model.megabytes / *seconds, *seconds / floor);
+  return converter;
+}
 
+// The stages change the model, so they run once each, in order, on the loaded model.
+double TimedStagesAndWriters(Converter& converter) {
+  double total = 0.0;
   int stageCount = 0;
   const ProcessingStage* stages = ProcessingStages(&stageCount);
   for (int i = 0; i < stageCount; ++i) {
-    const double seconds = SecondsOf([&] { stages[i].run(*converter); });
+    const double seconds = SecondsOf([&] { stages[i].run(converter); });
     PrintStep(stages[i].name, seconds);
     total += seconds;
   }
@@ -162,14 +153,56 @@ void BenchConvert() {
   } writers[] = {{"WriteMds", WriteMds}, {"WriteMdm", WriteMdm}, {"WriteMda", WriteMda}};
   for (const auto& writer : writers) {
     bool written = false;
-    const double seconds = SecondsOf([&] { written = writer.write(*converter); });
+    const double seconds = SecondsOf([&] { written = writer.write(converter); });
     PrintStep(writer.name, seconds);
     total += seconds;
     if (!written) {
       std::exit(1);
     }
   }
+  return total;
+}
+
+bool SameBounds(const std::vector<FrameBounds>& a, const std::vector<FrameBounds>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+// ComputeFrameBounds again through each path that runs here, best of three, on the converted
+// model; every path must give the stage's bits, or the figures would compare unequal work.
+void TimedFrameBoundsPaths(Converter& converter) {
+  const std::vector<FrameBounds> staged = converter.frameBounds;
+  double baseline = 0.0;
+  for (const FrameBoundsPath& path : FrameBoundsPaths()) {
+    if (!path.runsHere()) {
+      std::printf("  ComputeFrameBounds %-7s  not run: this processor lacks it\n", path.name);
+      continue;
+    }
+    const double seconds = BestSecondsOf(3, [&] { ComputeFrameBoundsWith(converter, path); });
+    if (!SameBounds(converter.frameBounds, staged)) {
+      std::fprintf(stderr, "the %s path gave other frame bounds\n", path.name);
+      std::exit(1);
+    }
+    if (std::string(path.name) == "sse2") {
+      baseline = seconds;
+    }
+    std::printf("  ComputeFrameBounds %-7s %9.1f ms", path.name, seconds * 1e3);
+    if (baseline > 0.0) {
+      std::printf("  %.2fx the sse2 time", seconds / baseline);
+    }
+    std::printf("%s\n", &path == &WidestFrameBoundsPath() ? "  (chosen)" : "");
+  }
+}
+
+void BenchModel(const char* title, const char* name, const SyntheticModelSize& size) {
+  std::printf("== %s\n", title);
+  const Model model = Generate(name, size);
+  const double floor = PrintFloor(model);
+  double load = 0.0;
+  std::unique_ptr<Converter> converter = TimedLoad(model, floor, &load);
+  converter->baseName = model.base;
+  const double total = load + TimedStagesAndWriters(*converter);
   std::printf("  %-26s %9.1f ms  %.2fx the floor\n", "whole conversion", total * 1e3, total / floor);
+  TimedFrameBoundsPaths(*converter);
   std::filesystem::remove_all(model.directory);
 }
 
@@ -182,10 +215,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (what != "convert") {
-    BenchLoad();
+    BenchModel("load", "large", SyntheticModelSize{100, 40000, 80000, 6400});
   }
   if (what != "load") {
-    BenchConvert();
+    BenchModel("convert", "convert", SyntheticModelSize{100, 20000, 40000, 1000});
   }
   return 0;
 }

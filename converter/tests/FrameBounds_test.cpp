@@ -10,6 +10,7 @@
 #include "Vec3Matchers.h"
 #include "core/Converter.h"
 #include "stages/ComputeFrameBounds.h"
+#include "stages/FrameBoundsPaths.h"
 #include "stages/SkinnedVertexPosition.h"
 
 namespace {
@@ -235,7 +236,7 @@ std::vector<FrameBounds> BoundsCornerByCorner(const Converter& converter) {
 
 // A model with several surfaces that share and split source vertices, weights without bone,
 // pruned weights, unused surface vertices, axes that are not unit length and NaN positions.
-Converter MakeRandomModel(uint32_t seed) {
+Converter MakeRandomModel(uint32_t seed, int vertexCount = 40) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> coordinate(-50.0f, 50.0f);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -245,7 +246,7 @@ Converter MakeRandomModel(uint32_t seed) {
     AddBone(converter, "b", b - 1);
   }
   const auto randomVec3 = [&] { return Vec3{coordinate(random), coordinate(random), coordinate(random)}; };
-  for (int v = 0; v < 40; ++v) {
+  for (int v = 0; v < vertexCount; ++v) {
     std::vector<WeightSpec> weights;
     const int count = static_cast<int>(random() % 5);
     for (int w = 0; w < count; ++w) {
@@ -267,16 +268,27 @@ Converter MakeRandomModel(uint32_t seed) {
   }
   for (int s = 0; s < 3; ++s) {
     Surface& surface = AddSurface(converter, s, "s");
-    for (int i = 0; i < 25; ++i) {
-      AddSurfaceVertex(surface, static_cast<int>(random() % 40));
+    for (int i = 0; i < vertexCount * 5 / 8; ++i) {
+      AddSurfaceVertex(surface, static_cast<int>(random() % vertexCount));
     }
-    const int triangles = s == 1 ? 0 : 30;
+    // Corners reach only the first surface vertices, so some stay unused.
+    const int cornerRange = vertexCount / 2;
+    const int triangles = s == 1 ? 0 : vertexCount * 3 / 4;
     for (int t = 0; t < triangles; ++t) {
-      AddSurfaceTriangle(surface, static_cast<int>(random() % 20), static_cast<int>(random() % 20),
-                         static_cast<int>(random() % 20));
+      AddSurfaceTriangle(surface, static_cast<int>(random() % cornerRange), static_cast<int>(random() % cornerRange),
+                         static_cast<int>(random() % cornerRange));
     }
   }
   return converter;
+}
+
+void ExpectSameBounds(const std::vector<FrameBounds>& actual, const std::vector<FrameBounds>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t f = 0; f < expected.size(); ++f) {
+    EXPECT_TRUE(SameBits(actual[f].min, expected[f].min)) << "frame " << f;
+    EXPECT_TRUE(SameBits(actual[f].max, expected[f].max)) << "frame " << f;
+    EXPECT_TRUE(SameFloatBits(actual[f].radius, expected[f].radius)) << "frame " << f;
+  }
 }
 
 TEST(ComputeFrameBounds, MatchesPlacingEveryCornerAnewBitForBit) {
@@ -287,11 +299,31 @@ TEST(ComputeFrameBounds, MatchesPlacingEveryCornerAnewBitForBit) {
 
     ComputeFrameBounds(converter);
 
-    ASSERT_EQ(converter.frameBounds.size(), expected.size());
-    for (std::size_t f = 0; f < expected.size(); ++f) {
-      EXPECT_TRUE(SameBits(converter.frameBounds[f].min, expected[f].min)) << "frame " << f;
-      EXPECT_TRUE(SameBits(converter.frameBounds[f].max, expected[f].max)) << "frame " << f;
-      EXPECT_TRUE(SameFloatBits(converter.frameBounds[f].radius, expected[f].radius)) << "frame " << f;
+    ExpectSameBounds(converter.frameBounds, expected);
+  }
+}
+
+// Every path this processor runs, on models small enough to leave short blocks and large
+// enough to fill several blocks of the widest lanes.
+TEST(ComputeFrameBounds, EveryPathThisProcessorRunsMatchesPlacingEveryCornerAnew) {
+  const FrameBoundsPath& widest = WidestFrameBoundsPath();
+  EXPECT_TRUE(widest.runsHere());
+  for (const FrameBoundsPath& path : FrameBoundsPaths()) {
+    if (!path.runsHere()) {
+      EXPECT_GT(path.width, widest.width) << path.name << " does not run, yet a wider path was chosen";
+      continue;
+    }
+    EXPECT_LE(path.width, widest.width) << path.name << " runs, yet a narrower path was chosen";
+    for (const int vertexCount : {40, 300}) {
+      for (uint32_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(testing::Message() << path.name << ", " << vertexCount << " vertices, seed " << seed);
+        Converter converter = MakeRandomModel(seed, vertexCount);
+        const std::vector<FrameBounds> expected = BoundsCornerByCorner(converter);
+
+        ComputeFrameBoundsWith(converter, path);
+
+        ExpectSameBounds(converter.frameBounds, expected);
+      }
     }
   }
 }
