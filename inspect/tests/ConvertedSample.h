@@ -39,4 +39,13 @@ class ScratchFolder {
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
+// A shell command's exit status (-1 when it did not exit normally) and its output; standard
+// error is kept apart, so a test sees which stream a message went to.
+struct CommandRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+CommandRun RunCommand(const std::string& command);
+
 }  // namespace inspect_test

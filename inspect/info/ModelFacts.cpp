@@ -1,0 +1,107 @@
+#include "ModelFacts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ParentWalk.h"
+
+namespace inspect {
+namespace {
+
+MeshFacts GatherMeshFacts(const Mesh& mesh) {
+  MeshFacts facts;
+  for (const MeshSurface& surface : mesh.surfaces) {
+    facts.surfaces.push_back({surface.id, surface.vertices.size(), surface.triangles.size()});
+    facts.vertices += surface.vertices.size();
+    facts.triangles += surface.triangles.size();
+    for (const MeshVertex& vertex : surface.vertices) {
+      facts.weights += vertex.weights.size();
+      facts.largestWeightCount = std::max<uint64_t>(facts.largestWeightCount, vertex.weights.size());
+    }
+  }
+  if (facts.vertices > 0) {
+    facts.averageWeightCount = static_cast<double>(facts.weights) / static_cast<double>(facts.vertices);
+  }
+  return facts;
+}
+
+AnimationFacts GatherAnimationFacts(const Animation& animation) {
+  AnimationFacts facts;
+  facts.frames = animation.frames.size();
+  facts.bones = animation.numBones;
+  bool first = true;
+  for (const AnimationFrame& frame : animation.frames) {
+    const Float3& d = frame.rootDelta;
+    facts.rootPathLength += std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+    facts.rootNetMovement = {facts.rootNetMovement.x + d.x, facts.rootNetMovement.y + d.y,
+                             facts.rootNetMovement.z + d.z};
+    const FrameBounds& b = frame.bounds;
+    if (first) {
+      facts.boundsMin = b.min;
+      facts.boundsMax = b.max;
+      facts.smallestRadius = facts.largestRadius = b.radius;
+      first = false;
+      continue;
+    }
+    facts.boundsMin = {std::min(facts.boundsMin.x, b.min.x), std::min(facts.boundsMin.y, b.min.y),
+                       std::min(facts.boundsMin.z, b.min.z)};
+    facts.boundsMax = {std::max(facts.boundsMax.x, b.max.x), std::max(facts.boundsMax.y, b.max.y),
+                       std::max(facts.boundsMax.z, b.max.z)};
+    facts.smallestRadius = std::min(facts.smallestRadius, b.radius);
+    facts.largestRadius = std::max(facts.largestRadius, b.radius);
+  }
+  return facts;
+}
+
+}  // namespace
+
+ModelFacts GatherFacts(const GameModel& model) {
+  ModelFacts facts;
+  if (model.hasMesh) {
+    facts.mesh = GatherMeshFacts(model.mesh);
+  }
+  if (model.hasAnimation) {
+    facts.animation = GatherAnimationFacts(model.animation);
+  }
+  return facts;
+}
+
+std::vector<TreeLine> BoneTree(const Skeleton& skeleton) {
+  const std::size_t count = skeleton.bones.size();
+  // A bone hangs under its parent only where the parent is placed before it on a walk up the
+  // parents; that leaves out bad parents and cycles, which then stand at the top.
+  std::vector<bool> placed(count, false);
+  std::vector<std::vector<std::size_t>> children(count);
+  std::vector<std::size_t> tops;
+  for (std::size_t bone : WalkParentsFirst(skeleton).order) {
+    const int32_t parent = skeleton.bones[bone].parent;
+    if (IsBoneOf(skeleton, parent) && placed[static_cast<std::size_t>(parent)]) {
+      children[static_cast<std::size_t>(parent)].push_back(bone);
+    } else {
+      tops.push_back(bone);
+    }
+    placed[bone] = true;
+  }
+  for (std::vector<std::size_t>& list : children) {
+    std::sort(list.begin(), list.end());
+  }
+  std::sort(tops.begin(), tops.end());
+  // Depth first with an explicit stack, children in file order.
+  std::vector<TreeLine> lines;
+  std::vector<TreeLine> stack;
+  for (auto top = tops.rbegin(); top != tops.rend(); ++top) {
+    stack.push_back({*top, 0});
+  }
+  while (!stack.empty()) {
+    const TreeLine line = stack.back();
+    stack.pop_back();
+    lines.push_back(line);
+    const std::vector<std::size_t>& under = children[line.bone];
+    for (auto child = under.rbegin(); child != under.rend(); ++child) {
+      stack.push_back({*child, line.depth + 1});
+    }
+  }
+  return lines;
+}
+
+}  // namespace inspect

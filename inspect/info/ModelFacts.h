@@ -1,0 +1,54 @@
+// The facts quarnel-info shows about a converted model, gathered once for both the text and the
+// JSON output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GameModelFiles.h"
+
+namespace inspect {
+
+struct SurfaceFacts {
+  int32_t id = 0;
+  uint64_t vertices = 0;
+  uint64_t triangles = 0;
+};
+
+struct MeshFacts {
+  std::vector<SurfaceFacts> surfaces;
+  uint64_t vertices = 0;
+  uint64_t triangles = 0;
+  uint64_t weights = 0;
+  uint64_t largestWeightCount = 0;  // per vertex
+  double averageWeightCount = 0.0;
+};
+
+struct AnimationFacts {
+  uint64_t frames = 0;
+  int32_t bones = 0;
+  double rootPathLength = 0.0;  // the root movements' lengths added up
+  Float3 rootNetMovement;       // the root movements added up
+  Float3 boundsMin;             // the lowest min and highest max of any frame
+  Float3 boundsMax;
+  float smallestRadius = 0.0f;
+  float largestRadius = 0.0f;
+};
+
+struct ModelFacts {
+  MeshFacts mesh;
+  AnimationFacts animation;
+};
+
+ModelFacts GatherFacts(const GameModel& model);
+
+// The bones in depth-first order under their parents, each with its depth (0 for a bone
+// without parent, or whose parent is not a bone or lies in a cycle).
+struct TreeLine {
+  std::size_t bone = 0;
+  int depth = 0;
+};
+std::vector<TreeLine> BoneTree(const Skeleton& skeleton);
+
+}  // namespace inspect

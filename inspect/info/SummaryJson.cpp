@@ -1,0 +1,105 @@
+#include "SummaryJson.h"
+
+namespace inspect {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Triple(const Float3& v) { return Json::array({v.x, v.y, v.z}); }
+
+Json FileJson(const GameFileStatus& file) {
+  return {{"path", file.path}, {"found", file.found}, {"readable", file.readable},
+          {"size", file.size}};
+}
+
+Json SkeletonJson(const Skeleton& skeleton) {
+  Json bones = Json::array();
+  for (const SkeletonBone& bone : skeleton.bones) {
+    bones.push_back({{"name", bone.name}, {"parent", bone.parent}});
+  }
+  return {{"bones", bones}};
+}
+
+Json MeshJson(const MeshFacts& mesh) {
+  Json surfaces = Json::array();
+  for (const SurfaceFacts& surface : mesh.surfaces) {
+    surfaces.push_back(
+        {{"id", surface.id}, {"vertices", surface.vertices}, {"triangles", surface.triangles}});
+  }
+  return {{"surfaces", surfaces},
+          {"vertices", mesh.vertices},
+          {"triangles", mesh.triangles},
+          {"weights", mesh.weights},
+          {"weightsPerVertex",
+           {{"largest", mesh.largestWeightCount}, {"average", mesh.averageWeightCount}}}};
+}
+
+Json AnimationJson(const AnimationFacts& animation) {
+  Json json = {{"frames", animation.frames}, {"bones", animation.bones}};
+  if (animation.frames > 0) {
+    json["rootTravel"] = {{"pathLength", animation.rootPathLength},
+                          {"net", Triple(animation.rootNetMovement)}};
+    json["bounds"] = {{"min", Triple(animation.boundsMin)},
+                      {"max", Triple(animation.boundsMax)},
+                      {"smallestRadius", animation.smallestRadius},
+                      {"largestRadius", animation.largestRadius}};
+  }
+  return json;
+}
+
+Json FindingJson(const Finding& finding) {
+  Json json = {{"severity", finding.severity == Severity::Fault ? "fault" : "warning"},
+               {"kind", finding.kind},
+               {"file", finding.file}};
+  if (finding.hasOffset) {
+    json["offset"] = finding.offset;
+  }
+  if (!finding.field.empty()) {
+    json["field"] = finding.field;
+  }
+  if (!finding.value.empty()) {
+    json["value"] = finding.value;
+  }
+  json["problem"] = finding.problem;
+  json["message"] = DescribeFinding(finding);
+  return json;
+}
+
+void AddFindings(const std::vector<Finding>& findings, Json& json) {
+  Json list = Json::array();
+  int faults = 0;
+  for (const Finding& finding : findings) {
+    list.push_back(FindingJson(finding));
+    faults += finding.severity == Severity::Fault ? 1 : 0;
+  }
+  json["faults"] = faults;
+  json["warnings"] = static_cast<int>(findings.size()) - faults;
+  json["findings"] = list;
+}
+
+}  // namespace
+
+nlohmann::ordered_json SummaryJson(const LoadedGameModel& loaded, const ModelFacts& facts,
+                                   bool findingsOnly) {
+  Json json = Json::object();
+  if (!findingsOnly) {
+    Json files = Json::object();
+    const std::pair<const char*, const GameFileStatus*> statuses[] = {
+        {"skeleton", &loaded.skeletonFile}, {"mesh", &loaded.meshFile},
+        {"animation", &loaded.animationFile}};
+    for (const auto& status : statuses) {
+      if (status.second->wanted) {
+        files[status.first] = FileJson(*status.second);
+      }
+    }
+    json["files"] = files;
+    const GameModel& model = loaded.model;
+    json["skeleton"] = model.hasSkeleton ? SkeletonJson(model.skeleton) : Json(nullptr);
+    json["mesh"] = model.hasMesh ? MeshJson(facts.mesh) : Json(nullptr);
+    json["animation"] = model.hasAnimation ? AnimationJson(facts.animation) : Json(nullptr);
+  }
+  AddFindings(loaded.findings, json);
+  return json;
+}
+
+}  // namespace inspect

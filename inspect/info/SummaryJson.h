@@ -1,0 +1,15 @@
+// quarnel-info --json: the same facts and findings as one JSON document for scripts.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "GameModelFiles.h"
+#include "ModelFacts.h"
+
+namespace inspect {
+
+// With findingsOnly (--check --json) the document holds the findings and their counts only.
+nlohmann::ordered_json SummaryJson(const LoadedGameModel& loaded, const ModelFacts& facts,
+                                   bool findingsOnly);
+
+}  // namespace inspect

@@ -1,0 +1,23 @@
+// quarnel-info's text: what the files hold, for a person to scan, and the findings.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "GameModelFiles.h"
+#include "ModelFacts.h"
+
+namespace inspect {
+
+// One line per file (size and what its header counts), then the bone tree, the surfaces, the
+// weights, the frames, the root's travel and the bounds, as far as the files could be read.
+void PrintSummary(const LoadedGameModel& loaded, const ModelFacts& facts, std::FILE* out);
+
+// One line per finding; past kMaxFindingsPerKind of one kind, a line saying how many more.
+void PrintFindings(const std::vector<Finding>& findings, std::FILE* out);
+
+// A damaged model can carry a finding per vertex; a person needs the first few of each kind
+// (the JSON output carries them all).
+constexpr int kMaxFindingsPerKind = 20;
+
+}  // namespace inspect

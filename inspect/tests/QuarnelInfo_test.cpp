@@ -1,0 +1,180 @@
+// The quarnel-info command on exact output and exit status: the summary, --check, --json and
+// the command-line errors.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ConvertedSample.h"
+
+namespace {
+
+using inspect_test::CommandRun;
+using inspect_test::RunCommand;
+using inspect_test::ScratchFolder;
+
+// The small conversion copied as FOLDER/model.*, optionally with one 32-bit field changed.
+struct ModelFolder {
+  ScratchFolder folder;
+  explicit ModelFolder(const char* extension = nullptr, uint64_t offset = 0, uint32_t value = 0) {
+    const inspect_test::ConvertedFiles& small = inspect_test::SmallFiles();
+    std::vector<unsigned char> files[3] = {small.skeleton, small.mesh, small.animation};
+    const char* extensions[3] = {".mds", ".mdm", ".mda"};
+    for (int i = 0; i < 3; ++i) {
+      if (extension != nullptr && std::string(extension) == extensions[i]) {
+        for (int b = 0; b < 4; ++b) {
+          files[i].at(offset + b) = static_cast<unsigned char>(value >> (8 * b));
+        }
+      }
+      inspect_test::WriteBytes(folder.path() + "/model" + extensions[i], files[i]);
+    }
+  }
+};
+
+// Runs quarnel-info inside folder, so that the paths it prints are short and fixed.
+CommandRun Info(const ScratchFolder& folder, const std::string& words) {
+  return RunCommand("cd '" + folder.path() + "' && '" + QUARNEL_INFO_EXE + "' " + words);
+}
+
+TEST(QuarnelInfo, SummaryOfAConversion) {
+  ModelFolder model;
+  const CommandRun run = Info(model.folder, "model");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "model.mds                        60 bytes  skeleton: 3 bones\n"
+            "model.mdm                       448 bytes  mesh: 2 surfaces, 2 triangles, 6 vertices, 9 weights\n"
+            "model.mda                       276 bytes  animation: 2 frames of 3 bones\n"
+            "\n"
+            "Bones:\n"
+            "  0 root\n"
+            "    1 upper arm\n"
+            "      2 tag_hand\n"
+            "\n"
+            "Surfaces:\n"
+            "          id   vertices  triangles\n"
+            "           5          3          1\n"
+            "           8          3          1\n"
+            "Weights per vertex: largest 2, average 1.50\n"
+            "\n"
+            "Frames: 2\n"
+            "Root travel: 0 along its path, 0 0 0 from first frame to last\n"
+            "Bounds over the frames: min -1.15 -0.5 0, max 0 1.1 1.35, radius 0.977561 to 1.19426\n");
+}
+
+TEST(QuarnelInfo, MissingFilesAreNamedAndFail) {
+  ScratchFolder empty;
+  const CommandRun run = Info(empty, "gone");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "gone.mds                 missing\n"
+            "gone.mdm                 missing\n"
+            "gone.mda                 missing\n"
+            "\n"
+            "gone.mds: cannot read: No such file or directory\n"
+            "gone.mdm: cannot read: No such file or directory\n"
+            "gone.mda: cannot read: No such file or directory\n");
+}
+
+TEST(QuarnelInfo, CheckPrintsOnlyFindingsAndFailsOnAFault) {
+  const struct {
+    const char* extension;
+    uint64_t offset;
+    uint32_t value;
+    int status;
+    const char* out;
+  } cases[] = {
+      {nullptr, 0, 0, 0, ""},
+      {".mdm", 0, 0x34121212, 1, "model.mdm: byte 0: signature = 0x34121212: expected 0x12121212\n"},
+      // A weight lowered from 1 to 0.5 (bits 0x3F000000): valid, with a warning.
+      {".mdm", 284, 0x3F000000, 0,
+       "warning: model.mdm: byte 120: vertex 0 weight sum = 0.5: under 0.9: the game places the "
+       "vertex nearer the origin than intended\n"},
+  };
+  for (const auto& test : cases) {
+    ModelFolder model(test.extension, test.offset, test.value);
+    const CommandRun run = Info(model.folder, "--check model");
+    EXPECT_EQ(run.status, test.status);
+    EXPECT_EQ(run.out, test.out);
+  }
+}
+
+TEST(QuarnelInfo, CheckJsonGivesEachFindingsKind) {
+  ModelFolder model(".mdm", 308, 3);  // weight 2 names bone 3; the .mds has 3 bones
+  const CommandRun run = Info(model.folder, "--check --json model");
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  EXPECT_FALSE(json.contains("mesh"));
+  EXPECT_EQ(json.at("faults"), 1);
+  EXPECT_EQ(json.at("warnings"), 0);
+  ASSERT_EQ(json.at("findings").size(), 1u);
+  EXPECT_EQ(json.at("findings").at(0),
+            nlohmann::json({{"severity", "fault"},
+                            {"kind", "weight-bone"},
+                            {"file", "model.mdm"},
+                            {"offset", 308},
+                            {"field", "weight 2 bone"},
+                            {"value", "3"},
+                            {"problem", "not one of the 3 bones of the .mds"},
+                            {"message", "model.mdm: byte 308: weight 2 bone = 3: not one of the 3 "
+                                        "bones of the .mds"}}));
+}
+
+TEST(QuarnelInfo, JsonCarriesTheSummary) {
+  ModelFolder model;
+  const CommandRun run = Info(model.folder, "--json model");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json.at("files").at("mesh").at("size"), 448);
+  EXPECT_EQ(json.at("skeleton").at("bones").at(1).at("name"), "upper arm");
+  EXPECT_EQ(json.at("skeleton").at("bones").at(1).at("parent"), 0);
+  EXPECT_EQ(json.at("mesh").at("surfaces").at(1).at("id"), 8);
+  EXPECT_EQ(json.at("mesh").at("weights"), 9);
+  EXPECT_EQ(json.at("mesh").at("weightsPerVertex").at("largest"), 2);
+  EXPECT_EQ(json.at("animation").at("frames"), 2);
+  EXPECT_FLOAT_EQ(json.at("animation").at("bounds").at("max").at(2).get<float>(), 1.35f);
+  EXPECT_EQ(json.at("faults"), 0);
+  EXPECT_TRUE(json.at("findings").empty());
+}
+
+// Zeroing every normal of the sample gives a warning per vertex; the text shows the first 20.
+TEST(QuarnelInfo, ManyFindingsOfOneKindAreCut) {
+  std::vector<unsigned char> mesh = inspect_test::WalkerFiles().mesh;
+  const uint32_t vertices = mesh[16] | mesh[17] << 8;
+  const uint32_t firstVertex = mesh[28] | mesh[29] << 8 | mesh[30] << 16;
+  for (uint32_t v = 0; v < vertices; ++v) {
+    std::fill_n(mesh.begin() + firstVertex + 28 * v + 8, 12, 0);
+  }
+  ScratchFolder folder;
+  inspect_test::WriteBytes(folder.path() + "/walker.mdm", mesh);
+  const CommandRun run = Info(folder, "--check walker.mdm");
+  EXPECT_EQ(run.status, 0);
+  const std::string last = "... and " + std::to_string(vertices - 20) + " more of kind zero-normal\n";
+  ASSERT_GE(run.out.size(), last.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 21);
+}
+
+TEST(QuarnelInfo, CommandLineErrors) {
+  const std::string usage = "usage: quarnel-info [--check] [--json] BASENAME\n";
+  const struct {
+    const char* words;
+    const char* error;
+  } cases[] = {
+      {"", "quarnel-info: no BASENAME given\n"},
+      {"--verbose model", "quarnel-info: unknown option --verbose\n"},
+      {"one two", "quarnel-info: one BASENAME only, not also two\n"},
+  };
+  ScratchFolder folder;
+  for (const auto& test : cases) {
+    const CommandRun run = Info(folder, test.words);
+    EXPECT_EQ(run.status, 2) << test.words;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n', std::string(test.error).size()) + 1),
+              std::string(test.error) + usage);
+    EXPECT_EQ(run.out, "");
+  }
+  const CommandRun help = Info(folder, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.substr(0, usage.size()), usage);
+}
+
+}  // namespace
