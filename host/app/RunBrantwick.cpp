@@ -79,7 +79,9 @@ bool OpenPlugin(const AppOptions& options, std::unique_ptr<PluginLibrary>* libra
   return *exporter != nullptr;
 }
 
-int Export(const AppOptions& options, ImportedScene* imported) {
+// written: whether the file was completed, also when an interrupt came after it.
+int Export(const AppOptions& options, ImportedScene* imported, bool* written) {
+  *written = false;
   if (!SetFrameRate(imported->frameRate)) {
     return Fail(options.scenePath + ": frame rate " + std::to_string(imported->frameRate) + " is not one the host keeps");
   }
@@ -103,6 +105,7 @@ int Export(const AppOptions& options, ImportedScene* imported) {
     return kExitInterrupted;
   }
   if (answer == 0) return Fail(options.outputPath + ": cannot be written: " + std::strerror(cause != 0 ? cause : EIO));
+  *written = true;
   if (InterruptRequest::Pending()) {
     // The interrupt came after the export's last chance to cancel; the file is complete.
     std::fprintf(stderr, "brantwick: %s: interrupted after the file was written\n", options.outputPath.c_str());
@@ -120,7 +123,8 @@ void SayAssumptions(const AppOptions& options, const ImportedScene& imported, st
 }
 
 // The scene with one clip, exported to options.outputPath.
-int ExportClip(const AppOptions& options, const std::string& animation, std::set<std::string>* said) {
+int ExportClip(const AppOptions& options, const std::string& animation, std::set<std::string>* said, bool* written) {
+  *written = false;
   ImportResult result = ImportScene(options.scenePath, animation);
   if (!result.imported) return Fail(result.error);
   SayAssumptions(options, *result.imported, said);
@@ -128,7 +132,7 @@ int ExportClip(const AppOptions& options, const std::string& animation, std::set
   if (!mistake.empty()) return FailOnMistake(mistake);
   std::string error;
   if (!SelectNodes(*result.imported, options, &error)) return Fail(error);
-  return Export(options, result.imported.get());
+  return Export(options, result.imported.get(), written);
 }
 
 // Every clip to a file of its own, each listed on standard output once written. The first
@@ -144,10 +148,13 @@ int ExportEveryClip(const AppOptions& options) {
   for (std::size_t i = 0; i < clips.size(); ++i) {
     AppOptions clipOptions = options;
     clipOptions.outputPath = paths[i];
-    const int status = ExportClip(clipOptions, std::to_string(i), &said);
+    bool written = false;
+    const int status = ExportClip(clipOptions, std::to_string(i), &said, &written);
+    if (written) {
+      std::printf("%s\n", paths[i].c_str());
+      std::fflush(stdout);
+    }
     if (status != kExitWritten) return status;
-    std::printf("%s\n", paths[i].c_str());
-    std::fflush(stdout);
   }
   return kExitWritten;
 }
@@ -176,5 +183,6 @@ int RunBrantwick(const std::vector<std::string>& arguments) {
   const AppOptions& options = parsed.options;
   if (options.animation == kEveryAnimation) return ExportEveryClip(options);
   std::set<std::string> said;
-  return ExportClip(options, options.animation, &said);
+  bool written = false;
+  return ExportClip(options, options.animation, &said, &written);
 }

@@ -375,6 +375,22 @@ TEST_F(BrantwickCommand, CtrlCDuringSamplingCancelsTheExportAndLeavesNoFile) {
   EXPECT_TRUE(scratch.FileNames().empty());
 }
 
+TEST_F(BrantwickCommand, CtrlCDuringTheSecondAnimationLeavesTheFirstFileComplete) {
+  // Long enough ranges that the interrupt surely arrives while the second clip is sampled.
+  RunningChild child({BRANTWICK_EXE, Model("X/Testwuson.X"), Output("wuson.skl"), "--animation", "all", "--end", "3000"});
+  ASSERT_TRUE(child.WaitForErrorLine("Stage 3/4 : Getting frame 1", 120.0, 2));
+  child.Signal(SIGINT);
+  ChildResult result;
+  ASSERT_TRUE(child.Finish(120.0, &result)) << "the export did not stop";
+  EXPECT_EQ(result.exitStatus, 130);
+  const std::string first = Output("wuson_Wuson_Run.skl");
+  EXPECT_EQ(result.out, first + "\n");
+  EXPECT_EQ(scratch.FileNames(), std::vector<std::string>{"wuson_Wuson_Run.skl"});
+  auto model = ReadTextFile(first);
+  EXPECT_EQ(model.rfind("ExportedSkelAnim Ver 1\n", 0), 0u);
+  EXPECT_EQ(CountAfter(model, "NumFrames"), 2000);  // 20 of every 30 frames of 1 to 3000
+}
+
 DialogResult CountCancelClicks(WindowHandle, unsigned message, MessageParam param, MessageLong) {
   static int clicks = 0;
   if (message == kMessageCommand && (param & 0xFFFFu) == kProgressCancel) ++clicks;

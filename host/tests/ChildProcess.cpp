@@ -86,8 +86,7 @@ RunningChild::RunningChild(const std::vector<std::string>& command) {
   int errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
   pid_ = Start(command, outPipe, errPipe);
-  // Standard output is not watched; it goes nowhere rather than filling its pipe.
-  close(outPipe[0]);
+  outputPipe_ = outPipe[0];
   errorPipe_ = errPipe[0];
 }
 
@@ -97,11 +96,22 @@ RunningChild::~RunningChild() {
     waitpid(pid_, nullptr, 0);
   }
   if (errorPipe_ >= 0) close(errorPipe_);
+  if (outputPipe_ >= 0) close(outputPipe_);
 }
 
-bool RunningChild::WaitForErrorLine(const std::string& text, double timeoutSeconds) {
+namespace {
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+}  // namespace
+
+bool RunningChild::WaitForErrorLine(const std::string& text, double timeoutSeconds, int occurrence) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-  while (err_.find(text) == std::string::npos) {
+  while (Occurrences(err_, text) < occurrence) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || errorPipe_ < 0) return false;
     pollfd fd{errorPipe_, POLLIN, 0};
@@ -119,9 +129,12 @@ bool RunningChild::Finish(double timeoutSeconds, ChildResult* result) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   int status = 0;
   while (waitpid(pid_, &status, WNOHANG) == 0) {
-    // Keep the pipe drained so a child that writes much does not stall on it.
-    pollfd fd{errorPipe_, POLLIN, 0};
-    if (poll(&fd, 1, 20) > 0) ReadSome(errorPipe_, &err_);
+    // Keep the pipes drained so a child that writes much does not stall on them.
+    pollfd fds[2] = {{errorPipe_, POLLIN, 0}, {outputPipe_, POLLIN, 0}};
+    if (poll(fds, 2, 20) > 0) {
+      if (fds[0].revents != 0) ReadSome(errorPipe_, &err_);
+      if (fds[1].revents != 0) ReadSome(outputPipe_, &out_);
+    }
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -132,7 +145,10 @@ bool RunningChild::Finish(double timeoutSeconds, ChildResult* result) {
   pid_ = -1;
   while (ReadSome(errorPipe_, &err_)) {
   }
+  while (ReadSome(outputPipe_, &out_)) {
+  }
   Decode(status, result);
   result->err = err_;
+  result->out = out_;
   return true;
 }

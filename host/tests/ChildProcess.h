@@ -17,7 +17,8 @@ struct ChildResult {
 // Runs to the end; environment holds "NAME=value" settings added for the child.
 ChildResult RunChild(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
 
-// A child whose standard error is read line by line while it runs.
+// A child whose standard error is read line by line while it runs; its standard output is
+// kept for the end.
 class RunningChild {
  public:
   explicit RunningChild(const std::vector<std::string>& command);
@@ -25,9 +26,9 @@ class RunningChild {
   RunningChild(const RunningChild&) = delete;
   RunningChild& operator=(const RunningChild&) = delete;
 
-  // Reads standard error until a line holding text arrives; false at the end of the output
-  // or after timeoutSeconds.
-  bool WaitForErrorLine(const std::string& text, double timeoutSeconds);
+  // Reads standard error until the occurrence-th line holding text arrives; false at the end
+  // of the output or after timeoutSeconds.
+  bool WaitForErrorLine(const std::string& text, double timeoutSeconds, int occurrence = 1);
   void Signal(int signal);
   // Waits up to timeoutSeconds for the end; kills the child and answers false after that.
   bool Finish(double timeoutSeconds, ChildResult* result);
@@ -35,5 +36,7 @@ class RunningChild {
  private:
   pid_t pid_ = -1;
   int errorPipe_ = -1;
+  int outputPipe_ = -1;  // small outputs only: it is read once the child has ended
   std::string err_;
+  std::string out_;
 };
