@@ -2,6 +2,9 @@
 //
 // Reads BASENAME.skl and writes BASENAME.mds, BASENAME.mdm and BASENAME.mda.
 
+#include <cstdio>
+#include <new>
+
 #include "core/RunConverter.h"
 
 namespace {
@@ -12,5 +15,13 @@ Converter theConverter;
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunConverter(theConverter, argc, argv);
+  // Memory can run out anywhere, on a large model or a small machine; the user gets a message
+  // and a status a build script understands, not an abort. The outputs are written through
+  // temporary files, so nothing half-written is left behind.
+  try {
+    return RunConverter(theConverter, argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::printf("Out of memory\n");
+    return 1;
+  }
 }

@@ -1,5 +1,8 @@
 #include "core/ModelValidation.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/FatalError.h"
 #include "core/FileIo.h"
 
@@ -16,6 +19,39 @@ void CheckParents(const Converter& converter) {
     if (!IsBoneOrNone(parent, boneCount)) {
       FatalError(FormatMessage("Bad parent %d for bone %zu", parent, i));
     }
+  }
+}
+
+// A game walks from a bone up through its parents until it finds none; a cycle would keep it
+// walking for ever. Each walk stops at a bone already known to reach a root, so every bone is
+// passed at most twice. The bone named is the lowest-numbered one on any cycle.
+void CheckParentCycles(const Converter& converter) {
+  enum class Walk : unsigned char { kUnvisited, kOnPath, kReachesRoot };
+  const std::size_t boneCount = converter.bones.size();
+  std::vector<Walk> state(boneCount, Walk::kUnvisited);
+  std::vector<std::size_t> path;
+  std::size_t lowestOnCycle = boneCount;
+  for (std::size_t first = 0; first < boneCount; ++first) {
+    path.clear();
+    int32_t bone = static_cast<int32_t>(first);
+    while (bone != -1 && state[bone] == Walk::kUnvisited) {
+      state[bone] = Walk::kOnPath;
+      path.push_back(static_cast<std::size_t>(bone));
+      bone = converter.bones[bone]->parent;
+    }
+    if (bone != -1 && state[bone] == Walk::kOnPath) {
+      // The path has come back to one of its own bones: from there on it is the cycle.
+      for (auto at = std::find(path.begin(), path.end(), static_cast<std::size_t>(bone));
+           at != path.end(); ++at) {
+        lowestOnCycle = std::min(lowestOnCycle, *at);
+      }
+    }
+    for (const std::size_t walked : path) {
+      state[walked] = Walk::kReachesRoot;
+    }
+  }
+  if (lowestOnCycle < boneCount) {
+    FatalError(FormatMessage("Bone %zu is its own ancestor\n", lowestOnCycle));
   }
 }
 
@@ -47,8 +83,18 @@ void CheckCorners(const Converter& converter) {
 
 }  // namespace
 
+bool CornersNameVertices(const Triangle& triangle, std::size_t vertexCount) {
+  for (const TriangleCorner& corner : triangle.corners) {
+    if (corner.vertex < 0 || static_cast<std::size_t>(corner.vertex) >= vertexCount) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void CheckModelIndices(const Converter& converter) {
   CheckParents(converter);
+  CheckParentCycles(converter);
   CheckWeights(converter);
   CheckCorners(converter);
 }

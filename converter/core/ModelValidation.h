@@ -5,5 +5,9 @@
 
 // Stops the run through FatalError, naming the value and where it stands, when a bone's
 // parent or a weight's bone is neither -1 nor a bone index, or a triangle corner names no
-// vertex. A triangle's surface id may match no surface: such a triangle is simply unused.
+// vertex, or when a bone is its own ancestor. A triangle's surface id may match no surface:
+// such a triangle is simply unused.
 void CheckModelIndices(const Converter& converter);
+
+// True when every corner of the triangle names one of vertexCount vertices.
+bool CornersNameVertices(const Triangle& triangle, std::size_t vertexCount);

@@ -1,7 +1,9 @@
 #include "core/NumberParsing.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -37,17 +39,25 @@ bool MayTakeFastPath(const char* text, std::size_t length) {
 
 }  // namespace
 
-int32_t ParseIntLikeAtoi(const char* text, std::size_t length) {
+IntReading ReadIntLikeAtoi(const char* text, std::size_t length) {
   if (IsPlainShortInteger(text, length)) {
     const bool negative = text[0] == '-';
     int32_t value = 0;
     for (std::size_t i = negative ? 1 : 0; i < length; ++i) {
       value = value * 10 + (text[i] - '0');
     }
-    return negative ? -value : value;
+    return IntReading{negative ? -value : value, true};
   }
   const std::string terminated(text, length);
-  return static_cast<int32_t>(std::strtol(terminated.c_str(), nullptr, 10));
+  errno = 0;
+  const long value = std::strtol(terminated.c_str(), nullptr, 10);
+  const bool inRange = errno != ERANGE && value >= std::numeric_limits<int32_t>::min() &&
+                       value <= std::numeric_limits<int32_t>::max();
+  return IntReading{static_cast<int32_t>(value), inRange};
+}
+
+int32_t ParseIntLikeAtoi(const char* text, std::size_t length) {
+  return ReadIntLikeAtoi(text, length).value;
 }
 
 float ParseFloatLikeAtof(const char* text, std::size_t length) {

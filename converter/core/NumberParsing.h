@@ -13,6 +13,14 @@
 // atoi: the leading decimal integer of the text, 0 when there is none. As with the C library,
 // a value beyond the range of int wraps the way (int)strtol does.
 int32_t ParseIntLikeAtoi(const char* text, std::size_t length);
+
+// atoi's value, and whether the leading integer the text holds lies in the int32 range: atoi
+// itself gives no sign of a value that wrapped.
+struct IntReading {
+  int32_t value = 0;
+  bool inRange = true;
+};
+IntReading ReadIntLikeAtoi(const char* text, std::size_t length);
 inline int32_t ParseIntLikeAtoi(const std::string& text) {
   return ParseIntLikeAtoi(text.data(), text.size());
 }

@@ -1,7 +1,10 @@
 #include "core/TextTokenizer.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "core/FatalError.h"
+#include "core/FileIo.h"
 #include "core/NumberParsing.h"
 
 namespace {
@@ -127,7 +130,36 @@ int32_t TextTokenizer::readInt(bool acrossLines) {
   if (!scanToken(token, acrossLines) || token.size() == 0) {
     return 0;
   }
-  return ParseIntLikeAtoi(reinterpret_cast<const char*>(token.begin), token.size());
+  const IntReading reading =
+      ReadIntLikeAtoi(reinterpret_cast<const char*>(token.begin), token.size());
+  if (!reading.inRange) {
+    stopAtOutOfRangeNumber(token);
+  }
+  return reading.value;
+}
+
+// A wrapped number would pass for another one (4294967295 for -1, no parent), so the run
+// stops. Only this rare path counts lines. A long number is shown by its start.
+void TextTokenizer::stopAtOutOfRangeNumber(const TokenRange& token) const {
+  constexpr std::size_t kShownDigits = 20;
+  std::string shown(reinterpret_cast<const char*>(token.begin),
+                    std::min(token.size(), kShownDigits));
+  if (token.size() > kShownDigits) {
+    shown += "...";
+  }
+  FatalError(FormatMessage("Number %s on line %llu is outside the 32-bit range\n", shown.c_str(),
+                           static_cast<unsigned long long>(lineNumberAt(token.begin))));
+}
+
+// Line feeds count, and a carriage return that no line feed follows.
+uint64_t TextTokenizer::lineNumberAt(const unsigned char* position) const {
+  uint64_t line = 1;
+  for (const unsigned char* at = start; at < position; ++at) {
+    if (*at == '\n' || (*at == '\r' && (at + 1 == position || at[1] != '\n'))) {
+      ++line;
+    }
+  }
+  return line;
 }
 
 float TextTokenizer::readFloat(bool acrossLines) {

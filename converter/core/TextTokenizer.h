@@ -21,6 +21,8 @@ class TextTokenizer {
   // quoted token ("") included.
   bool nextToken(std::string& out, bool acrossLines);
 
+  // A number whose leading integer lies outside the int32 range stops the run through
+  // FatalError, naming the number and its line; any other text reads as atoi reads it.
   int32_t readInt(bool acrossLines);
   float readFloat(bool acrossLines);
   std::string readString(bool acrossLines);
@@ -47,6 +49,9 @@ class TextTokenizer {
 
   // The scan behind every read: true when a token was found, an empty quoted one included.
   bool scanToken(TokenRange& token, bool acrossLines);
+
+  [[noreturn]] void stopAtOutOfRangeNumber(const TokenRange& token) const;
+  uint64_t lineNumberAt(const unsigned char* position) const;
 
   const unsigned char* start;
   const unsigned char* cur;

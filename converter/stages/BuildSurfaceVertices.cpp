@@ -1,7 +1,11 @@
 #include "stages/BuildSurfaceVertices.h"
 
 #include <memory>
+#include <unordered_map>
 #include <utility>
+
+#include "core/ModelValidation.h"
+#include "writers/FileSizeBounds.h"
 
 namespace {
 
@@ -14,15 +18,6 @@ bool WithinTolerance(float stored, float wanted) {
   const double high = static_cast<double>(wanted) + kTextureTolerance;
   const double value = static_cast<double>(stored);
   return low <= value && value <= high;
-}
-
-bool CornersNameVertices(const Triangle& triangle, std::size_t vertexCount) {
-  for (const TriangleCorner& corner : triangle.corners) {
-    if (corner.vertex < 0 || static_cast<std::size_t>(corner.vertex) >= vertexCount) {
-      return false;
-    }
-  }
-  return true;
 }
 
 int32_t AddSurfaceVertex(Converter& converter, Surface& surface, const TriangleCorner& corner) {
@@ -49,17 +44,31 @@ void AddSurfaceTriangle(Converter& converter, Surface& surface, const Triangle& 
   surface.surfaceTriangles.push_back(std::move(record));
 }
 
-void BuildSurface(Converter& converter, Surface& surface) {
+// Surfaces that share an id take the same triangles and so get the same records: the later
+// ones copy the first one's, which keeps the work to the size of the output.
+void CopySurfaceRecords(const Surface& from, Surface& to) {
+  to.surfaceVertices.reserve(from.surfaceVertices.size());
+  for (const auto& record : from.surfaceVertices) {
+    to.surfaceVertices.push_back(std::make_unique<SurfaceVertex>(*record));
+  }
+  to.surfaceTriangles.reserve(from.surfaceTriangles.size());
+  for (const auto& record : from.surfaceTriangles) {
+    to.surfaceTriangles.push_back(std::make_unique<SurfaceTriangle>(*record));
+  }
+}
+
+// The working table as building surface would have left it: its records, by source vertex, in
+// creation order.
+void IndexVertexCopies(Converter& converter, const Surface& surface) {
   converter.vertexCopies.clear();
   converter.vertexCopies.resize(converter.vertices.size());
-  for (const auto& triangle : converter.triangles) {
-    // The loader already rejects corners that name no vertex; the check keeps this stage
-    // from indexing out of bounds should a model reach it some other way.
-    if (triangle->surfaceId == surface.id &&
-        CornersNameVertices(*triangle, converter.vertices.size())) {
-      AddSurfaceTriangle(converter, surface, *triangle);
-    }
+  const auto count = static_cast<int32_t>(surface.surfaceVertices.size());
+  for (int32_t index = 0; index < count; ++index) {
+    converter.vertexCopies[surface.surfaceVertices[index]->vertexIndex].push_back(index);
   }
+}
+
+void AddToTotals(Converter& converter, const Surface& surface) {
   converter.totalTriangles += static_cast<int32_t>(surface.surfaceTriangles.size());
   converter.totalSurfaceVertices += static_cast<int32_t>(surface.surfaceVertices.size());
 }
@@ -78,10 +87,37 @@ int32_t FindSurfaceVertex(const Converter& converter, const Surface& surface,
   return -1;
 }
 
+void BuildSurface(Converter& converter, Surface& surface) {
+  converter.vertexCopies.clear();
+  converter.vertexCopies.resize(converter.vertices.size());
+  for (const auto& triangle : converter.triangles) {
+    // The loader already rejects corners that name no vertex; the check keeps this stage
+    // from indexing out of bounds should a model reach it some other way.
+    if (triangle->surfaceId == surface.id &&
+        CornersNameVertices(*triangle, converter.vertices.size())) {
+      AddSurfaceTriangle(converter, surface, *triangle);
+    }
+  }
+}
+
 void BuildSurfaceVertices(Converter& converter) {
+  RefuseOutputsTooLargeToWrite(converter);
   converter.totalTriangles = 0;
   converter.totalSurfaceVertices = 0;
+  std::unordered_map<int32_t, const Surface*> builtWithId;
+  bool lastWasCopied = false;
   for (auto& surface : converter.surfaces) {
-    BuildSurface(converter, *surface);
+    const auto built = builtWithId.find(surface->id);
+    lastWasCopied = built != builtWithId.end();
+    if (lastWasCopied) {
+      CopySurfaceRecords(*built->second, *surface);
+    } else {
+      BuildSurface(converter, *surface);
+      builtWithId.emplace(surface->id, surface.get());
+    }
+    AddToTotals(converter, *surface);
+  }
+  if (lastWasCopied) {
+    IndexVertexCopies(converter, *converter.surfaces.back());
   }
 }

@@ -12,6 +12,13 @@
 int32_t FindSurfaceVertex(const Converter& converter, const Surface& surface,
                           int32_t vertexIndex, float u, float v);
 
+// Builds one surface's records from a pass over every triangle, as if it were the only
+// surface; leaves the totals alone. The plain form of what the stage does for each surface.
+void BuildSurface(Converter& converter, Surface& surface);
+
 // Fills every surface's surfaceVertices and surfaceTriangles and the two totals. Runs once:
-// it appends to lists that start empty.
+// it appends to lists that start empty. A surface whose id an earlier surface has gets a copy
+// of that surface's records, which is what building it would give. A model whose mesh or
+// animation file could not be written is refused first (see FileSizeBounds.h), before the
+// memory for its records is spent.
 void BuildSurfaceVertices(Converter& converter);

@@ -1,6 +1,8 @@
 #include "stages/ComputeVertexNormals.h"
 
 #include <cstddef>
+#include <cstring>
+#include <unordered_map>
 
 #include "core/FatalError.h"
 #include "stages/SkinnedVertexPosition.h"
@@ -56,15 +58,65 @@ std::vector<std::vector<int>> BuildVertexTriangles(const Surface& surface) {
   return table;
 }
 
-bool IsRepeatedLater(const std::vector<Vec3>& faceNormals, const std::vector<int>& triangles,
-                     std::size_t i) {
-  for (std::size_t j = i + 1; j < triangles.size(); ++j) {
-    const float dot = Dot(faceNormals[triangles[i]], faceNormals[triangles[j]]);
-    if (static_cast<double>(dot) > kParallelDot) {
-      return true;
+bool SameBits(const Vec3& a, const Vec3& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Whether a face is repeated later depends only on the values of the later faces' normals, so
+// each distinct value (bit for bit) is tried once: the faces at one vertex often share a
+// normal, and a hostile model can put any number of equal faces at one vertex.
+std::vector<bool> RepeatedLater(const std::vector<Vec3>& faceNormals,
+                                const std::vector<int>& triangles) {
+  std::vector<bool> repeated(triangles.size(), false);
+  std::vector<Vec3> laterValues;
+  for (std::size_t i = triangles.size(); i-- > 0;) {
+    const Vec3& normal = faceNormals[triangles[i]];
+    bool alreadyLater = false;
+    for (const Vec3& later : laterValues) {
+      if (static_cast<double>(Dot(normal, later)) > kParallelDot) {
+        repeated[i] = true;
+      }
+      alreadyLater = alreadyLater || SameBits(normal, later);
+      if (repeated[i] && alreadyLater) {
+        break;
+      }
+    }
+    if (!alreadyLater) {
+      laterValues.push_back(normal);
     }
   }
-  return false;
+  return repeated;
+}
+
+// Surfaces that share an id are built with equal records, so they get equal normals; the
+// records are compared all the same, as a surface may have been filled some other way.
+bool SameRecords(const Surface& a, const Surface& b) {
+  if (a.surfaceVertices.size() != b.surfaceVertices.size() ||
+      a.surfaceTriangles.size() != b.surfaceTriangles.size()) {
+    return false;
+  }
+  for (std::size_t j = 0; j < a.surfaceVertices.size(); ++j) {
+    const SurfaceVertex& x = *a.surfaceVertices[j];
+    const SurfaceVertex& y = *b.surfaceVertices[j];
+    if (x.vertexIndex != y.vertexIndex || std::memcmp(&x.u, &y.u, sizeof x.u) != 0 ||
+        std::memcmp(&x.v, &y.v, sizeof x.v) != 0) {
+      return false;
+    }
+  }
+  for (std::size_t t = 0; t < a.surfaceTriangles.size(); ++t) {
+    if (std::memcmp(a.surfaceTriangles[t]->corners, b.surfaceTriangles[t]->corners,
+                    sizeof a.surfaceTriangles[t]->corners) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void CopyNormals(const Surface& from, Surface& to) {
+  to.faceNormals = from.faceNormals;
+  for (std::size_t j = 0; j < from.surfaceVertices.size(); ++j) {
+    to.surfaceVertices[j]->normal = from.surfaceVertices[j]->normal;
+  }
 }
 
 // Triangles are posed in frame 0; without it there is nothing to compute them from, and a
@@ -105,9 +157,10 @@ void ComputeFaceNormals(const Converter& converter, Surface& surface) {
 }
 
 Vec3 AverageFaceNormals(const Surface& surface, const std::vector<int>& triangleIndices) {
+  const std::vector<bool> repeated = RepeatedLater(surface.faceNormals, triangleIndices);
   Vec3 sum{0.0f, 0.0f, 0.0f};
   for (std::size_t i = 0; i < triangleIndices.size(); ++i) {
-    if (!IsRepeatedLater(surface.faceNormals, triangleIndices, i)) {
+    if (!repeated[i]) {
       sum = Add(sum, surface.faceNormals[triangleIndices[i]]);
     }
   }
@@ -127,15 +180,25 @@ Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface,
   return local;
 }
 
+void ComputeSurfaceNormals(const Converter& converter, Surface& surface) {
+  ComputeFaceNormals(converter, surface);
+  const std::vector<std::vector<int>> vertexTriangles = BuildVertexTriangles(surface);
+  for (std::size_t j = 0; j < surface.surfaceVertices.size(); ++j) {
+    const Vec3 normal = AverageFaceNormals(surface, vertexTriangles[j]);
+    surface.surfaceVertices[j]->normal =
+        NormalToBoneSpace(converter, surface, static_cast<int>(j), normal, 0);
+  }
+}
+
 void ComputeVertexNormals(Converter& converter) {
-  for (auto& surfacePointer : converter.surfaces) {
-    Surface& surface = *surfacePointer;
-    ComputeFaceNormals(converter, surface);
-    const std::vector<std::vector<int>> vertexTriangles = BuildVertexTriangles(surface);
-    for (std::size_t j = 0; j < surface.surfaceVertices.size(); ++j) {
-      const Vec3 normal = AverageFaceNormals(surface, vertexTriangles[j]);
-      surface.surfaceVertices[j]->normal =
-          NormalToBoneSpace(converter, surface, static_cast<int>(j), normal, 0);
+  std::unordered_map<int32_t, const Surface*> computedWithId;
+  for (auto& surface : converter.surfaces) {
+    const auto computed = computedWithId.find(surface->id);
+    if (computed != computedWithId.end() && SameRecords(*computed->second, *surface)) {
+      CopyNormals(*computed->second, *surface);
+    } else {
+      ComputeSurfaceNormals(converter, *surface);
+      computedWithId.emplace(surface->id, surface.get());
     }
   }
 }

@@ -142,7 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
                                "Bone -1 1.0 0 0 0\nNumTris 1\nTri 5 0 0 0 0 0 0 0 0 0\n",
                      1, 1, 1, 0},
         AcceptedCase{"missing_values_read_as_zero",
-                     kHeader + "NumSurfaces 1\nSurface\nNumBones 1\nBone\nNumVerts 1\nVert 0\nNumBones 0\nNumTris 1\nTri\n",
+                     kHeader + "NumSurfaces 1\nSurface\nNumBones 2\nBone 0 -1\nBone\nNumVerts 1\nVert 0\nNumBones 0\n"
+                               "NumTris 1\nTri\n",
+                     2, 1, 1, 0},
+        AcceptedCase{"parent_listed_after_its_child",
+                     kHeader + "NumSurfaces 0\nNumBones 3\nBone 0 2 a\nBone 1 -1 b\nBone 2 1 c\n", 3, 0, 0, 0},
+        AcceptedCase{"numbers_at_the_ends_of_the_32_bit_range",
+                     kHeader + "NumSurfaces 2\nSurface -2147483648 a\nSurface 2147483647 b\nNumBones 1\n"
+                               "Bone -2147483648 -1 root\nNumVerts 1\nVert 2147483647\nNumBones 0\nNumTris 1\n"
+                               "Tri -2147483648 0 0 0 0 0 0 0 0 0\n",
                      1, 1, 1, 0}),
     [](const ::testing::TestParamInfo<AcceptedCase>& info) { return std::string(info.param.name); });
 
@@ -186,7 +194,7 @@ TEST(ModelLoader, MissingFileIsNotAModel) {
 struct FatalCase {
   const char* name;
   std::string text;
-  const char* message;  // a regular expression
+  std::string message;  // a regular expression
 };
 
 class LoaderStops : public ::testing::TestWithParam<FatalCase> {};
@@ -194,7 +202,7 @@ class LoaderStops : public ::testing::TestWithParam<FatalCase> {};
 TEST_P(LoaderStops, WithStatusOneAndItsMessage) {
   TempDirectory directory;
   const std::string path = directory.Write("model.skl", GetParam().text);
-  EXPECT_EXIT(LoadInChild(path), ::testing::ExitedWithCode(1), GetParam().message);
+  EXPECT_EXIT(LoadInChild(path), ::testing::ExitedWithCode(1), GetParam().message.c_str());
 }
 
 const std::string kTwoBones = kHeader + "NumSurfaces 0\nNumBones 2\nBone 0 -1 a\nBone 1 0 b\nNumVerts 0\nNumTris 0\n";
@@ -254,6 +262,58 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"corner_vertex_negative",
                   kHeader + "NumSurfaces 0\nNumBones 0\nNumVerts 0\nNumTris 1\nTri 0 -1 0 0 0 0 0 0 0 0\n",
                   "^Bad vertex -1 in corner 0 of triangle 0$"}),
+    [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
+
+// The first bone named is the lowest-numbered one on a cycle.
+INSTANTIATE_TEST_SUITE_P(
+    ParentCycles, LoaderStops,
+    ::testing::Values(
+        FatalCase{"own_parent", kHeader + "NumSurfaces 0\nNumBones 2\nBone 0 -1 a\nBone 1 1 b\n",
+                  "^Bone 1 is its own ancestor\n$"},
+        FatalCase{"missing_parent_reads_as_bone_zero", kHeader + "NumSurfaces 0\nNumBones 1\nBone\n",
+                  "^Bone 0 is its own ancestor\n$"},
+        FatalCase{"two_bones_each_others_parent",
+                  kHeader + "NumSurfaces 0\nNumBones 3\nBone 0 -1 a\nBone 1 2 b\nBone 2 1 c\n",
+                  "^Bone 1 is its own ancestor\n$"},
+        // Bone 4 hangs off the cycle and bone 0 is a root: neither is named.
+        FatalCase{"three_bones_in_a_ring_with_a_branch",
+                  kHeader + "NumSurfaces 0\nNumBones 5\nBone 0 -1 a\nBone 1 3 b\nBone 2 1 c\nBone 3 2 d\n"
+                            "Bone 4 2 e\n",
+                  "^Bone 1 is its own ancestor\n$"}),
+    [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
+
+// A number that does not fit in 32 bits would wrap to another one (4294967295 to -1, no
+// parent); wherever the format reads an integer, the run stops and names the number's line.
+std::string OutOfRange(const std::string& number, int line) {
+  return "^Number " + number + " on line " + std::to_string(line) + " is outside the 32-bit range\n$";
+}
+
+const std::string kOneVertex = kHeader + "NumSurfaces 0\nNumBones 1\nBone 0 -1 a\nNumVerts 1\nVert 0\n";
+const std::string kOnePoseFrame = kHeader + "NumSurfaces 0\nNumBones 1\nBone 0 -1 a\nNumVerts 0\nNumTris 0\n"
+                                            "NumFrames 1\nFrame 0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    NumbersBeyond32Bits, LoaderStops,
+    ::testing::Values(
+        FatalCase{"version", "ExportedSkelAnim Ver 4294967297\n", OutOfRange("4294967297", 1)},
+        FatalCase{"section_count", kHeader + "NumSurfaces 0\nNumBones 0\nNumVerts\n" + std::string(10000000, '9'),
+                  OutOfRange("99999999999999999999...", 5)},
+        FatalCase{"surface_id", kHeader + "NumSurfaces 1\nSurface 2147483648 a\n", OutOfRange("2147483648", 3)},
+        FatalCase{"bone_number", kHeader + "NumSurfaces 0\nNumBones 1\nBone 4294967296 -1 a\n",
+                  OutOfRange("4294967296", 4)},
+        FatalCase{"bone_parent", kHeader + "NumSurfaces 0\nNumBones 1\nBone 0 4294967295 a\n",
+                  OutOfRange("4294967295", 4)},
+        FatalCase{"vertex_number", kHeader + "NumSurfaces 0\nNumBones 0\nNumVerts 1\nVert -2147483649\n",
+                  OutOfRange("-2147483649", 5)},
+        FatalCase{"weight_count", kOneVertex + "NumBones 4294967296\n", OutOfRange("4294967296", 7)},
+        FatalCase{"weight_bone", kOneVertex + "NumBones 1\nBone 4294967296 1 0 0 0\n", OutOfRange("4294967296", 8)},
+        FatalCase{"triangle_surface_id", kOneVertex + "NumBones 0\nNumTris 1\nTri +4294967296 0 0 0 0 0 0 0 0 0\n",
+                  OutOfRange("\\+4294967296", 9)},
+        FatalCase{"corner_vertex", kOneVertex + "NumBones 0\nNumTris 1\nTri 0 0 0 0 0 0 0 4294967296 0 0\n",
+                  OutOfRange("4294967296", 9)},
+        FatalCase{"frame_number", kOnePoseFrame.substr(0, kOnePoseFrame.size() - 2) + "4294967296\n",
+                  OutOfRange("4294967296", 8)},
+        FatalCase{"pose_bone_number", kOnePoseFrame + "Bone 4294967296\n", OutOfRange("4294967296", 9)}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
 // Every prefix of a valid file, and the file with each byte replaced by a troublesome one,

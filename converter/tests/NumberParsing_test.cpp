@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "core/NumberParsing.h"
 
@@ -47,6 +48,22 @@ TEST(NumberParsing, KnownValues) {
   EXPECT_TRUE(std::signbit(ParseFloatLikeAtof("-0.000000")));
   // Parsed as a double, then narrowed: not the float nearest to the text in one step.
   EXPECT_EQ(ParseFloatLikeAtof("0.1"), static_cast<float>(0.1));
+}
+
+// Whether the leading integer fits is judged on the number the text holds, not on what atoi
+// makes of it: 4294967295 wraps to -1 and must not pass.
+TEST(NumberParsing, TellsWhetherTheIntegerFitsIn32Bits) {
+  const std::pair<const char*, bool> cases[] = {
+      {"2147483647", true},   {"-2147483648", true},  {"2147483648", false},
+      {"-2147483649", false}, {"4294967295", false},  {"+4294967296", false},
+      {" 4294967296", false}, {"99999999999999999999999", false},
+      {"12abc", true},        {"4294967296abc", false}, {"abc", true}, {"1e20", true},
+  };
+  for (const auto& [text, fits] : cases) {
+    const IntReading reading = ReadIntLikeAtoi(text, std::strlen(text));
+    EXPECT_EQ(reading.inRange, fits) << text;
+    EXPECT_EQ(reading.value, std::atoi(text)) << text;
+  }
 }
 
 // The exporter writes "%f" of float values: the fast path must agree with atof on all of them.

@@ -11,9 +11,21 @@ struct ProgramRun {
   std::string printed;  // standard output and standard error together
 };
 
+inline ProgramRun RunShellCommand(const std::string& command);
+
 // words follows the program name on a shell command line: quote what needs quoting.
 inline ProgramRun RunQuarnel(const std::string& words) {
-  const std::string command = std::string("'") + QUARNEL_EXE + "' " + words + " 2>&1";
+  return RunShellCommand(std::string("'") + QUARNEL_EXE + "' " + words + " 2>&1");
+}
+
+// The same with the program's address space held to the given size, so that a run that
+// needs more fails to allocate.
+inline ProgramRun RunQuarnelWithMemoryLimit(const std::string& words, long kilobytes) {
+  return RunShellCommand("ulimit -v " + std::to_string(kilobytes) + " && '" + QUARNEL_EXE +
+                         "' " + words + " 2>&1");
+}
+
+inline ProgramRun RunShellCommand(const std::string& command) {
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {

@@ -12,14 +12,12 @@
 #include "writers/ByteBuffer.h"
 #include "writers/BuiltFile.h"
 #include "writers/FileSignature.h"
+#include "writers/RecordSizes.h"
 #include "writers/KeptBones.h"
 
 namespace {
 
-constexpr uint64_t kHeaderSize = 28;
-constexpr uint64_t kBoneFrameSize = 28;
-constexpr uint64_t kRootDeltaSize = 12;
-constexpr uint64_t kBoundsSize = 28;
+using namespace mda;
 
 struct MdaLayout {
   uint64_t frames = 0;
@@ -87,8 +85,7 @@ bool WriteMda(const Converter& converter) {
   const std::string path = FormatMessage("%s%s", converter.baseName.c_str(), ".mda");
   const std::vector<int> kept = KeptBoneIndices(converter);
   const MdaLayout layout = ComputeLayout(converter.frames.size(), kept.size());
-  // Offsets and counts are signed 32-bit on disk; a larger file could not address itself.
-  if (layout.fileSize > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+  if (layout.fileSize > kLargestAddressableFile) {
     return ReportCannotWrite(path, EFBIG);
   }
 

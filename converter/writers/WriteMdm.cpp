@@ -11,14 +11,11 @@
 #include "writers/ByteBuffer.h"
 #include "writers/BuiltFile.h"
 #include "writers/FileSignature.h"
+#include "writers/RecordSizes.h"
 
 namespace {
 
-constexpr uint64_t kHeaderSize = 36;
-constexpr uint64_t kSurfaceSize = 20;
-constexpr uint64_t kTriangleSize = 12;
-constexpr uint64_t kVertexSize = 28;
-constexpr uint64_t kWeightSize = 20;
+using namespace mdm;
 
 // Counts and absolute block offsets. Every field is a signed 32-bit integer on disk.
 struct MdmLayout {
@@ -132,8 +129,7 @@ void PutVerticesAndWeights(ByteCursor& vertexOut, ByteCursor& weightOut, const C
 bool WriteMdm(const Converter& converter) {
   const std::string path = FormatMessage("%s%s", converter.baseName.c_str(), ".mdm");
   const MdmLayout layout = ComputeLayout(converter);
-  // Offsets and counts are signed 32-bit on disk; a larger file could not address itself.
-  if (layout.fileSize > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+  if (layout.fileSize > kLargestAddressableFile) {
     return ReportCannotWrite(path, EFBIG);
   }
 
