@@ -1,0 +1,90 @@
+// The viewer and quarnel-info --check read the files apart (JavaScript here, C++ there); on the
+// same files they must find the same kinds of fault and warning in the same files. Each case
+// damages one converted file in one way; the clean files come first.
+//   CONVERTED_MODELS   BASENAME;BASENAME, models the converter wrote (the first one is damaged)
+//   QUARNEL_INFO       the quarnel-info program
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { readGameModel } from '../src/GameModel.js';
+import { withInt32, withFloat32 } from './gameFileBytes.mjs';
+import { convertedModels as models, readConvertedBytes as readBytes } from './convertedModels.mjs';
+
+const quarnelInfo = process.env.QUARNEL_INFO;
+const scratch = mkdtempSync(path.join(os.tmpdir(), 'viewer-verdicts-'));
+after(() => rmSync(scratch, { recursive: true, force: true }));
+
+const int32 = (bytes, offset) => new DataView(bytes.buffer, bytes.byteOffset).getInt32(offset, true);
+const float32 = (bytes, offset) => new DataView(bytes.buffer, bytes.byteOffset).getFloat32(offset, true);
+// Where blocks start, from the headers of the files being damaged.
+const mdmWeights = (mdm) => int32(mdm, 32);
+const mdmTriangles = (mdm) => int32(mdm, 24);
+const mdmVertices = (mdm) => int32(mdm, 28);
+const mdaRootDeltas = (mda) => int32(mda, 20);
+const mdaBounds = (mda) => int32(mda, 24);
+
+// [what, file, change]
+const damages = [
+  ['a wrong signature', 'mds', (b) => withInt32(b, 0, 0)],
+  ['a parent past the last bone', 'mds', (b) => withInt32(b, 12, 999)],
+  ['a loop of parents', 'mds', (b) => withInt32(b, 12, 1)],
+  ['a cut-short skeleton', 'mds', (b) => b.slice(0, b.length - 2)],
+  ['a wrong version', 'mdm', (b) => withInt32(b, 4, 3)],
+  ['a weight block offset out of place', 'mdm', (b) => withInt32(b, 32, mdmWeights(b) + 4)],
+  ['a corner past its surface', 'mdm', (b) => withInt32(b, mdmTriangles(b), 99999)],
+  ['a firstWeight out of step', 'mdm', (b) => withInt32(b, mdmVertices(b) + 28 + 24, 99)],
+  ['a weight on a bone the skeleton lacks', 'mdm', (b) => withInt32(b, mdmWeights(b), 99)],
+  ['a weight lighter than the converter keeps', 'mdm', (b) => withFloat32(b, mdmWeights(b) + 16, 0.01)],
+  ['a zero normal', 'mdm', (b) => withFloat32(withFloat32(withFloat32(b, mdmVertices(b) + 8, 0), mdmVertices(b) + 12, 0), mdmVertices(b) + 16, 0)],
+  ['a vertex count the file cannot hold', 'mdm', (b) => withInt32(b, 16, 1 << 30)],
+  ['a cut-short mesh', 'mdm', (b) => b.slice(0, b.length - 1)],
+  ['a bone count without room for it', 'mda', (b) => withInt32(b, 12, int32(b, 12) + 1)],
+  ['a pose that is not a number', 'mda', (b) => withFloat32(b, 28 + 16, NaN)],
+  ['a first frame that moves the root', 'mda', (b) => withFloat32(b, mdaRootDeltas(b), 0.5)],
+  ['a radius that does not fit its box', 'mda', (b) => withFloat32(b, mdaBounds(b) + 24, float32(b, mdaBounds(b) + 24) * 2)],
+  ['a root rotation stretched', 'mda', (b) => withFloat32(b, 28 + 12, float32(b, 28 + 12) * 1.5)],
+];
+
+// The kinds found, as "file severity kind" lines, each once, sorted: counts may differ.
+function verdict(findings) {
+  return [...new Set(findings.map((f) => `${path.basename(f.file)} ${f.severity} ${f.kind}`))].sort();
+}
+
+function viewerVerdict(name, bytes) {
+  const files = Object.fromEntries(Object.entries(bytes).map(([kind, b]) => [kind, { name: `${name}.${kind}`, bytes: b }]));
+  return verdict(readGameModel(files).findings.list);
+}
+
+function inspectorVerdict(name, bytes) {
+  for (const [kind, b] of Object.entries(bytes)) writeFileSync(path.join(scratch, `${name}.${kind}`), b);
+  const run = spawnSync(quarnelInfo, ['--check', '--json', path.join(scratch, name)], { encoding: 'utf8' });
+  assert.ok(run.status === 0 || run.status === 1, `quarnel-info ended with ${run.status}: ${run.stderr}`);
+  return verdict(JSON.parse(run.stdout).findings);
+}
+
+const skip = models.length === 0 || !quarnelInfo;
+
+test('clean converted models: neither reader finds anything', { skip }, () => {
+  for (const baseName of models) {
+    const name = path.basename(baseName);
+    const bytes = readBytes(baseName);
+    assert.deepEqual(viewerVerdict(name, bytes), []);
+    assert.deepEqual(inspectorVerdict(name, bytes), []);
+  }
+});
+
+test('damaged files: both readers find the same kinds in the same files', { skip }, async (t) => {
+  const clean = readBytes(models[0]);
+  for (const [what, kind, change] of damages) {
+    await t.test(`${what} in the .${kind}`, () => {
+      const bytes = { ...clean, [kind]: change(clean[kind]) };
+      const name = `damaged-${kind}`;
+      const viewer = viewerVerdict(name, bytes);
+      assert.ok(viewer.length > 0, 'the damage went unnoticed');
+      assert.deepEqual(viewer, inspectorVerdict(name, bytes));
+    });
+  }
+});
