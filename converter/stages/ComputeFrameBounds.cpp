@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "stages/FrameBoundsBlocks.h"
+#include "stages/FrameBoundsInputs.h"
 #include "stages/FrameBoundsPaths.h"
 #include "stages/SkinSourceVertex.h"
 
@@ -17,9 +17,11 @@
 // -0: it starts at +0 and an exact cancellation rounds to +0). The result therefore depends
 // only on the set of positions.
 //
-// Placing is the costly part (frames x vertices x weights). Each vertex's position depends only
-// on its source vertex, so each source vertex that a corner uses is placed once per frame, as
-// many at a time as the processor has SIMD lanes (FrameBoundsPaths).
+// Placing is the costly part (frames x vertices x weights). Each source vertex that a corner
+// uses is placed once per frame, in as many frames at once as the processor has SIMD lanes
+// (FrameBoundsPaths): a lane per frame does the float32 operations of SkinSourceVertex in their
+// order, each vertex's weights are read once for all those frames, and the poses of the frames
+// sit side by side so that no lane has to gather its own.
 
 namespace {
 
@@ -33,20 +35,15 @@ FrameBounds BoundsOneByOne(const std::vector<const Vertex*>& vertices, const Fra
   return bounds;
 }
 
-// Frames [first, last) through the path, kMaxFramesPerPass at a time.
-void BoundsOfFrameRun(Converter& converter, const FrameBoundsPath& path, const std::vector<BlockGroup>& groups,
+// Frames [first, last), each with a pose for every bone, through the path.
+void BoundsOfFrameRun(Converter& converter, const FrameBoundsPath& path, const PlacingWeights& weights,
                       std::size_t first, std::size_t last) {
-  const std::size_t poseCount = converter.bones.size();
-  std::vector<PaddedPose> poses;
-  while (first < last) {
-    const std::size_t count = std::min(last - first, static_cast<std::size_t>(kMaxFramesPerPass));
-    poses.clear();
-    for (std::size_t f = first; f < first + count; ++f) {
-      AppendPaddedPoses(*converter.frames[f], poses);
-    }
-    const FramePoses frames{poses.data(), poseCount, static_cast<int>(count)};
-    path.boundsOfGroups(groups, frames, &converter.frameBounds[first]);
-    first += count;
+  const std::size_t width = static_cast<std::size_t>(path.width);
+  std::vector<float> poseLanes;
+  for (; first < last; first += width) {
+    const std::size_t count = std::min(last - first, width);
+    FillPoseLanes(converter, first, count, converter.bones.size(), width, poseLanes);
+    path.boundsOfFrames(weights, poseLanes.data(), static_cast<int>(count), &converter.frameBounds[first]);
   }
 }
 
@@ -57,15 +54,13 @@ void ComputeFrameBoundsWith(Converter& converter, const FrameBoundsPath& path) {
   converter.frameBounds.assign(frameCount, FrameBounds{});
   const std::vector<const Vertex*> vertices = VerticesUsedByCorners(converter);
   const std::size_t poseCount = converter.bones.size();
-  const std::vector<BlockGroup> groups = GroupByWeightCount(vertices, poseCount, path.width);
-  // Runs of frames with a pose for every bone go through the path; any other frame is placed
-  // on its own.
+  const PlacingWeights weights = WeightsWithPoses(vertices, poseCount);
   std::size_t runStart = 0;
   for (std::size_t i = 0; i <= frameCount; ++i) {
     if (i < frameCount && converter.frames[i]->boneFrames.size() == poseCount) {
       continue;
     }
-    BoundsOfFrameRun(converter, path, groups, runStart, i);
+    BoundsOfFrameRun(converter, path, weights, runStart, i);
     if (i < frameCount) {
       converter.frameBounds[i] = BoundsOneByOne(vertices, *converter.frames[i]);
     }

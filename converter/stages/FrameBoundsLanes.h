@@ -3,19 +3,14 @@
 
 #include "core/Converter.h"
 
-// Widens bounds by the low and high corner that each of `width` lanes kept; `lanes` holds six
-// rows of `width` floats: low x, y, z, then high x, y, z. Each lane's extremes are values of the
-// set (or the starting +0) and the box works per component, so this gives the box of the whole
-// set.
-inline void WidenByLaneExtremes(FrameBounds& bounds, const float* lanes, int width) {
-  const float* lowX = lanes;
-  const float* lowY = lowX + width;
-  const float* lowZ = lowY + width;
-  const float* highX = lowZ + width;
-  const float* highY = highX + width;
-  const float* highZ = highY + width;
-  for (int lane = 0; lane < width; ++lane) {
-    BoundsAddPoint(bounds, Vec3{lowX[lane], lowY[lane], lowZ[lane]});
-    BoundsAddPoint(bounds, Vec3{highX[lane], highY[lane], highZ[lane]});
+// Sets bounds[f], for each of frameCount frames, from the lowest and highest position lane f
+// kept; `lanes` holds six rows of `width` floats: low x, y, z, then high x, y, z. A lane's
+// extremes are positions of its frame (or the starting +0) and the box works per component, so
+// widening an empty box by them gives the box of all the frame's positions.
+inline void SetBoundsFromLanes(FrameBounds* bounds, int frameCount, const float* lanes, int width) {
+  for (int f = 0; f < frameCount; ++f) {
+    bounds[f] = FrameBounds{};
+    BoundsAddPoint(bounds[f], Vec3{lanes[f], lanes[width + f], lanes[2 * width + f]});
+    BoundsAddPoint(bounds[f], Vec3{lanes[3 * width + f], lanes[4 * width + f], lanes[5 * width + f]});
   }
 }

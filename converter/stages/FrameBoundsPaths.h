@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/Converter.h"
-#include "stages/FrameBoundsBlocks.h"
+#include "stages/FrameBoundsInputs.h"
 
 struct FrameBoundsPath {
   const char* name;
-  int width;  // lanes per block, as the groups must be laid out for this path
+  int width;  // frames placed at once, one per lane
   bool (*runsHere)();
-  void (*boundsOfGroups)(const std::vector<BlockGroup>& groups, const FramePoses& frames, FrameBounds* bounds);
+  void (*boundsOfFrames)(const PlacingWeights& weights, const float* poseLanes, int frameCount, FrameBounds* bounds);
 };
 
 // Every path this build holds, narrowest first, whether or not this processor runs it.

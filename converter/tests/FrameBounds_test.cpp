@@ -235,8 +235,9 @@ std::vector<FrameBounds> BoundsCornerByCorner(const Converter& converter) {
 }
 
 // A model with several surfaces that share and split source vertices, weights without bone,
-// pruned weights, unused surface vertices, axes that are not unit length and NaN positions.
-Converter MakeRandomModel(uint32_t seed, int vertexCount = 40) {
+// pruned weights, unused surface vertices, axes that are not unit length and NaN positions; with
+// more than 20 frames, frame 20 lacks its last pose.
+Converter MakeRandomModel(uint32_t seed, int vertexCount = 40, int frameCount = 7) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> coordinate(-50.0f, 50.0f);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -256,13 +257,16 @@ Converter MakeRandomModel(uint32_t seed, int vertexCount = 40) {
     AddVertex(converter, weights);
     converter.vertices.back()->numWeights = count > 0 ? static_cast<int>(random() % (count + 1)) : 0;
   }
-  for (int f = 0; f < 7; ++f) {
+  for (int f = 0; f < frameCount; ++f) {
     std::vector<Pose> poses;
     for (int b = 0; b < boneCount; ++b) {
       poses.push_back({randomVec3(), randomVec3(), randomVec3(), randomVec3()});
     }
     if (f == 3) {
       poses[2].offset.y = NAN;
+    }
+    if (f == 20) {
+      poses.pop_back();
     }
     AddFrame(converter, poses);
   }
@@ -303,8 +307,8 @@ TEST(ComputeFrameBounds, MatchesPlacingEveryCornerAnewBitForBit) {
   }
 }
 
-// Every path this processor runs, on models small enough to leave short blocks and large
-// enough to fill several blocks of the widest lanes.
+// Every path this processor runs, on models whose frames fill part of one pass of the widest
+// lanes, and several passes split by a frame that lacks a pose.
 TEST(ComputeFrameBounds, EveryPathThisProcessorRunsMatchesPlacingEveryCornerAnew) {
   const FrameBoundsPath& widest = WidestFrameBoundsPath();
   EXPECT_TRUE(widest.runsHere());
@@ -314,10 +318,13 @@ TEST(ComputeFrameBounds, EveryPathThisProcessorRunsMatchesPlacingEveryCornerAnew
       continue;
     }
     EXPECT_LE(path.width, widest.width) << path.name << " runs, yet a narrower path was chosen";
-    for (const int vertexCount : {40, 300}) {
+    const struct {
+      int vertices, frames;
+    } sizes[] = {{40, 7}, {300, 53}};
+    for (const auto& size : sizes) {
       for (uint32_t seed = 1; seed <= 10; ++seed) {
-        SCOPED_TRACE(testing::Message() << path.name << ", " << vertexCount << " vertices, seed " << seed);
-        Converter converter = MakeRandomModel(seed, vertexCount);
+        SCOPED_TRACE(testing::Message() << path.name << ", " << size.frames << " frames, seed " << seed);
+        Converter converter = MakeRandomModel(seed, size.vertices, size.frames);
         const std::vector<FrameBounds> expected = BoundsCornerByCorner(converter);
 
         ComputeFrameBoundsWith(converter, path);

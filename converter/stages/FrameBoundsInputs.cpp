@@ -1,0 +1,72 @@
+#include "stages/FrameBoundsInputs.h"
+
+#include <algorithm>
+
+#include "stages/SkinSourceVertex.h"
+
+namespace {
+
+bool NamesSourceVertex(const Converter& converter, const Surface& surface, int corner) {
+  if (corner < 0 || static_cast<std::size_t>(corner) >= surface.surfaceVertices.size()) {
+    return false;
+  }
+  const int vertexIndex = surface.surfaceVertices[corner]->vertexIndex;
+  return vertexIndex >= 0 && static_cast<std::size_t>(vertexIndex) < converter.vertices.size();
+}
+
+}  // namespace
+
+std::vector<const Vertex*> VerticesUsedByCorners(const Converter& converter) {
+  std::vector<bool> used(converter.vertices.size(), false);
+  std::vector<const Vertex*> vertices;
+  for (const auto& surface : converter.surfaces) {
+    for (const auto& triangle : surface->surfaceTriangles) {
+      for (int corner : triangle->corners) {
+        if (!NamesSourceVertex(converter, *surface, corner)) {
+          continue;
+        }
+        const int vertexIndex = surface->surfaceVertices[corner]->vertexIndex;
+        if (!used[vertexIndex]) {
+          used[vertexIndex] = true;
+          vertices.push_back(converter.vertices[vertexIndex].get());
+        }
+      }
+    }
+  }
+  return vertices;
+}
+
+PlacingWeights WeightsWithPoses(const std::vector<const Vertex*>& vertices, std::size_t poseCount) {
+  PlacingWeights placing;
+  for (const Vertex* vertex : vertices) {
+    const int count = WeightsInUse(*vertex);
+    for (int i = 0; i < count; ++i) {
+      const VertexWeight& w = *vertex->weights[i];
+      if (WeightHasPose(w, poseCount)) {
+        placing.weights.push_back(PlacingWeight{w.bone, w.offset.x, w.offset.y, w.offset.z, w.weight});
+      }
+    }
+    if (placing.weights.size() > placing.first.back()) {
+      placing.first.push_back(placing.weights.size());
+    }
+  }
+  return placing;
+}
+
+void FillPoseLanes(const Converter& converter, std::size_t first, std::size_t count, std::size_t poseCount,
+                   std::size_t width, std::vector<float>& lanes) {
+  lanes.resize(poseCount * kPoseNumbers * width);
+  for (std::size_t lane = 0; lane < width; ++lane) {
+    const Frame& frame = *converter.frames[first + std::min(lane, count - 1)];
+    for (std::size_t b = 0; b < poseCount; ++b) {
+      const BoneFrame& pose = *frame.boneFrames[b];
+      const float numbers[kPoseNumbers] = {pose.xAxis.x, pose.xAxis.y, pose.xAxis.z, pose.yAxis.x,
+                                           pose.yAxis.y, pose.yAxis.z, pose.zAxis.x, pose.zAxis.y,
+                                           pose.zAxis.z, pose.offset.x, pose.offset.y, pose.offset.z};
+      float* bone = &lanes[b * kPoseNumbers * width + lane];
+      for (std::size_t n = 0; n < kPoseNumbers; ++n) {
+        bone[n * width] = numbers[n];
+      }
+    }
+  }
+}
