@@ -46,13 +46,32 @@ Mat3 WeightBoneAxes(const Converter& converter, const Vertex& vertex, int weight
 }
 
 // For each surface vertex, the triangles that use it in increasing order; a triangle that
-// uses a vertex at several corners is listed once per corner.
-std::vector<std::vector<int>> BuildVertexTriangles(const Surface& surface) {
-  std::vector<std::vector<int>> table(surface.surfaceVertices.size());
+// uses a vertex at several corners is listed once per corner. All lists share one array
+// (vertex j's list is triangles[start[j]] up to triangles[start[j + 1]]), as a list per vertex
+// costs an allocation per vertex.
+struct VertexTriangles {
+  std::vector<int> start;
+  std::vector<int> triangles;
+};
+
+VertexTriangles BuildVertexTriangles(const Surface& surface) {
+  const std::size_t vertexCount = surface.surfaceVertices.size();
+  VertexTriangles table;
+  table.start.assign(vertexCount + 1, 0);
+  for (const auto& triangle : surface.surfaceTriangles) {
+    for (const int32_t corner : triangle->corners) {
+      ++table.start[corner + 1];
+    }
+  }
+  for (std::size_t j = 0; j < vertexCount; ++j) {
+    table.start[j + 1] += table.start[j];
+  }
+  table.triangles.resize(table.start[vertexCount]);
+  std::vector<int> next(table.start.begin(), table.start.end() - 1);
   const int triangleCount = static_cast<int>(surface.surfaceTriangles.size());
   for (int t = 0; t < triangleCount; ++t) {
     for (const int32_t corner : surface.surfaceTriangles[t]->corners) {
-      table[corner].push_back(t);
+      table.triangles[next[corner]++] = t;
     }
   }
   return table;
@@ -62,30 +81,54 @@ bool SameBits(const Vec3& a, const Vec3& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Buffers the averaging reuses from one vertex to the next, so that averaging a vertex
+// allocates nothing once they have grown to the largest list.
+struct AveragingScratch {
+  std::vector<char> repeated;
+  std::vector<Vec3> laterValues;
+};
+
 // Whether a face is repeated later depends only on the values of the later faces' normals, so
 // each distinct value (bit for bit) is tried once: the faces at one vertex often share a
 // normal, and a hostile model can put any number of equal faces at one vertex.
-std::vector<bool> RepeatedLater(const std::vector<Vec3>& faceNormals,
-                                const std::vector<int>& triangles) {
-  std::vector<bool> repeated(triangles.size(), false);
-  std::vector<Vec3> laterValues;
-  for (std::size_t i = triangles.size(); i-- > 0;) {
+void MarkRepeatedLater(const std::vector<Vec3>& faceNormals, const int* triangles,
+                       std::size_t count, AveragingScratch& scratch) {
+  // Every entry below count is written in the loop, so growing is all the buffer needs.
+  if (scratch.repeated.size() < count) {
+    scratch.repeated.resize(count);
+  }
+  scratch.laterValues.clear();
+  for (std::size_t i = count; i-- > 0;) {
     const Vec3& normal = faceNormals[triangles[i]];
+    bool repeated = false;
     bool alreadyLater = false;
-    for (const Vec3& later : laterValues) {
+    for (const Vec3& later : scratch.laterValues) {
       if (static_cast<double>(Dot(normal, later)) > kParallelDot) {
-        repeated[i] = true;
+        repeated = true;
       }
       alreadyLater = alreadyLater || SameBits(normal, later);
-      if (repeated[i] && alreadyLater) {
+      if (repeated && alreadyLater) {
         break;
       }
     }
+    scratch.repeated[i] = repeated;
     if (!alreadyLater) {
-      laterValues.push_back(normal);
+      scratch.laterValues.push_back(normal);
     }
   }
-  return repeated;
+}
+
+Vec3 AverageListedFaceNormals(const Surface& surface, const int* triangles, std::size_t count,
+                              AveragingScratch& scratch) {
+  MarkRepeatedLater(surface.faceNormals, triangles, count, scratch);
+  Vec3 sum{0.0f, 0.0f, 0.0f};
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!scratch.repeated[i]) {
+      sum = Add(sum, surface.faceNormals[triangles[i]]);
+    }
+  }
+  Vec3Normalize(sum);
+  return sum;
 }
 
 // Surfaces that share an id are built with equal records, so they get equal normals; the
@@ -157,15 +200,9 @@ void ComputeFaceNormals(const Converter& converter, Surface& surface) {
 }
 
 Vec3 AverageFaceNormals(const Surface& surface, const std::vector<int>& triangleIndices) {
-  const std::vector<bool> repeated = RepeatedLater(surface.faceNormals, triangleIndices);
-  Vec3 sum{0.0f, 0.0f, 0.0f};
-  for (std::size_t i = 0; i < triangleIndices.size(); ++i) {
-    if (!repeated[i]) {
-      sum = Add(sum, surface.faceNormals[triangleIndices[i]]);
-    }
-  }
-  Vec3Normalize(sum);
-  return sum;
+  AveragingScratch scratch;
+  return AverageListedFaceNormals(surface, triangleIndices.data(), triangleIndices.size(),
+                                  scratch);
 }
 
 Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface,
@@ -182,9 +219,13 @@ Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface,
 
 void ComputeSurfaceNormals(const Converter& converter, Surface& surface) {
   ComputeFaceNormals(converter, surface);
-  const std::vector<std::vector<int>> vertexTriangles = BuildVertexTriangles(surface);
+  const VertexTriangles vertexTriangles = BuildVertexTriangles(surface);
+  AveragingScratch scratch;
   for (std::size_t j = 0; j < surface.surfaceVertices.size(); ++j) {
-    const Vec3 normal = AverageFaceNormals(surface, vertexTriangles[j]);
+    const int begin = vertexTriangles.start[j];
+    const int end = vertexTriangles.start[j + 1];
+    const Vec3 normal = AverageListedFaceNormals(
+        surface, vertexTriangles.triangles.data() + begin, end - begin, scratch);
     surface.surfaceVertices[j]->normal =
         NormalToBoneSpace(converter, surface, static_cast<int>(j), normal, 0);
   }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include "ModelBuilder.h"
@@ -169,6 +170,49 @@ TEST(ComputeVertexNormals, VertexOfOnlyDegenerateTrianglesGetsZero) {
   EXPECT_EQ(Components(surface.faceNormals[0]), (std::vector<float>{0, 0, 0}));
   for (int j = 0; j < 3; ++j) {
     EXPECT_EQ(NormalOf(surface, j), (std::vector<float>{0, 0, 0}));
+  }
+}
+
+// The stage builds every vertex's triangle list in one shared table and reuses its buffers
+// from vertex to vertex; each normal must still be what averaging that vertex's own list
+// gives. Positions on a small grid make many faces parallel or equal, triangles may repeat a
+// corner, and some vertices are in no triangle at all.
+TEST(ComputeVertexNormals, SharedTableGivesWhatEachVertexsOwnListGives) {
+  Converter converter;
+  AddBone(converter, "root");
+  AddBone(converter, "turned");
+  AddFrame(converter, {Pose{}, Pose{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}}});
+  std::mt19937 random(13);
+  std::uniform_int_distribution<int> grid(-2, 2);
+  std::uniform_int_distribution<int> bone(0, 1);
+  const int vertexCount = 60;
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vec3 p{static_cast<float>(grid(random)), static_cast<float>(grid(random)),
+                 static_cast<float>(grid(random))};
+    AddVertex(converter, {{bone(random), 1.0f, p}});
+  }
+  // Vertices past 50 are left out of every triangle.
+  std::uniform_int_distribution<int> corner(0, 50);
+  std::vector<std::vector<int>> triangles;
+  for (int t = 0; t < 400; ++t) {
+    triangles.push_back({corner(random), corner(random), corner(random)});
+  }
+  Surface& surface = AddMeshSurface(converter, triangles);
+
+  ComputeVertexNormals(converter);
+
+  for (int j = 0; j < vertexCount; ++j) {
+    std::vector<int> ownList;
+    for (int t = 0; t < static_cast<int>(triangles.size()); ++t) {
+      for (const int c : triangles[t]) {
+        if (c == j) {
+          ownList.push_back(t);
+        }
+      }
+    }
+    const Vec3 expected =
+        NormalToBoneSpace(converter, surface, j, AverageFaceNormals(surface, ownList), 0);
+    EXPECT_EQ(NormalOf(surface, j), Components(expected)) << "vertex " << j;
   }
 }
 
