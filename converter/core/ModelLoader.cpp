@@ -17,8 +17,7 @@ constexpr bool kOnThisLine = false;
 // than make records out of nothing (which would also let a huge count in a tiny file run away).
 // The keyword's text is not checked: a keyword is a position in the token stream.
 void ReadEntryKeyword(TextTokenizer& tokenizer, [[maybe_unused]] const char* word) {
-  std::string token;
-  const bool found = tokenizer.nextToken(token, kAcrossLines);
+  const bool found = tokenizer.skipToken(kAcrossLines);
   if (!found && tokenizer.exhausted()) {
     FatalError("Unexpected end of file");
   }

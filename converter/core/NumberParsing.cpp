@@ -1,9 +1,13 @@
 #include "core/NumberParsing.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+
+// The short-decimal path below relies on each double operation rounding once, to double.
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not carry excess precision");
 
 namespace {
 
@@ -37,7 +41,55 @@ bool MayTakeFastPath(const char* text, std::size_t length) {
   return IsDigit(text[0]) || (text[0] == '-' && length > 1 && (IsDigit(text[1]) || text[1] == '.'));
 }
 
+// A decimal of at most this many digits has a mantissa below 10^15 < 2^53: exact as a double.
+constexpr std::size_t kMostExactDigits = 15;
+
+constexpr double kPowersOfTen[kMostExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Adds the run of digits at text to mantissa; the end of the run.
+const char* AccumulateDigits(const char* text, const char* end, uint64_t& mantissa) {
+  for (; text < end && IsDigit(*text); ++text) {
+    mantissa = mantissa * 10 + static_cast<uint64_t>(*text - '0');  // wraps only past 19 digits
+  }
+  return text;
+}
+
 }  // namespace
+
+// The digits as an integer m and the count k after the point make the value m / 10^k; with at
+// most 15 digits both are exact doubles, so the one division rounds the exact decimal value to
+// the nearest double, which is what strtod returns.
+const char* ScanShortDecimal(const char* text, const char* end, double& value) {
+  const bool negative = text < end && *text == '-';
+  const char* at = negative ? text + 1 : text;
+  uint64_t mantissa = 0;
+  const char* const integerBegin = at;
+  at = AccumulateDigits(at, end, mantissa);
+  auto digits = static_cast<std::size_t>(at - integerBegin);
+  std::size_t fractionDigits = 0;
+  if (at < end && *at == '.') {
+    const char* const fractionBegin = ++at;
+    at = AccumulateDigits(at, end, mantissa);
+    fractionDigits = static_cast<std::size_t>(at - fractionBegin);
+    digits += fractionDigits;
+  }
+  if (digits == 0 || digits > kMostExactDigits) {
+    return nullptr;
+  }
+  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+  value = negative ? -magnitude : magnitude;
+  return at;
+}
+
+bool ParseShortDecimal(const char* text, std::size_t length, double& value) {
+  double parsed = 0.0;
+  if (ScanShortDecimal(text, text + length, parsed) != text + length) {
+    return false;
+  }
+  value = parsed;
+  return true;
+}
 
 IntReading ReadIntLikeAtoi(const char* text, std::size_t length) {
   if (IsPlainShortInteger(text, length)) {
@@ -61,8 +113,11 @@ int32_t ParseIntLikeAtoi(const char* text, std::size_t length) {
 }
 
 float ParseFloatLikeAtof(const char* text, std::size_t length) {
+  double value = 0.0;
+  if (ParseShortDecimal(text, length, value)) {
+    return static_cast<float>(value);
+  }
   if (MayTakeFastPath(text, length)) {
-    double value = 0.0;
     const char* end = text + length;
     const auto result = std::from_chars(text, end, value);
     if (result.ec == std::errc() && result.ptr == end) {

@@ -1,9 +1,10 @@
 // Number conversion with exactly the results of the C library's atoi and atof.
 //
 // Loading spends much of its time here, so the plain forms the exporter writes ("-12",
-// "0.500000") take a fast path through std::from_chars; anything else ("+1", "0x1p3", "inf",
-// "12abc", overflow) falls back to the C library itself, which defines the results. The text
-// need not be terminated: the fallback works on a terminated copy.
+// "0.500000") take fast paths: short decimals are converted by one exact division, longer ones
+// by std::from_chars; anything else ("+1", "0x1p3", "inf", "12abc", overflow) falls back to the
+// C library itself, which defines the results. The text need not be terminated: the fallback
+// works on a terminated copy.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,15 @@ IntReading ReadIntLikeAtoi(const char* text, std::size_t length);
 inline int32_t ParseIntLikeAtoi(const std::string& text) {
   return ParseIntLikeAtoi(text.data(), text.size());
 }
+
+// strtod's value of a text that is "-"? digits ("." digits)? as a whole, with at least one and
+// at most 15 digits: every number the exporter writes. False, and value untouched, otherwise.
+bool ParseShortDecimal(const char* text, std::size_t length, double& value);
+
+// The same for the longest such decimal at the start of [text, end): where it ends, with its
+// value set; nullptr, value untouched, when it has no digit or more than 15. The caller decides
+// whether the byte at the end may follow a number.
+const char* ScanShortDecimal(const char* text, const char* end, double& value);
 
 // atof narrowed to float: the leading decimal (or hexadecimal, inf, nan) number of the text,
 // parsed as a double and then rounded to float; 0 when there is none.

@@ -27,13 +27,73 @@ constexpr PlainByteTable kPlainBytes;
 
 }  // namespace
 
-TextTokenizer::TextTokenizer(const unsigned char* buffer, uint64_t byteCount)
-    : start(buffer), cur(buffer), size(buffer == nullptr ? 0 : byteCount) {}
+TextTokenizer::TextTokenizer(const unsigned char* buffer, uint64_t byteCount, ScanPaths paths)
+    : start(buffer),
+      cur(buffer),
+      size(buffer == nullptr ? 0 : byteCount),
+      fastPath(paths == ScanPaths::kFastAndGeneral) {}
+
+bool TextTokenizer::scanToken(TokenRange& token, bool acrossLines) {
+  return (fastPath && scanPlainToken(token, acrossLines)) || scanTokenGeneral(token, acrossLines);
+}
+
+// The common case, decided without the general scan's state: no quote open, separators (and
+// line ends, where the read may cross them), then a run of plain bytes that a space, a tab or a
+// line end ends, which is what the general scan makes of it too. Anything else (a quote, a
+// slash, the end byte, the end of the buffer, a line end the read may not cross) is left to the
+// general scan: false here changes nothing, so it starts from the same position.
+bool TextTokenizer::scanPlainToken(TokenRange& token, bool acrossLines) {
+  const unsigned char* const begin = plainTokenStart(acrossLines);
+  if (begin == nullptr) {
+    return false;
+  }
+  const unsigned char* at = begin;
+  while (at < start + size && kPlainBytes.plain[*at]) {
+    ++at;
+  }
+  if (at == begin || !finishPlainToken(at)) {
+    return false;
+  }
+  token = TokenRange{begin, at};
+  return true;
+}
+
+// Where the next token starts when no quote is open: past the separators, and past line ends
+// where the read may cross them. nullptr when a quote is open.
+const unsigned char* TextTokenizer::plainTokenStart(bool acrossLines) const {
+  if (inQuotes || start == nullptr) {
+    return nullptr;
+  }
+  const unsigned char* const end = start + size;
+  const unsigned char* at = cur;
+  while (at < end && (*at == ' ' || *at == '\t' || (acrossLines && IsLineEnd(*at)))) {
+    ++at;
+  }
+  return at;
+}
+
+// A plain token that ends at tokenEnd is whole when a separator or a line end stands there; the
+// position moves past the one separator, or stays on the line end. False, nothing moved, when
+// anything else stands there.
+bool TextTokenizer::finishPlainToken(const unsigned char* tokenEnd) {
+  if (tokenEnd == start + size) {
+    return false;
+  }
+  if (*tokenEnd == ' ' || *tokenEnd == '\t') {
+    cur = tokenEnd + 1;
+    return true;
+  }
+  if (IsLineEnd(*tokenEnd)) {
+    cur = tokenEnd;
+    return true;
+  }
+  return false;
+}
 
 // The scan keeps the token as the range [tokenBegin, tokenEnd) of the buffer. Skipping a byte
 // moves the whole range forward with the position; taking a byte extends its end. So
 // tokenBegin <= tokenEnd <= position holds throughout, and every access stays inside the buffer.
-bool TextTokenizer::scanToken(TokenRange& token, bool acrossLines) {
+bool TextTokenizer::scanTokenGeneral(TokenRange& token, bool acrossLines) {
   token = TokenRange{cur, cur};
   if (exhausted()) {
     return false;
@@ -123,6 +183,11 @@ bool TextTokenizer::nextToken(std::string& out, bool acrossLines) {
   return found;
 }
 
+bool TextTokenizer::skipToken(bool acrossLines) {
+  TokenRange token;
+  return scanToken(token, acrossLines);
+}
+
 // The numeric reads convert straight from the buffer; only the rare text that needs the C
 // library's own parser is copied out.
 int32_t TextTokenizer::readInt(bool acrossLines) {
@@ -162,7 +227,19 @@ uint64_t TextTokenizer::lineNumberAt(const unsigned char* position) const {
   return line;
 }
 
+// A plain decimal is converted where it stands, in the same pass that finds its end; any other
+// token takes the general read below, which gives the same value for a plain decimal.
 float TextTokenizer::readFloat(bool acrossLines) {
+  const unsigned char* const begin = fastPath ? plainTokenStart(acrossLines) : nullptr;
+  if (begin != nullptr) {
+    double value = 0.0;
+    const char* const numberEnd = ScanShortDecimal(reinterpret_cast<const char*>(begin),
+                                                   reinterpret_cast<const char*>(start + size), value);
+    if (numberEnd != nullptr &&
+        finishPlainToken(reinterpret_cast<const unsigned char*>(numberEnd))) {
+      return static_cast<float>(value);
+    }
+  }
   TokenRange token;
   if (!scanToken(token, acrossLines) || token.size() == 0) {
     return 0.0f;

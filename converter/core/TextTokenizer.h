@@ -14,12 +14,20 @@
 
 class TextTokenizer {
  public:
+  // Most tokens are plain words between separators and take a short scan; the general scan
+  // handles the rest. Tests scan with the general one alone to check the two agree.
+  enum class ScanPaths { kFastAndGeneral, kGeneralOnly };
+
   // The buffer is not owned and need not be terminated; size bounds every access.
-  TextTokenizer(const unsigned char* buffer, uint64_t byteCount);
+  TextTokenizer(const unsigned char* buffer, uint64_t byteCount,
+                ScanPaths paths = ScanPaths::kFastAndGeneral);
 
   // Scans the next token into out (emptied first). True when a token was found, an empty
   // quoted token ("") included.
   bool nextToken(std::string& out, bool acrossLines);
+
+  // Scans past the next token without copying it; true as for nextToken.
+  bool skipToken(bool acrossLines);
 
   // A number whose leading integer lies outside the int32 range stops the run through
   // FatalError, naming the number and its line; any other text reads as atoi reads it.
@@ -49,6 +57,10 @@ class TextTokenizer {
 
   // The scan behind every read: true when a token was found, an empty quoted one included.
   bool scanToken(TokenRange& token, bool acrossLines);
+  bool scanPlainToken(TokenRange& token, bool acrossLines);
+  const unsigned char* plainTokenStart(bool acrossLines) const;
+  bool finishPlainToken(const unsigned char* tokenEnd);
+  bool scanTokenGeneral(TokenRange& token, bool acrossLines);
 
   [[noreturn]] void stopAtOutOfRangeNumber(const TokenRange& token) const;
   uint64_t lineNumberAt(const unsigned char* position) const;
@@ -57,4 +69,5 @@ class TextTokenizer {
   const unsigned char* cur;
   uint64_t size;
   bool inQuotes = false;
+  bool fastPath;
 };

@@ -81,4 +81,53 @@ TEST(NumberParsing, FixedPointTextsRoundLikeAtof) {
   }
 }
 
+// The exact-division path must give strtod's double itself, not only the same float: random
+// decimals of 1 to 17 digits with the point anywhere, on both sides of the 15-digit limit.
+TEST(NumberParsing, ShortDecimalsAreStrtodsDouble) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> lengths(1, 17);
+  std::uniform_int_distribution<int> digits(0, 9);
+  std::bernoulli_distribution coin;
+  int taken = 0;
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = coin(random) ? "-" : "";
+    const int length = lengths(random);
+    const int point = std::uniform_int_distribution<int>(0, length)(random);
+    for (int d = 0; d < length; ++d) {
+      if (d == point && coin(random)) {
+        text += '.';
+      }
+      text += static_cast<char>('0' + digits(random));
+    }
+    double value = -1.0;
+    if (ParseShortDecimal(text.data(), text.size(), value)) {
+      ++taken;
+      const double expected = std::strtod(text.c_str(), nullptr);
+      ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+    }
+    EXPECT_EQ(BitsOf(ParseFloatLikeAtof(text)), BitsOf(static_cast<float>(std::atof(text.c_str()))))
+        << text;
+  }
+  EXPECT_GT(taken, 100000);
+}
+
+TEST(NumberParsing, ShortDecimalTakesOnlyWholePlainDecimals) {
+  const std::pair<const char*, bool> cases[] = {
+      {"5.", true},  {".5", true}, {"-.5", true}, {"-0.000000", true}, {"123456789012345", true},
+      {"1234567890123456", false}, {"0.0000000000000001", false}, {"", false}, {"-", false},
+      {".", false}, {"-.", false}, {"1.2.3", false}, {"+1", false}, {"1e5", false},
+      {"12abc", false}, {" 1", false}, {"1 ", false}, {"--1", false},
+  };
+  for (const auto& [text, taken] : cases) {
+    double value = 0.0;
+    EXPECT_EQ(ParseShortDecimal(text, std::strlen(text), value), taken) << text;
+    if (taken) {
+      EXPECT_EQ(value, std::strtod(text, nullptr)) << text;
+    }
+  }
+  double negativeZero = 0.0;
+  ASSERT_TRUE(ParseShortDecimal("-0.0", 4, negativeZero));
+  EXPECT_TRUE(std::signbit(negativeZero));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,48 @@ TEST(TokenizerLines, NoBufferFindsNothing) {
   EXPECT_FALSE(tokenizer.nextToken(token, true));
   EXPECT_EQ(token, "");
   EXPECT_TRUE(tokenizer.exhausted());
+}
+
+uint32_t BitsOf(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The short scans must leave every read as the general scan alone leaves it: same tokens and
+// numbers, same found flags, same quote state and position (seen through the reads that
+// follow). Random texts over the bytes the rules treat specially and those numbers are made
+// of, read as words or as numbers with random line rules.
+TEST(TokenizerPaths, FastPathsAgreeWithTheGeneralScan) {
+  const char alphabet[] = {' ', '\t', '\n', '\r', '"', '/', '*', 'a', 'e',  '1',
+                           '5', '0', '-', '.', '.',  '7', '3', ' ', '\xff', '\0'};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> letters(0, sizeof alphabet - 1);
+  std::uniform_int_distribution<int> lengths(0, 40);
+  std::bernoulli_distribution coin;
+  for (int i = 0; i < 30000; ++i) {
+    std::string text(static_cast<std::size_t>(lengths(random)), ' ');
+    for (char& c : text) {
+      c = alphabet[letters(random)];
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    TextTokenizer fast(bytes, text.size());
+    TextTokenizer general(bytes, text.size(), TextTokenizer::ScanPaths::kGeneralOnly);
+    for (int read = 0; read < 60 && !(fast.exhausted() && general.exhausted()); ++read) {
+      const bool across = coin(random);
+      if (coin(random)) {
+        ASSERT_EQ(BitsOf(fast.readFloat(across)), BitsOf(general.readFloat(across)))
+            << "text #" << i << ", read " << read;
+      } else {
+        std::string fastToken;
+        std::string generalToken;
+        const bool fastFound = fast.nextToken(fastToken, across);
+        ASSERT_EQ(fastFound, general.nextToken(generalToken, across)) << "text #" << i;
+        ASSERT_EQ(fastToken, generalToken) << "text #" << i << ", read " << read;
+      }
+      ASSERT_EQ(fast.exhausted(), general.exhausted()) << "text #" << i << ", read " << read;
+    }
+  }
 }
 
 }  // namespace
