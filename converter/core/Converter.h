@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/VectorMath.h"
+#include "core/VertexCopies.h"
 
 template <typename Record>
 using OwnedArray = std::vector<std::unique_ptr<Record>>;
@@ -96,7 +97,7 @@ struct Converter {
   std::vector<int32_t> boneRemap;
   int32_t totalTriangles = 0;
   int32_t totalSurfaceVertices = 0;
-  std::vector<std::vector<int32_t>> vertexCopies;
+  VertexCopies vertexCopies;
   int32_t rootBone = -1;
 
   bool writeMds = true;

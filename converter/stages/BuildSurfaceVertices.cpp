@@ -1,10 +1,11 @@
 #include "stages/BuildSurfaceVertices.h"
 
 #include <memory>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/ModelValidation.h"
+#include "stages/TrianglesBySurfaceId.h"
 #include "writers/FileSizeBounds.h"
 
 namespace {
@@ -22,7 +23,7 @@ bool WithinTolerance(float stored, float wanted) {
 
 int32_t AddSurfaceVertex(Converter& converter, Surface& surface, const TriangleCorner& corner) {
   const auto index = static_cast<int32_t>(surface.surfaceVertices.size());
-  converter.vertexCopies[corner.vertex].push_back(index);
+  converter.vertexCopies.Append(corner.vertex, index);
   auto record = std::make_unique<SurfaceVertex>();
   record->vertexIndex = corner.vertex;
   record->u = corner.u;
@@ -60,11 +61,21 @@ void CopySurfaceRecords(const Surface& from, Surface& to) {
 // The working table as building surface would have left it: its records, by source vertex, in
 // creation order.
 void IndexVertexCopies(Converter& converter, const Surface& surface) {
-  converter.vertexCopies.clear();
-  converter.vertexCopies.resize(converter.vertices.size());
+  converter.vertexCopies.Reset(converter.vertices.size());
   const auto count = static_cast<int32_t>(surface.surfaceVertices.size());
   for (int32_t index = 0; index < count; ++index) {
-    converter.vertexCopies[surface.surfaceVertices[index]->vertexIndex].push_back(index);
+    converter.vertexCopies.Append(surface.surfaceVertices[index]->vertexIndex, index);
+  }
+}
+
+// The surface's triangles are those of its group, found beforehand: the same triangles in
+// the same order as the plain pass over every triangle takes.
+void BuildSurfaceFromGroup(Converter& converter, Surface& surface,
+                           const TrianglesBySurfaceId& grouped, int32_t group) {
+  converter.vertexCopies.Reset(converter.vertices.size());
+  surface.surfaceTriangles.reserve(grouped.GroupEnd(group) - grouped.GroupBegin(group));
+  for (const int32_t* t = grouped.GroupBegin(group); t != grouped.GroupEnd(group); ++t) {
+    AddSurfaceTriangle(converter, surface, *converter.triangles[*t]);
   }
 }
 
@@ -78,7 +89,7 @@ void AddToTotals(Converter& converter, const Surface& surface) {
 int32_t FindSurfaceVertex(const Converter& converter, const Surface& surface,
                           int32_t vertexIndex, float u, float v) {
   // Candidates in creation order: the tolerance is not transitive, so the first match wins.
-  for (const int32_t candidate : converter.vertexCopies[vertexIndex]) {
+  for (const int32_t candidate : converter.vertexCopies.Of(vertexIndex)) {
     const SurfaceVertex& record = *surface.surfaceVertices[candidate];
     if (WithinTolerance(record.u, u) && WithinTolerance(record.v, v)) {
       return candidate;
@@ -88,8 +99,7 @@ int32_t FindSurfaceVertex(const Converter& converter, const Surface& surface,
 }
 
 void BuildSurface(Converter& converter, Surface& surface) {
-  converter.vertexCopies.clear();
-  converter.vertexCopies.resize(converter.vertices.size());
+  converter.vertexCopies.Reset(converter.vertices.size());
   for (const auto& triangle : converter.triangles) {
     // The loader already rejects corners that name no vertex; the check keeps this stage
     // from indexing out of bounds should a model reach it some other way.
@@ -101,21 +111,23 @@ void BuildSurface(Converter& converter, Surface& surface) {
 }
 
 void BuildSurfaceVertices(Converter& converter) {
-  RefuseOutputsTooLargeToWrite(converter);
+  const TrianglesBySurfaceId grouped = GroupTrianglesBySurfaceId(converter);
+  RefuseOutputsTooLargeToWrite(converter, grouped);
   converter.totalTriangles = 0;
   converter.totalSurfaceVertices = 0;
-  std::unordered_map<int32_t, const Surface*> builtWithId;
+  std::vector<const Surface*> builtOfGroup(grouped.GroupCount(), nullptr);
   bool lastWasCopied = false;
-  for (auto& surface : converter.surfaces) {
-    const auto built = builtWithId.find(surface->id);
-    lastWasCopied = built != builtWithId.end();
+  for (std::size_t i = 0; i < converter.surfaces.size(); ++i) {
+    Surface& surface = *converter.surfaces[i];
+    const int32_t group = grouped.groupOfSurface[i];
+    lastWasCopied = builtOfGroup[group] != nullptr;
     if (lastWasCopied) {
-      CopySurfaceRecords(*built->second, *surface);
+      CopySurfaceRecords(*builtOfGroup[group], surface);
     } else {
-      BuildSurface(converter, *surface);
-      builtWithId.emplace(surface->id, surface.get());
+      BuildSurfaceFromGroup(converter, surface, grouped, group);
+      builtOfGroup[group] = &surface;
     }
-    AddToTotals(converter, *surface);
+    AddToTotals(converter, surface);
   }
   if (lastWasCopied) {
     IndexVertexCopies(converter, *converter.surfaces.back());

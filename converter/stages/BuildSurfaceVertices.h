@@ -8,7 +8,7 @@
 
 // Index in surface.surfaceVertices of the first record made from source vertex vertexIndex
 // whose coordinates lie within 1e-6 of (u, v), or -1. Looks only at the records listed in
-// converter.vertexCopies[vertexIndex], so it is valid only while that table belongs to surface.
+// converter.vertexCopies for vertexIndex, so it is valid only while that table belongs to surface.
 int32_t FindSurfaceVertex(const Converter& converter, const Surface& surface,
                           int32_t vertexIndex, float u, float v);
 

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <ostream>
+#include <random>
+#include <set>
 #include <vector>
 
 #include "ModelBuilder.h"
 #include "stages/BuildSurfaceVertices.h"
+#include "stages/TrianglesBySurfaceId.h"
+#include "stages/WeightsInUse.h"
+#include "writers/FileSizeBounds.h"
+#include "writers/RecordSizes.h"
 
 namespace {
 
@@ -115,7 +122,7 @@ TEST(BuildSurfaceVertices, FirstMatchingRecordInCreationOrderWins) {
   const Surface& surface = *converter.surfaces[0];
   EXPECT_EQ(Records(surface), (std::vector<Record>{{0, 0.0f, 0}, {0, 1.5e-6f, 0}}));
   EXPECT_EQ(Triangles(surface), (std::vector<std::vector<int>>{{0, 1, 0}}));
-  EXPECT_EQ(converter.vertexCopies[0], (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(converter.vertexCopies.Copied(0), (std::vector<int32_t>{0, 1}));
 }
 
 TEST(BuildSurfaceVertices, SurfacesTakeTheirOwnTrianglesAndNumberVerticesByFirstUse) {
@@ -167,14 +174,120 @@ TEST(BuildSurfaceVertices, NoSurfacesLeavesTotalsZeroAndTheWorkingTableAlone) {
   Converter converter;
   AddVertex(converter, {});
   AddTriangle(converter, 1, {0, 0, 0}, {0, 0, 0}, {0, 0, 0});
-  converter.vertexCopies = {{7}};
+  converter.vertexCopies.Reset(1);
+  converter.vertexCopies.Append(0, 7);
   converter.totalTriangles = 3;
 
   BuildSurfaceVertices(converter);
 
   EXPECT_EQ(converter.totalTriangles, 0);
   EXPECT_EQ(converter.totalSurfaceVertices, 0);
-  EXPECT_EQ(converter.vertexCopies, (std::vector<std::vector<int32_t>>{{7}}));
+  ASSERT_EQ(converter.vertexCopies.VertexCount(), 1u);
+  EXPECT_EQ(converter.vertexCopies.Copied(0), (std::vector<int32_t>{7}));
+}
+
+// Surface ids drawn from a few values (some repeated, one that no triangle names, one
+// that no surface has), corners from a few vertices (now and then one past the last) and
+// coordinates near each other within and just past the tolerance: the model the stage builds by groups of triangles found in one
+// pass must come out exactly as the plain pass per surface over every triangle builds it.
+Converter RandomModel(std::mt19937& random) {
+  Converter converter;
+  std::uniform_int_distribution<int> weightCount(0, 4);
+  const int vertexCount = 1 + static_cast<int>(random() % 12);
+  for (int i = 0; i < vertexCount; ++i) {
+    AddVertex(converter, std::vector<WeightSpec>(weightCount(random), WeightSpec{0, 0.5f, {}}));
+  }
+  const int ids[] = {1, 2, 3, 7};
+  const int surfaceCount = static_cast<int>(random() % 6);
+  for (int i = 0; i < surfaceCount; ++i) {
+    AddSurface(converter, ids[random() % 3], "s");
+  }
+  const float coordinates[] = {0.0f, 5e-7f, 1e-6f, 1.5e-6f, 0.5f, 0.5000005f, kNaN};
+  auto corner = [&] {
+    const int vertex = random() % 50 == 0 ? vertexCount : static_cast<int>(random() % vertexCount);
+    return CornerSpec{vertex, coordinates[random() % 7], coordinates[random() % 7]};
+  };
+  const int triangleCount = static_cast<int>(random() % 40);
+  for (int t = 0; t < triangleCount; ++t) {
+    AddTriangle(converter, ids[random() % 4], corner(), corner(), corner());
+  }
+  return converter;
+}
+
+bool SameRecords(const Surface& a, const Surface& b) {
+  if (a.surfaceVertices.size() != b.surfaceVertices.size() ||
+      a.surfaceTriangles.size() != b.surfaceTriangles.size()) {
+    return false;
+  }
+  for (std::size_t j = 0; j < a.surfaceVertices.size(); ++j) {
+    const SurfaceVertex& x = *a.surfaceVertices[j];
+    const SurfaceVertex& y = *b.surfaceVertices[j];
+    if (x.vertexIndex != y.vertexIndex || std::memcmp(&x.u, &y.u, sizeof x.u) != 0 ||
+        std::memcmp(&x.v, &y.v, sizeof x.v) != 0) {
+      return false;
+    }
+  }
+  return Triangles(a) == Triangles(b);
+}
+
+// The mesh file's size as the bound counts it, from what building each surface made: its
+// triangles and one vertex record with weights per distinct source vertex it uses.
+uint64_t BoundFromBuiltSurfaces(const Converter& converter) {
+  uint64_t size = mdm::kHeaderSize;
+  for (const auto& surface : converter.surfaces) {
+    size += mdm::kSurfaceSize + mdm::kTriangleSize * surface->surfaceTriangles.size();
+    std::set<int> used;
+    for (const auto& record : surface->surfaceVertices) {
+      used.insert(record->vertexIndex);
+    }
+    for (const int vertex : used) {
+      size += mdm::kVertexSize + mdm::kWeightSize * WeightsInUse(*converter.vertices[vertex]);
+    }
+  }
+  return size;
+}
+
+TEST(BuildSurfaceVertices, GroupedBuildMatchesThePlainPassOnRandomModels) {
+  std::mt19937 random(13);
+  for (int trial = 0; trial < 500; ++trial) {
+    Converter grouped = RandomModel(random);
+    Converter plain;
+    // The same model again: rebuilt from the grouped one's source lists.
+    for (const auto& vertex : grouped.vertices) {
+      AddVertex(plain, std::vector<WeightSpec>(vertex->weights.size(), WeightSpec{0, 0.5f, {}}));
+    }
+    for (const auto& surface : grouped.surfaces) {
+      AddSurface(plain, surface->id, surface->name);
+    }
+    for (const auto& triangle : grouped.triangles) {
+      const TriangleCorner* c = triangle->corners;
+      AddTriangle(plain, triangle->surfaceId, {c[0].vertex, c[0].u, c[0].v},
+                  {c[1].vertex, c[1].u, c[1].v}, {c[2].vertex, c[2].u, c[2].v});
+    }
+
+    const uint64_t bound =
+        MdmSizeLowerBound(grouped, GroupTrianglesBySurfaceId(grouped), kLargestAddressableFile);
+    BuildSurfaceVertices(grouped);
+    int32_t totalTriangles = 0;
+    for (auto& surface : plain.surfaces) {
+      BuildSurface(plain, *surface);
+      totalTriangles += static_cast<int32_t>(surface->surfaceTriangles.size());
+    }
+
+    for (std::size_t i = 0; i < plain.surfaces.size(); ++i) {
+      ASSERT_TRUE(SameRecords(*grouped.surfaces[i], *plain.surfaces[i]))
+          << "trial " << trial << ", surface " << i;
+    }
+    EXPECT_EQ(grouped.totalTriangles, totalTriangles) << "trial " << trial;
+    EXPECT_EQ(bound, BoundFromBuiltSurfaces(plain)) << "trial " << trial;
+    // The working table ends as building the last surface leaves it.
+    if (!plain.surfaces.empty()) {
+      for (int vertex = 0; vertex < static_cast<int>(plain.vertices.size()); ++vertex) {
+        ASSERT_EQ(grouped.vertexCopies.Copied(vertex), plain.vertexCopies.Copied(vertex))
+            << "trial " << trial << ", vertex " << vertex;
+      }
+    }
+  }
 }
 
 }  // namespace

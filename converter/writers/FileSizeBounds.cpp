@@ -1,44 +1,37 @@
 #include "writers/FileSizeBounds.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "core/FatalError.h"
-#include "core/ModelValidation.h"
 #include "core/FileIo.h"
 #include "stages/WeightsInUse.h"
 #include "writers/RecordSizes.h"
 
 namespace {
 
-// The bytes one surface of each id takes at least: its triangles, and a vertex record with
-// its weights per distinct source vertex its triangles use.
-std::unordered_map<int32_t, uint64_t> LeastBytesPerSurfaceId(const Converter& converter) {
-  std::unordered_map<int32_t, uint64_t> bytes;
-  for (const auto& surface : converter.surfaces) {
-    bytes.emplace(surface->id, 0);
-  }
-  std::vector<std::pair<int32_t, int32_t>> idAndVertex;
-  for (const auto& triangle : converter.triangles) {
-    const auto share = bytes.find(triangle->surfaceId);
-    if (share == bytes.end() || !CornersNameVertices(*triangle, converter.vertices.size())) {
-      continue;
+// The bytes one surface of each group takes at least: its triangles, and a vertex record with
+// its weights per distinct source vertex its triangles use. A vertex is counted the first time
+// a group meets it, marked with the group's number.
+std::vector<uint64_t> LeastBytesPerGroup(const Converter& converter,
+                                         const TrianglesBySurfaceId& grouped) {
+  const auto groupCount = static_cast<int32_t>(grouped.GroupCount());
+  std::vector<uint64_t> bytes(static_cast<std::size_t>(groupCount), 0);
+  std::vector<int32_t> countedInGroup(converter.vertices.size(), -1);
+  for (int32_t group = 0; group < groupCount; ++group) {
+    for (const int32_t* t = grouped.GroupBegin(group); t != grouped.GroupEnd(group); ++t) {
+      bytes[group] += mdm::kTriangleSize;
+      for (const TriangleCorner& corner : converter.triangles[*t]->corners) {
+        if (countedInGroup[corner.vertex] == group) {
+          continue;
+        }
+        countedInGroup[corner.vertex] = group;
+        const auto weights = static_cast<uint64_t>(WeightsInUse(*converter.vertices[corner.vertex]));
+        bytes[group] += mdm::kVertexSize + mdm::kWeightSize * weights;
+      }
     }
-    share->second += mdm::kTriangleSize;
-    for (const TriangleCorner& corner : triangle->corners) {
-      idAndVertex.emplace_back(triangle->surfaceId, corner.vertex);
-    }
-  }
-  std::sort(idAndVertex.begin(), idAndVertex.end());
-  idAndVertex.erase(std::unique(idAndVertex.begin(), idAndVertex.end()), idAndVertex.end());
-  for (const auto& [id, vertex] : idAndVertex) {
-    const auto weights = static_cast<uint64_t>(WeightsInUse(*converter.vertices[vertex]));
-    bytes[id] += mdm::kVertexSize + mdm::kWeightSize * weights;
   }
   return bytes;
 }
@@ -50,12 +43,13 @@ void RefuseFile(const Converter& converter, const char* extension) {
 
 }  // namespace
 
-uint64_t MdmSizeLowerBound(const Converter& converter, uint64_t limit) {
-  const std::unordered_map<int32_t, uint64_t> perId = LeastBytesPerSurfaceId(converter);
+uint64_t MdmSizeLowerBound(const Converter& converter, const TrianglesBySurfaceId& grouped,
+                           uint64_t limit) {
+  const std::vector<uint64_t> perGroup = LeastBytesPerGroup(converter, grouped);
   uint64_t size = mdm::kHeaderSize;
   // Each share is far below 2^63, so adding one to a size at most limit cannot overflow.
-  for (const auto& surface : converter.surfaces) {
-    size += mdm::kSurfaceSize + perId.at(surface->id);
+  for (const int32_t group : grouped.groupOfSurface) {
+    size += mdm::kSurfaceSize + perGroup[group];
     if (size > limit) {
       break;
     }
@@ -68,8 +62,9 @@ uint64_t MdaSizeLowerBound(const Converter& converter) {
   return mda::kHeaderSize + (mda::kRootDeltaSize + mda::kBoundsSize) * frames;
 }
 
-void RefuseOutputsTooLargeToWrite(const Converter& converter) {
-  if (MdmSizeLowerBound(converter, kLargestAddressableFile) > kLargestAddressableFile) {
+void RefuseOutputsTooLargeToWrite(const Converter& converter,
+                                  const TrianglesBySurfaceId& grouped) {
+  if (MdmSizeLowerBound(converter, grouped, kLargestAddressableFile) > kLargestAddressableFile) {
     RefuseFile(converter, ".mdm");
   }
   if (MdaSizeLowerBound(converter) > kLargestAddressableFile) {

@@ -6,16 +6,19 @@
 #include <cstdint>
 
 #include "core/Converter.h"
+#include "stages/TrianglesBySurfaceId.h"
 
-// No smaller than the ".mdm" the writer would write: the exact surface table and triangles,
+// No larger than the ".mdm" the writer would write: the exact surface table and triangles,
 // and one vertex record with its weights for each source vertex a surface's triangles use
 // (texture seams only add records). Needs the weights pruned. Stops counting once past limit.
-uint64_t MdmSizeLowerBound(const Converter& converter, uint64_t limit);
+uint64_t MdmSizeLowerBound(const Converter& converter, const TrianglesBySurfaceId& grouped,
+                           uint64_t limit);
 
-// No smaller than the ".mda": the header and each frame's root movement and bounds.
+// No larger than the ".mda": the header and each frame's root movement and bounds.
 uint64_t MdaSizeLowerBound(const Converter& converter);
 
 // Stops the run through FatalError with the writers' own "Cannot write <path>: File too
 // large" when either bound is past what the file's 32-bit offsets can address. Both files
 // are checked whether or not they are asked for: the stages build the mesh either way.
-void RefuseOutputsTooLargeToWrite(const Converter& converter);
+void RefuseOutputsTooLargeToWrite(const Converter& converter,
+                                  const TrianglesBySurfaceId& grouped);
