@@ -8,7 +8,14 @@
 // Each model is converted end to end, with the time of the load (and MB/s), of each stage and of
 // each writer, the whole against the floor; then ComputeFrameBounds once through every SIMD path
 // this processor runs, each against the SSE2 baseline.
+//
+// Every figure is given twice: wall-clock time, and the CPU time of this process (user and
+// system). On a shared machine the wall clock also counts the time other programs hold the
+// core, so the CPU time is the steadier figure; it leaves out waiting for the disk, which a
+// writer does when its file replaces one (the bench writes each file twice, new and replacing). The floor and the load run in alternating rounds, so
+// both meet the same disturbances, and the best round of each counts.
 
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -36,17 +43,43 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsOf(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+struct Seconds {
+  double wall = 0.0;
+  double cpu = 0.0;
+
+  Seconds& operator+=(const Seconds& other) {
+    wall += other.wall;
+    cpu += other.cpu;
+    return *this;
+  }
+};
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Best of several runs: the machine is shared, and the smallest time is the least disturbed.
-double BestSecondsOf(int runs, const std::function<void()>& work) {
-  double best = 1e30;
+Seconds SecondsOf(const std::function<void()>& work) {
+  const auto wallStart = Clock::now();
+  const double cpuStart = ProcessCpuSeconds();
+  work();
+  return Seconds{std::chrono::duration<double>(Clock::now() - wallStart).count(),
+                 ProcessCpuSeconds() - cpuStart};
+}
+
+// The smallest of several runs, each clock on its own: the least disturbed run.
+void KeepBest(Seconds& best, const Seconds& run) {
+  best.wall = std::min(best.wall, run.wall);
+  best.cpu = std::min(best.cpu, run.cpu);
+}
+
+constexpr Seconds kNoRunYet{1e30, 1e30};
+
+Seconds BestSecondsOf(int runs, const std::function<void()>& work) {
+  Seconds best = kNoRunYet;
   for (int i = 0; i < runs; ++i) {
-    best = std::min(best, SecondsOf(work));
+    KeepBest(best, SecondsOf(work));
   }
   return best;
 }
@@ -113,53 +146,64 @@ Model Generate(const char* name, const SyntheticModelSize& size) {
   return model;
 }
 
-double PrintFloor(const Model& model) {
+void PrintStep(const char* name, const Seconds& seconds) {
+  std::printf("  %-26s %9.1f ms %9.1f ms\n", name, seconds.wall * 1e3, seconds.cpu * 1e3);
+}
+
+void PrintAgainstFloor(const char* name, const Seconds& seconds, const Seconds& floor) {
+  std::printf("  %-26s %9.1f ms %9.1f ms  %.2fx the floor (CPU %.2fx)\n", name, seconds.wall * 1e3,
+              seconds.cpu * 1e3, seconds.wall / floor.wall, seconds.cpu / floor.cpu);
+}
+
+// The floor and the load in alternating rounds; freeing the previous model is not part of
+// loading. Returns the last loaded model.
+std::unique_ptr<Converter> TimedFloorAndLoad(const Model& model, int rounds, Seconds* floor,
+                                             Seconds* load) {
   volatile double sink = 0.0;
-  const double floor = BestSecondsOf(5, [&] { sink = ParseFloor(model.base + ".skl"); });
-  std::printf("  %-26s %9.1f ms  %7.1f MB/s\n", "parse floor (from_chars)", floor * 1e3, model.megabytes / floor);
-  return floor;
-}
-
-void PrintStep(const char* name, double seconds) {
-  std::printf("  %-26s %9.1f ms\n", name, seconds * 1e3);
-}
-
-// Best of three loads; freeing the previous model is not part of loading.
-std::unique_ptr<Converter> TimedLoad(const Model& model, double floor, double* seconds) {
   std::unique_ptr<Converter> converter;
-  *seconds = 1e30;
-  for (int run = 0; run < 3; ++run) {
+  *floor = kNoRunYet;
+  *load = kNoRunYet;
+  for (int round = 0; round < rounds; ++round) {
+    KeepBest(*floor, SecondsOf([&] { sink = ParseFloor(model.base + ".skl"); }));
     converter.reset();
-    *seconds = std::min(*seconds, SecondsOf([&] { converter = Load(model.base + ".skl"); }));
+    KeepBest(*load, SecondsOf([&] { converter = Load(model.base + ".skl"); }));
   }
-  std::printf("  %-26s %9.1f ms  %7.1f MB/s  %.2fx the floor\n", "LoadModel", *seconds * 1e3,
-              model.megabytes / *seconds, *seconds / floor);
+  std::printf("  %-26s %9.1f ms %9.1f ms  %7.1f MB/s\n", "parse floor (from_chars)", floor->wall * 1e3,
+              floor->cpu * 1e3, model.megabytes / floor->wall);
+  PrintAgainstFloor("LoadModel", *load, *floor);
   return converter;
 }
 
-// The stages change the model, so they run once each, in order, on the loaded model.
-double TimedStagesAndWriters(Converter& converter) {
-  double total = 0.0;
-  int stageCount = 0;
-  const ProcessingStage* stages = ProcessingStages(&stageCount);
-  for (int i = 0; i < stageCount; ++i) {
-    const double seconds = SecondsOf([&] { stages[i].run(converter); });
-    PrintStep(stages[i].name, seconds);
-    total += seconds;
-  }
+// The three writers once each; nameSuffix tells the runs apart in the table.
+Seconds TimedWriters(const Converter& converter, const std::string& nameSuffix) {
   const struct {
     const char* name;
     bool (*write)(const Converter&);
   } writers[] = {{"WriteMds", WriteMds}, {"WriteMdm", WriteMdm}, {"WriteMda", WriteMda}};
+  Seconds total;
   for (const auto& writer : writers) {
     bool written = false;
-    const double seconds = SecondsOf([&] { written = writer.write(converter); });
-    PrintStep(writer.name, seconds);
+    const Seconds seconds = SecondsOf([&] { written = writer.write(converter); });
+    PrintStep((writer.name + nameSuffix).c_str(), seconds);
     total += seconds;
     if (!written) {
       std::exit(1);
     }
   }
+  return total;
+}
+
+// The stages change the model, so they run once each, in order, on the loaded model.
+Seconds TimedStagesAndWriters(Converter& converter) {
+  Seconds total;
+  int stageCount = 0;
+  const ProcessingStage* stages = ProcessingStages(&stageCount);
+  for (int i = 0; i < stageCount; ++i) {
+    const Seconds seconds = SecondsOf([&] { stages[i].run(converter); });
+    PrintStep(stages[i].name, seconds);
+    total += seconds;
+  }
+  total += TimedWriters(converter, "");
   return total;
 }
 
@@ -171,37 +215,42 @@ bool SameBounds(const std::vector<FrameBounds>& a, const std::vector<FrameBounds
 // model; every path must give the stage's bits, or the figures would compare unequal work.
 void TimedFrameBoundsPaths(Converter& converter) {
   const std::vector<FrameBounds> staged = converter.frameBounds;
-  double baseline = 0.0;
+  double baseline = 0.0;  // CPU seconds of the SSE2 path
   for (const FrameBoundsPath& path : FrameBoundsPaths()) {
     if (!path.runsHere()) {
       std::printf("  ComputeFrameBounds %-7s  not run: this processor lacks it\n", path.name);
       continue;
     }
-    const double seconds = BestSecondsOf(3, [&] { ComputeFrameBoundsWith(converter, path); });
+    const Seconds seconds = BestSecondsOf(3, [&] { ComputeFrameBoundsWith(converter, path); });
     if (!SameBounds(converter.frameBounds, staged)) {
       std::fprintf(stderr, "the %s path gave other frame bounds\n", path.name);
       std::exit(1);
     }
     if (std::string(path.name) == "sse2") {
-      baseline = seconds;
+      baseline = seconds.cpu;
     }
-    std::printf("  ComputeFrameBounds %-7s %9.1f ms", path.name, seconds * 1e3);
+    std::printf("  ComputeFrameBounds %-7s %9.1f ms %9.1f ms", path.name, seconds.wall * 1e3,
+                seconds.cpu * 1e3);
     if (baseline > 0.0) {
-      std::printf("  %.2fx the sse2 time", seconds / baseline);
+      std::printf("  CPU %.2fx the sse2 path", seconds.cpu / baseline);
     }
     std::printf("%s\n", &path == &WidestFrameBoundsPath() ? "  (chosen)" : "");
   }
 }
 
-void BenchModel(const char* title, const char* name, const SyntheticModelSize& size) {
+void BenchModel(const char* title, const char* name, const SyntheticModelSize& size, int rounds) {
   std::printf("== %s\n", title);
   const Model model = Generate(name, size);
-  const double floor = PrintFloor(model);
-  double load = 0.0;
-  std::unique_ptr<Converter> converter = TimedLoad(model, floor, &load);
+  std::printf("  %-26s %12s %12s\n", "", "wall", "CPU");
+  Seconds floor;
+  Seconds load;
+  std::unique_ptr<Converter> converter = TimedFloorAndLoad(model, rounds, &floor, &load);
   converter->baseName = model.base;
-  const double total = load + TimedStagesAndWriters(*converter);
-  std::printf("  %-26s %9.1f ms  %.2fx the floor\n", "whole conversion", total * 1e3, total / floor);
+  Seconds total = load;
+  total += TimedStagesAndWriters(*converter);
+  PrintAgainstFloor("whole conversion", total, floor);
+  // A second conversion replaces the files of the first; a replaced file waits for the disk.
+  TimedWriters(*converter, " (replacing)");
   TimedFrameBoundsPaths(*converter);
   std::filesystem::remove_all(model.directory);
 }
@@ -215,10 +264,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (what != "convert") {
-    BenchModel("load", "large", SyntheticModelSize{100, 40000, 80000, 6400});
+    BenchModel("load", "large", SyntheticModelSize{100, 40000, 80000, 6400}, 3);
   }
   if (what != "load") {
-    BenchModel("convert", "convert", SyntheticModelSize{100, 20000, 40000, 1000});
+    BenchModel("convert", "convert", SyntheticModelSize{100, 20000, 40000, 1000}, 5);
   }
   return 0;
 }

@@ -88,13 +88,16 @@ int SafeOutputFile::AttachStream(int descriptor) {
   return error;
 }
 
-// Flushes, syncs a replacement to disk (so that after a crash the renamed file is whole) and
-// closes; 0 or the first error.
+// Flushes, syncs a file that replaces another to disk and closes; 0 or the first error. The sync
+// makes the rename safe: after a crash the path holds either the old file or the whole new one,
+// never a new one cut short in place of the old. A file where none stood has nothing to lose
+// that way, and is not held up waiting for the disk: a build writes many of them.
 int SafeOutputFile::Close() {
   errno = 0;
   int error = 0;
   if (std::fflush(stream_) != 0 || std::ferror(stream_)) error = LastError();
-  if (error == 0 && !temporaryPath_.empty() && fsync(fileno(stream_)) != 0) error = LastError();
+  const bool replacesFile = !temporaryPath_.empty() && target_.exists;
+  if (error == 0 && replacesFile && fsync(fileno(stream_)) != 0) error = LastError();
   errno = 0;
   // The close can fail on its own (a network file system reports a full disk only there).
   if (std::fclose(stream_) != 0 && error == 0) error = LastError();
