@@ -15,20 +15,8 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// "-"? digits, nothing else: at most nine digits, so the value always fits in an int32.
-bool IsPlainShortInteger(const char* text, std::size_t length) {
-  std::size_t i = (length > 0 && text[0] == '-') ? 1 : 0;
-  const std::size_t digits = length - i;
-  if (digits == 0 || digits > 9) {
-    return false;
-  }
-  for (; i < length; ++i) {
-    if (!IsDigit(text[i])) {
-      return false;
-    }
-  }
-  return true;
-}
+// Nine digits always fit in an int32, so the value needs no range check.
+constexpr std::ptrdiff_t kMostShortIntegerDigits = 9;
 
 // Texts that begin with a digit, or a minus and a digit or point, and end in a digit: no sign
 // from_chars refuses, no "inf" or "nan", no hexadecimal (from_chars stops at its "x"). Where
@@ -91,14 +79,28 @@ bool ParseShortDecimal(const char* text, std::size_t length, double& value) {
   return true;
 }
 
-IntReading ReadIntLikeAtoi(const char* text, std::size_t length) {
-  if (IsPlainShortInteger(text, length)) {
-    const bool negative = text[0] == '-';
-    int32_t value = 0;
-    for (std::size_t i = negative ? 1 : 0; i < length; ++i) {
-      value = value * 10 + (text[i] - '0');
+const char* ScanShortInteger(const char* text, const char* end, int32_t& value) {
+  const bool negative = text < end && *text == '-';
+  const char* const digitsBegin = negative ? text + 1 : text;
+  const char* at = digitsBegin;
+  int32_t magnitude = 0;
+  for (; at < end && IsDigit(*at); ++at) {
+    if (at - digitsBegin == kMostShortIntegerDigits) {
+      return nullptr;
     }
-    return IntReading{negative ? -value : value, true};
+    magnitude = magnitude * 10 + (*at - '0');
+  }
+  if (at == digitsBegin) {
+    return nullptr;
+  }
+  value = negative ? -magnitude : magnitude;
+  return at;
+}
+
+IntReading ReadIntLikeAtoi(const char* text, std::size_t length) {
+  int32_t shortValue = 0;
+  if (ScanShortInteger(text, text + length, shortValue) == text + length) {
+    return IntReading{shortValue, true};
   }
   const std::string terminated(text, length);
   errno = 0;

@@ -35,6 +35,11 @@ bool ParseShortDecimal(const char* text, std::size_t length, double& value);
 // whether the byte at the end may follow a number.
 const char* ScanShortDecimal(const char* text, const char* end, double& value);
 
+// "-"? and one to nine digits at the start of [text, end), with no further digit: where they
+// end, with value set (atoi's value: nine digits always fit); nullptr, value untouched,
+// otherwise. The caller decides whether the byte at the end may follow a number.
+const char* ScanShortInteger(const char* text, const char* end, int32_t& value);
+
 // atof narrowed to float: the leading decimal (or hexadecimal, inf, nan) number of the text,
 // parsed as a double and then rounded to float; 0 when there is none.
 float ParseFloatLikeAtof(const char* text, std::size_t length);

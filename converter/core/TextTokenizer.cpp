@@ -183,6 +183,22 @@ bool TextTokenizer::nextToken(std::string& out, bool acrossLines) {
   return found;
 }
 
+// A plain number is converted where it stands, in the pass that finds its end, when a separator
+// or a line end follows it. False, nothing moved, for anything else: the general read then
+// gives the same value.
+template <typename Value>
+bool TextTokenizer::readPlainNumber(bool acrossLines,
+                                    const char* (*scan)(const char*, const char*, Value&),
+                                    Value& value) {
+  const unsigned char* const begin = plainTokenStart(acrossLines);
+  if (begin == nullptr) {
+    return false;
+  }
+  const char* const numberEnd = scan(reinterpret_cast<const char*>(begin),
+                                     reinterpret_cast<const char*>(start + size), value);
+  return numberEnd != nullptr && finishPlainToken(reinterpret_cast<const unsigned char*>(numberEnd));
+}
+
 bool TextTokenizer::skipToken(bool acrossLines) {
   TokenRange token;
   return scanToken(token, acrossLines);
@@ -191,6 +207,10 @@ bool TextTokenizer::skipToken(bool acrossLines) {
 // The numeric reads convert straight from the buffer; only the rare text that needs the C
 // library's own parser is copied out.
 int32_t TextTokenizer::readInt(bool acrossLines) {
+  int32_t value = 0;
+  if (fastPath && readPlainNumber(acrossLines, ScanShortInteger, value)) {
+    return value;
+  }
   TokenRange token;
   if (!scanToken(token, acrossLines) || token.size() == 0) {
     return 0;
@@ -227,18 +247,10 @@ uint64_t TextTokenizer::lineNumberAt(const unsigned char* position) const {
   return line;
 }
 
-// A plain decimal is converted where it stands, in the same pass that finds its end; any other
-// token takes the general read below, which gives the same value for a plain decimal.
 float TextTokenizer::readFloat(bool acrossLines) {
-  const unsigned char* const begin = fastPath ? plainTokenStart(acrossLines) : nullptr;
-  if (begin != nullptr) {
-    double value = 0.0;
-    const char* const numberEnd = ScanShortDecimal(reinterpret_cast<const char*>(begin),
-                                                   reinterpret_cast<const char*>(start + size), value);
-    if (numberEnd != nullptr &&
-        finishPlainToken(reinterpret_cast<const unsigned char*>(numberEnd))) {
-      return static_cast<float>(value);
-    }
+  double value = 0.0;
+  if (fastPath && readPlainNumber(acrossLines, ScanShortDecimal, value)) {
+    return static_cast<float>(value);
   }
   TokenRange token;
   if (!scanToken(token, acrossLines) || token.size() == 0) {

@@ -60,6 +60,9 @@ class TextTokenizer {
   bool scanPlainToken(TokenRange& token, bool acrossLines);
   const unsigned char* plainTokenStart(bool acrossLines) const;
   bool finishPlainToken(const unsigned char* tokenEnd);
+  template <typename Value>
+  bool readPlainNumber(bool acrossLines, const char* (*scan)(const char*, const char*, Value&),
+                       Value& value);
   bool scanTokenGeneral(TokenRange& token, bool acrossLines);
 
   [[noreturn]] void stopAtOutOfRangeNumber(const TokenRange& token) const;

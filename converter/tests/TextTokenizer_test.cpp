@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/FatalError.h"
 #include "core/TextTokenizer.h"
 
 namespace {
@@ -112,6 +114,23 @@ uint32_t BitsOf(float value) {
   return bits;
 }
 
+// An integer past the 32-bit range stops the run; here it throws instead, so that both
+// tokenizers can be seen to stop at the same read.
+struct StopsByThrowing {
+  StopsByThrowing() {
+    SetFatalErrorHandler([](const std::string& message) { throw std::runtime_error(message); });
+  }
+  ~StopsByThrowing() { SetFatalErrorHandler(nullptr); }
+};
+
+std::string IntOrStop(TextTokenizer& tokenizer, bool acrossLines) {
+  try {
+    return std::to_string(tokenizer.readInt(acrossLines));
+  } catch (const std::runtime_error& stop) {
+    return stop.what();
+  }
+}
+
 // The short scans must leave every read as the general scan alone leaves it: same tokens and
 // numbers, same found flags, same quote state and position (seen through the reads that
 // follow). Random texts over the bytes the rules treat specially and those numbers are made
@@ -123,6 +142,8 @@ TEST(TokenizerPaths, FastPathsAgreeWithTheGeneralScan) {
   std::uniform_int_distribution<std::size_t> letters(0, sizeof alphabet - 1);
   std::uniform_int_distribution<int> lengths(0, 40);
   std::bernoulli_distribution coin;
+  std::uniform_int_distribution<int> reads(0, 2);  // a number, an integer, a word
+  const StopsByThrowing stops;
   for (int i = 0; i < 30000; ++i) {
     std::string text(static_cast<std::size_t>(lengths(random)), ' ');
     for (char& c : text) {
@@ -133,8 +154,12 @@ TEST(TokenizerPaths, FastPathsAgreeWithTheGeneralScan) {
     TextTokenizer general(bytes, text.size(), TextTokenizer::ScanPaths::kGeneralOnly);
     for (int read = 0; read < 60 && !(fast.exhausted() && general.exhausted()); ++read) {
       const bool across = coin(random);
-      if (coin(random)) {
+      const int kind = reads(random);
+      if (kind == 0) {
         ASSERT_EQ(BitsOf(fast.readFloat(across)), BitsOf(general.readFloat(across)))
+            << "text #" << i << ", read " << read;
+      } else if (kind == 1) {
+        ASSERT_EQ(IntOrStop(fast, across), IntOrStop(general, across))
             << "text #" << i << ", read " << read;
       } else {
         std::string fastToken;
