@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "core/FatalError.h"
-#include "stages/SkinnedVertexPosition.h"
+#include "stages/SkinSourceVertex.h"
 
 namespace {
 
@@ -170,20 +170,48 @@ void RequireFramePose(const Converter& converter) {
   }
 }
 
-}  // namespace
+// The frame-0 positions of the source vertices, each placed the first time a surface vertex
+// asks for it. A position depends only on the source vertex, and a source vertex often stands
+// behind several surface vertices (a texture seam, several surfaces), so each is placed once
+// for the whole stage. The arithmetic is that of SkinnedVertexPosition.
+class SourcePositions {
+ public:
+  explicit SourcePositions(const Converter& converter) : converter_(converter) {}
 
-void ComputeFaceNormals(const Converter& converter, Surface& surface) {
+  // Needs frame 0. An index that names no vertex places the vertex at the origin, as
+  // SkinnedVertexPosition does.
+  Vec3 Of(int32_t vertexIndex) {
+    if (vertexIndex < 0 || static_cast<std::size_t>(vertexIndex) >= converter_.vertices.size()) {
+      return Vec3{};
+    }
+    if (placed_.empty()) {
+      placed_.assign(converter_.vertices.size(), 0);
+      positions_.resize(converter_.vertices.size());
+    }
+    if (!placed_[vertexIndex]) {
+      positions_[vertexIndex] =
+          SkinSourceVertex(*converter_.vertices[vertexIndex], *converter_.frames[kPoseFrame]);
+      placed_[vertexIndex] = 1;
+    }
+    return positions_[vertexIndex];
+  }
+
+ private:
+  const Converter& converter_;
+  std::vector<char> placed_;
+  std::vector<Vec3> positions_;
+};
+
+void FaceNormalsFrom(const Converter& converter, Surface& surface, SourcePositions& sources) {
   surface.faceNormals.assign(surface.surfaceTriangles.size(), Vec3{});
   if (surface.surfaceTriangles.empty()) {
     return;
   }
   RequireFramePose(converter);
-  // A surface vertex's position depends only on itself, so each is placed once and shared by
-  // all of its corners; the arithmetic is that of SkinnedVertexPosition either way.
-  const int vertexCount = static_cast<int>(surface.surfaceVertices.size());
+  const std::size_t vertexCount = surface.surfaceVertices.size();
   std::vector<Vec3> positions(vertexCount);
-  for (int j = 0; j < vertexCount; ++j) {
-    positions[j] = SkinnedVertexPosition(converter, surface, j, kPoseFrame);
+  for (std::size_t j = 0; j < vertexCount; ++j) {
+    positions[j] = sources.Of(surface.surfaceVertices[j]->vertexIndex);
   }
 
   for (std::size_t t = 0; t < surface.surfaceTriangles.size(); ++t) {
@@ -197,6 +225,27 @@ void ComputeFaceNormals(const Converter& converter, Surface& surface) {
     Vec3Normalize(normal);
     surface.faceNormals[t] = normal;
   }
+}
+
+void SurfaceNormalsFrom(const Converter& converter, Surface& surface, SourcePositions& sources) {
+  FaceNormalsFrom(converter, surface, sources);
+  const VertexTriangles vertexTriangles = BuildVertexTriangles(surface);
+  AveragingScratch scratch;
+  for (std::size_t j = 0; j < surface.surfaceVertices.size(); ++j) {
+    const int begin = vertexTriangles.start[j];
+    const int end = vertexTriangles.start[j + 1];
+    const Vec3 normal = AverageListedFaceNormals(
+        surface, vertexTriangles.triangles.data() + begin, end - begin, scratch);
+    surface.surfaceVertices[j]->normal =
+        NormalToBoneSpace(converter, surface, static_cast<int>(j), normal, 0);
+  }
+}
+
+}  // namespace
+
+void ComputeFaceNormals(const Converter& converter, Surface& surface) {
+  SourcePositions sources(converter);
+  FaceNormalsFrom(converter, surface, sources);
 }
 
 Vec3 AverageFaceNormals(const Surface& surface, const std::vector<int>& triangleIndices) {
@@ -218,27 +267,19 @@ Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface,
 }
 
 void ComputeSurfaceNormals(const Converter& converter, Surface& surface) {
-  ComputeFaceNormals(converter, surface);
-  const VertexTriangles vertexTriangles = BuildVertexTriangles(surface);
-  AveragingScratch scratch;
-  for (std::size_t j = 0; j < surface.surfaceVertices.size(); ++j) {
-    const int begin = vertexTriangles.start[j];
-    const int end = vertexTriangles.start[j + 1];
-    const Vec3 normal = AverageListedFaceNormals(
-        surface, vertexTriangles.triangles.data() + begin, end - begin, scratch);
-    surface.surfaceVertices[j]->normal =
-        NormalToBoneSpace(converter, surface, static_cast<int>(j), normal, 0);
-  }
+  SourcePositions sources(converter);
+  SurfaceNormalsFrom(converter, surface, sources);
 }
 
 void ComputeVertexNormals(Converter& converter) {
   std::unordered_map<int32_t, const Surface*> computedWithId;
+  SourcePositions sources(converter);
   for (auto& surface : converter.surfaces) {
     const auto computed = computedWithId.find(surface->id);
     if (computed != computedWithId.end() && SameRecords(*computed->second, *surface)) {
       CopyNormals(*computed->second, *surface);
     } else {
-      ComputeSurfaceNormals(converter, *surface);
+      SurfaceNormalsFrom(converter, *surface, sources);
       computedWithId.emplace(surface->id, surface.get());
     }
   }
