@@ -4,18 +4,19 @@
 
 namespace {
 
-// L = A x B^T, with B^T taken from a transposed copy: L[r][s] = sum over c of
-// A[r][c] * B^T[c][s], the terms added in order of c. Row r of L is A's axis r in B's axes.
+// Row a of one matrix dotted with row b of another, the terms added in order of component.
+float RowDot(const Vec3& a, const Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// L = A x B^T: L[r][s] = sum over c of A[r][c] * B^T[c][s], the terms added in order of c.
+// B^T[c][s] is B[s][c], so each entry is row r of A dotted with row s of B, with no transposed
+// copy. Row r of L is A's axis r in B's axes.
 Mat3 TimesTransposed(const Mat3& a, const Mat3& b) {
-  Mat3 bTransposed = b;
-  Mat3Transpose(bTransposed);
   Mat3 product;
   for (int r = 0; r < 3; ++r) {
-    for (int s = 0; s < 3; ++s) {
-      product.rows[r][s] = a.rows[r][0] * bTransposed.rows[0][s] +
-                           a.rows[r][1] * bTransposed.rows[1][s] +
-                           a.rows[r][2] * bTransposed.rows[2][s];
-    }
+    const Vec3& row = a.rows[r];
+    product.rows[r] = Vec3{RowDot(row, b.rows[0]), RowDot(row, b.rows[1]), RowDot(row, b.rows[2])};
   }
   return product;
 }
