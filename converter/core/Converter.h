@@ -1,7 +1,8 @@
 // The converter's one central object and the records it owns.
 //
 // Records are held in owned arrays: each element is allocated on its own and keeps its
-// address while the array grows; records refer to each other by index. The loader fills the
+// address while the array grows; records refer to each other by index. The surface records,
+// made by the tens of thousands, come from blocks instead (see PooledArray.h). The loader fills the
 // model, the stages change it in place and fill the derived tables, the writers only read.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PooledArray.h"
 #include "core/VectorMath.h"
 #include "core/VertexCopies.h"
 
@@ -76,8 +78,8 @@ struct SurfaceTriangle {
 struct Surface {
   int32_t id = 0;
   std::string name;
-  OwnedArray<SurfaceVertex> surfaceVertices;
-  OwnedArray<SurfaceTriangle> surfaceTriangles;
+  PooledArray<SurfaceVertex> surfaceVertices;
+  PooledArray<SurfaceTriangle> surfaceTriangles;
   std::vector<Vec3> faceNormals;  // one per surface triangle
 };
 

@@ -1,7 +1,5 @@
 #include "stages/BuildSurfaceVertices.h"
 
-#include <memory>
-#include <utility>
 #include <vector>
 
 #include "core/ModelValidation.h"
@@ -24,37 +22,36 @@ bool WithinTolerance(float stored, float wanted) {
 int32_t AddSurfaceVertex(Converter& converter, Surface& surface, const TriangleCorner& corner) {
   const auto index = static_cast<int32_t>(surface.surfaceVertices.size());
   converter.vertexCopies.Append(corner.vertex, index);
-  auto record = std::make_unique<SurfaceVertex>();
-  record->vertexIndex = corner.vertex;
-  record->u = corner.u;
-  record->v = corner.v;
-  surface.surfaceVertices.push_back(std::move(record));
+  SurfaceVertex& record = surface.surfaceVertices.Add();
+  record.vertexIndex = corner.vertex;
+  record.u = corner.u;
+  record.v = corner.v;
   return index;
 }
 
 void AddSurfaceTriangle(Converter& converter, Surface& surface, const Triangle& triangle) {
-  auto record = std::make_unique<SurfaceTriangle>();
+  SurfaceTriangle record;
   for (int k = 0; k < 3; ++k) {
     const TriangleCorner& corner = triangle.corners[k];
     int32_t index = FindSurfaceVertex(converter, surface, corner.vertex, corner.u, corner.v);
     if (index == -1) {
       index = AddSurfaceVertex(converter, surface, corner);
     }
-    record->corners[k] = index;
+    record.corners[k] = index;
   }
-  surface.surfaceTriangles.push_back(std::move(record));
+  surface.surfaceTriangles.Add(record);
 }
 
 // Surfaces that share an id take the same triangles and so get the same records: the later
 // ones copy the first one's, which keeps the work to the size of the output.
 void CopySurfaceRecords(const Surface& from, Surface& to) {
   to.surfaceVertices.reserve(from.surfaceVertices.size());
-  for (const auto& record : from.surfaceVertices) {
-    to.surfaceVertices.push_back(std::make_unique<SurfaceVertex>(*record));
+  for (const SurfaceVertex* record : from.surfaceVertices) {
+    to.surfaceVertices.Add(*record);
   }
   to.surfaceTriangles.reserve(from.surfaceTriangles.size());
-  for (const auto& record : from.surfaceTriangles) {
-    to.surfaceTriangles.push_back(std::make_unique<SurfaceTriangle>(*record));
+  for (const SurfaceTriangle* record : from.surfaceTriangles) {
+    to.surfaceTriangles.Add(*record);
   }
 }
 

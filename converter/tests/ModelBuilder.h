@@ -110,20 +110,18 @@ inline Surface& AddSurface(Converter& converter, int id, const std::string& name
 
 // The per-surface lists are normally derived from the triangles; these fill them by hand.
 inline int AddSurfaceVertex(Surface& surface, int vertexIndex, float u = 0.0f, float v = 0.0f) {
-  auto surfaceVertex = std::make_unique<SurfaceVertex>();
-  surfaceVertex->vertexIndex = vertexIndex;
-  surfaceVertex->u = u;
-  surfaceVertex->v = v;
-  surface.surfaceVertices.push_back(std::move(surfaceVertex));
+  SurfaceVertex& surfaceVertex = surface.surfaceVertices.Add();
+  surfaceVertex.vertexIndex = vertexIndex;
+  surfaceVertex.u = u;
+  surfaceVertex.v = v;
   return static_cast<int>(surface.surfaceVertices.size()) - 1;
 }
 
 inline void AddSurfaceTriangle(Surface& surface, int a, int b, int c) {
-  auto triangle = std::make_unique<SurfaceTriangle>();
-  triangle->corners[0] = a;
-  triangle->corners[1] = b;
-  triangle->corners[2] = c;
-  surface.surfaceTriangles.push_back(std::move(triangle));
+  SurfaceTriangle& triangle = surface.surfaceTriangles.Add();
+  triangle.corners[0] = a;
+  triangle.corners[1] = b;
+  triangle.corners[2] = c;
 }
 
 }  // namespace model_builder
