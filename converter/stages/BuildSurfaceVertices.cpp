@@ -1,5 +1,6 @@
 #include "stages/BuildSurfaceVertices.h"
 
+#include <cstring>
 #include <vector>
 
 #include "core/ModelValidation.h"
@@ -105,6 +106,28 @@ void BuildSurface(Converter& converter, Surface& surface) {
       AddSurfaceTriangle(converter, surface, *triangle);
     }
   }
+}
+
+bool SameSurfaceRecords(const Surface& a, const Surface& b) {
+  if (a.surfaceVertices.size() != b.surfaceVertices.size() ||
+      a.surfaceTriangles.size() != b.surfaceTriangles.size()) {
+    return false;
+  }
+  for (std::size_t j = 0; j < a.surfaceVertices.size(); ++j) {
+    const SurfaceVertex& x = *a.surfaceVertices[j];
+    const SurfaceVertex& y = *b.surfaceVertices[j];
+    if (x.vertexIndex != y.vertexIndex || std::memcmp(&x.u, &y.u, sizeof x.u) != 0 ||
+        std::memcmp(&x.v, &y.v, sizeof x.v) != 0) {
+      return false;
+    }
+  }
+  for (std::size_t t = 0; t < a.surfaceTriangles.size(); ++t) {
+    if (std::memcmp(a.surfaceTriangles[t]->corners, b.surfaceTriangles[t]->corners,
+                    sizeof a.surfaceTriangles[t]->corners) != 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void BuildSurfaceVertices(Converter& converter) {

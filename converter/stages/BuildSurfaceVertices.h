@@ -16,6 +16,10 @@ int32_t FindSurfaceVertex(const Converter& converter, const Surface& surface,
 // surface; leaves the totals alone. The plain form of what the stage does for each surface.
 void BuildSurface(Converter& converter, Surface& surface);
 
+// Whether two surfaces hold the same records: equal source vertices and coordinates (bit for
+// bit) and equal triangles, in the same order. Normals are not compared.
+bool SameSurfaceRecords(const Surface& a, const Surface& b);
+
 // Fills every surface's surfaceVertices and surfaceTriangles and the two totals. Runs once:
 // it appends to lists that start empty. A surface whose id an earlier surface has gets a copy
 // of that surface's records, which is what building it would give. A model whose mesh or

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/FatalError.h"
+#include "stages/BuildSurfaceVertices.h"
 #include "stages/SkinSourceVertex.h"
 
 namespace {
@@ -131,30 +132,6 @@ Vec3 AverageListedFaceNormals(const Surface& surface, const int* triangles, std:
   return sum;
 }
 
-// Surfaces that share an id are built with equal records, so they get equal normals; the
-// records are compared all the same, as a surface may have been filled some other way.
-bool SameRecords(const Surface& a, const Surface& b) {
-  if (a.surfaceVertices.size() != b.surfaceVertices.size() ||
-      a.surfaceTriangles.size() != b.surfaceTriangles.size()) {
-    return false;
-  }
-  for (std::size_t j = 0; j < a.surfaceVertices.size(); ++j) {
-    const SurfaceVertex& x = *a.surfaceVertices[j];
-    const SurfaceVertex& y = *b.surfaceVertices[j];
-    if (x.vertexIndex != y.vertexIndex || std::memcmp(&x.u, &y.u, sizeof x.u) != 0 ||
-        std::memcmp(&x.v, &y.v, sizeof x.v) != 0) {
-      return false;
-    }
-  }
-  for (std::size_t t = 0; t < a.surfaceTriangles.size(); ++t) {
-    if (std::memcmp(a.surfaceTriangles[t]->corners, b.surfaceTriangles[t]->corners,
-                    sizeof a.surfaceTriangles[t]->corners) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void CopyNormals(const Surface& from, Surface& to) {
   to.faceNormals = from.faceNormals;
   for (std::size_t j = 0; j < from.surfaceVertices.size(); ++j) {
@@ -272,11 +249,13 @@ void ComputeSurfaceNormals(const Converter& converter, Surface& surface) {
 }
 
 void ComputeVertexNormals(Converter& converter) {
+  // Surfaces that share an id are built with equal records, so they get equal normals; the
+  // records are compared all the same, as a surface may have been filled some other way.
   std::unordered_map<int32_t, const Surface*> computedWithId;
   SourcePositions sources(converter);
   for (auto& surface : converter.surfaces) {
     const auto computed = computedWithId.find(surface->id);
-    if (computed != computedWithId.end() && SameRecords(*computed->second, *surface)) {
+    if (computed != computedWithId.end() && SameSurfaceRecords(*computed->second, *surface)) {
       CopyNormals(*computed->second, *surface);
     } else {
       SurfaceNormalsFrom(converter, *surface, sources);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -214,22 +213,6 @@ Converter RandomModel(std::mt19937& random) {
   return converter;
 }
 
-bool SameRecords(const Surface& a, const Surface& b) {
-  if (a.surfaceVertices.size() != b.surfaceVertices.size() ||
-      a.surfaceTriangles.size() != b.surfaceTriangles.size()) {
-    return false;
-  }
-  for (std::size_t j = 0; j < a.surfaceVertices.size(); ++j) {
-    const SurfaceVertex& x = *a.surfaceVertices[j];
-    const SurfaceVertex& y = *b.surfaceVertices[j];
-    if (x.vertexIndex != y.vertexIndex || std::memcmp(&x.u, &y.u, sizeof x.u) != 0 ||
-        std::memcmp(&x.v, &y.v, sizeof x.v) != 0) {
-      return false;
-    }
-  }
-  return Triangles(a) == Triangles(b);
-}
-
 // The mesh file's size as the bound counts it, from what building each surface made: its
 // triangles and one vertex record with weights per distinct source vertex it uses.
 uint64_t BoundFromBuiltSurfaces(const Converter& converter) {
@@ -275,7 +258,7 @@ TEST(BuildSurfaceVertices, GroupedBuildMatchesThePlainPassOnRandomModels) {
     }
 
     for (std::size_t i = 0; i < plain.surfaces.size(); ++i) {
-      ASSERT_TRUE(SameRecords(*grouped.surfaces[i], *plain.surfaces[i]))
+      ASSERT_TRUE(SameSurfaceRecords(*grouped.surfaces[i], *plain.surfaces[i]))
           << "trial " << trial << ", surface " << i;
     }
     EXPECT_EQ(grouped.totalTriangles, totalTriangles) << "trial " << trial;
