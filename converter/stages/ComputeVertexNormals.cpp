@@ -147,39 +147,71 @@ void RequireFramePose(const Converter& converter) {
   }
 }
 
-// The frame-0 positions of the source vertices, each placed the first time a surface vertex
-// asks for it. A position depends only on the source vertex, and a source vertex often stands
-// behind several surface vertices (a texture seam, several surfaces), so each is placed once
-// for the whole stage. The arithmetic is that of SkinnedVertexPosition.
-class SourcePositions {
+// What the stage needs of each source vertex in frame 0, found the first time a surface vertex
+// asks for it: its position, and the axes its normal is expressed in. Both depend only on the
+// source vertex, and a source vertex often stands behind several surface vertices (a texture
+// seam, several surfaces), so each is found once for the whole stage, and the surface vertices
+// read them from two arrays instead of following each vertex's weight records.
+class SourceVertexPoses {
  public:
-  explicit SourcePositions(const Converter& converter) : converter_(converter) {}
+  explicit SourceVertexPoses(const Converter& converter)
+      : converter_(converter), known_(converter.vertices.size(), 0) {}
 
-  // Needs frame 0. An index that names no vertex places the vertex at the origin, as
-  // SkinnedVertexPosition does.
-  Vec3 Of(int32_t vertexIndex) {
-    if (vertexIndex < 0 || static_cast<std::size_t>(vertexIndex) >= converter_.vertices.size()) {
+  // Needs frame 0. The arithmetic is that of SkinnedVertexPosition; an index that names no
+  // vertex places the vertex at the origin, as there.
+  Vec3 Position(int32_t vertexIndex) {
+    if (!NamesVertex(vertexIndex)) {
       return Vec3{};
     }
-    if (placed_.empty()) {
-      placed_.assign(converter_.vertices.size(), 0);
-      positions_.resize(converter_.vertices.size());
-    }
-    if (!placed_[vertexIndex]) {
+    if (!(known_[vertexIndex] & kPlaced)) {
+      if (positions_.empty()) {
+        positions_.resize(known_.size());
+      }
       positions_[vertexIndex] =
           SkinSourceVertex(*converter_.vertices[vertexIndex], *converter_.frames[kPoseFrame]);
-      placed_[vertexIndex] = 1;
+      known_[vertexIndex] |= kPlaced;
     }
     return positions_[vertexIndex];
   }
 
+  // The frame-0 axes of the bone of the vertex's first weight, as NormalToBoneSpace takes
+  // them; identity axes for an index that names no vertex.
+  Mat3 NormalAxes(int32_t vertexIndex) {
+    if (!NamesVertex(vertexIndex)) {
+      return kIdentityAxes;
+    }
+    if (!(known_[vertexIndex] & kOriented)) {
+      if (axes_.empty()) {
+        axes_.resize(known_.size());
+      }
+      axes_[vertexIndex] = WeightBoneAxes(converter_, *converter_.vertices[vertexIndex], 0);
+      known_[vertexIndex] |= kOriented;
+    }
+    return axes_[vertexIndex];
+  }
+
  private:
+  static constexpr char kPlaced = 1;
+  static constexpr char kOriented = 2;
+
+  bool NamesVertex(int32_t vertexIndex) const {
+    return vertexIndex >= 0 && static_cast<std::size_t>(vertexIndex) < known_.size();
+  }
+
   const Converter& converter_;
-  std::vector<char> placed_;
+  std::vector<char> known_;
   std::vector<Vec3> positions_;
+  std::vector<Mat3> axes_;
 };
 
-void FaceNormalsFrom(const Converter& converter, Surface& surface, SourcePositions& sources) {
+// normal in the given axes, normalised.
+Vec3 NormalInAxes(const Mat3& axes, const Vec3& normal) {
+  Vec3 local = Mat3Apply(axes, normal);
+  Vec3Normalize(local);
+  return local;
+}
+
+void FaceNormalsFrom(const Converter& converter, Surface& surface, SourceVertexPoses& sources) {
   surface.faceNormals.assign(surface.surfaceTriangles.size(), Vec3{});
   if (surface.surfaceTriangles.empty()) {
     return;
@@ -188,7 +220,7 @@ void FaceNormalsFrom(const Converter& converter, Surface& surface, SourcePositio
   const std::size_t vertexCount = surface.surfaceVertices.size();
   std::vector<Vec3> positions(vertexCount);
   for (std::size_t j = 0; j < vertexCount; ++j) {
-    positions[j] = sources.Of(surface.surfaceVertices[j]->vertexIndex);
+    positions[j] = sources.Position(surface.surfaceVertices[j]->vertexIndex);
   }
 
   for (std::size_t t = 0; t < surface.surfaceTriangles.size(); ++t) {
@@ -204,7 +236,7 @@ void FaceNormalsFrom(const Converter& converter, Surface& surface, SourcePositio
   }
 }
 
-void SurfaceNormalsFrom(const Converter& converter, Surface& surface, SourcePositions& sources) {
+void SurfaceNormalsFrom(const Converter& converter, Surface& surface, SourceVertexPoses& sources) {
   FaceNormalsFrom(converter, surface, sources);
   const VertexTriangles vertexTriangles = BuildVertexTriangles(surface);
   AveragingScratch scratch;
@@ -213,15 +245,15 @@ void SurfaceNormalsFrom(const Converter& converter, Surface& surface, SourcePosi
     const int end = vertexTriangles.start[j + 1];
     const Vec3 normal = AverageListedFaceNormals(
         surface, vertexTriangles.triangles.data() + begin, end - begin, scratch);
-    surface.surfaceVertices[j]->normal =
-        NormalToBoneSpace(converter, surface, static_cast<int>(j), normal, 0);
+    SurfaceVertex& surfaceVertex = *surface.surfaceVertices[j];
+    surfaceVertex.normal = NormalInAxes(sources.NormalAxes(surfaceVertex.vertexIndex), normal);
   }
 }
 
 }  // namespace
 
 void ComputeFaceNormals(const Converter& converter, Surface& surface) {
-  SourcePositions sources(converter);
+  SourceVertexPoses sources(converter);
   FaceNormalsFrom(converter, surface, sources);
 }
 
@@ -237,14 +269,11 @@ Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface,
   const Vertex& vertex = *converter.vertices[surfaceVertex.vertexIndex];
   // The weight list itself, not numWeights: a first weight cut by pruning still orients the
   // normal.
-  const Mat3 axes = WeightBoneAxes(converter, vertex, weightIndex);
-  Vec3 local = Mat3Apply(axes, normal);
-  Vec3Normalize(local);
-  return local;
+  return NormalInAxes(WeightBoneAxes(converter, vertex, weightIndex), normal);
 }
 
 void ComputeSurfaceNormals(const Converter& converter, Surface& surface) {
-  SourcePositions sources(converter);
+  SourceVertexPoses sources(converter);
   SurfaceNormalsFrom(converter, surface, sources);
 }
 
@@ -252,7 +281,7 @@ void ComputeVertexNormals(Converter& converter) {
   // Surfaces that share an id are built with equal records, so they get equal normals; the
   // records are compared all the same, as a surface may have been filled some other way.
   std::unordered_map<int32_t, const Surface*> computedWithId;
-  SourcePositions sources(converter);
+  SourceVertexPoses sources(converter);
   for (auto& surface : converter.surfaces) {
     const auto computed = computedWithId.find(surface->id);
     if (computed != computedWithId.end() && SameSurfaceRecords(*computed->second, *surface)) {
