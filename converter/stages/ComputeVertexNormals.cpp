@@ -150,58 +150,56 @@ void RequireFramePose(const Converter& converter) {
 // What the stage needs of each source vertex in frame 0, found the first time a surface vertex
 // asks for it: its position, and the axes its normal is expressed in. Both depend only on the
 // source vertex, and a source vertex often stands behind several surface vertices (a texture
-// seam, several surfaces), so each is found once for the whole stage, and the surface vertices
-// read them from two arrays instead of following each vertex's weight records.
+// seam, several surfaces), so both are found once for the whole stage, and the surface
+// vertices read them from one array instead of following each vertex's weight records.
 class SourceVertexPoses {
  public:
   explicit SourceVertexPoses(const Converter& converter)
-      : converter_(converter), known_(converter.vertices.size(), 0) {}
+      : converter_(converter), found_(converter.vertices.size(), 0) {}
 
   // Needs frame 0. The arithmetic is that of SkinnedVertexPosition; an index that names no
   // vertex places the vertex at the origin, as there.
   Vec3 Position(int32_t vertexIndex) {
-    if (!NamesVertex(vertexIndex)) {
-      return Vec3{};
-    }
-    if (!(known_[vertexIndex] & kPlaced)) {
-      if (positions_.empty()) {
-        positions_.resize(known_.size());
-      }
-      positions_[vertexIndex] =
-          SkinSourceVertex(*converter_.vertices[vertexIndex], *converter_.frames[kPoseFrame]);
-      known_[vertexIndex] |= kPlaced;
-    }
-    return positions_[vertexIndex];
+    return NamesVertex(vertexIndex) ? Find(vertexIndex).position : Vec3{};
   }
 
   // The frame-0 axes of the bone of the vertex's first weight, as NormalToBoneSpace takes
   // them; identity axes for an index that names no vertex.
   Mat3 NormalAxes(int32_t vertexIndex) {
-    if (!NamesVertex(vertexIndex)) {
-      return kIdentityAxes;
-    }
-    if (!(known_[vertexIndex] & kOriented)) {
-      if (axes_.empty()) {
-        axes_.resize(known_.size());
-      }
-      axes_[vertexIndex] = WeightBoneAxes(converter_, *converter_.vertices[vertexIndex], 0);
-      known_[vertexIndex] |= kOriented;
-    }
-    return axes_[vertexIndex];
+    return NamesVertex(vertexIndex) ? Find(vertexIndex).axes : kIdentityAxes;
   }
 
  private:
-  static constexpr char kPlaced = 1;
-  static constexpr char kOriented = 2;
+  struct Pose {
+    Vec3 position;
+    Mat3 axes;
+  };
 
   bool NamesVertex(int32_t vertexIndex) const {
-    return vertexIndex >= 0 && static_cast<std::size_t>(vertexIndex) < known_.size();
+    return vertexIndex >= 0 && static_cast<std::size_t>(vertexIndex) < found_.size();
+  }
+
+  // Both at once, while the vertex's weight records are at hand. Without frame 0 there is no
+  // position (and no triangle that would ask for one).
+  const Pose& Find(int32_t vertexIndex) {
+    if (poses_.empty()) {
+      poses_.resize(found_.size());
+    }
+    Pose& pose = poses_[vertexIndex];
+    if (!found_[vertexIndex]) {
+      const Vertex& vertex = *converter_.vertices[vertexIndex];
+      if (!converter_.frames.empty()) {
+        pose.position = SkinSourceVertex(vertex, *converter_.frames[kPoseFrame]);
+      }
+      pose.axes = WeightBoneAxes(converter_, vertex, 0);
+      found_[vertexIndex] = 1;
+    }
+    return pose;
   }
 
   const Converter& converter_;
-  std::vector<char> known_;
-  std::vector<Vec3> positions_;
-  std::vector<Mat3> axes_;
+  std::vector<char> found_;
+  std::vector<Pose> poses_;
 };
 
 // normal in the given axes, normalised.
