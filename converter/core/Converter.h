@@ -1,9 +1,10 @@
 // The converter's one central object and the records it owns.
 //
 // Records are held in owned arrays: each element is allocated on its own and keeps its
-// address while the array grows; records refer to each other by index. The surface records,
-// made by the tens of thousands, come from blocks instead (see PooledArray.h). The loader fills the
-// model, the stages change it in place and fill the derived tables, the writers only read.
+// address while the array grows; records refer to each other by index. The surface records
+// and the bone poses, made by the tens of thousands, come from blocks instead (see
+// PooledArray.h). The loader fills the model, the stages change it in place and fill the
+// derived tables, the writers only read.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +59,7 @@ struct BoneFrame {
 };
 
 struct Frame {
-  OwnedArray<BoneFrame> boneFrames;  // one per bone, in bone order
+  PooledArray<BoneFrame> boneFrames;  // one per bone, in bone order
   Vec3 rootPosition;
   Vec3 rootDelta;
 };

@@ -93,22 +93,20 @@ void ReadTriangles(TextTokenizer& tokenizer, Converter& converter) {
   }
 }
 
-std::unique_ptr<BoneFrame> ReadPose(TextTokenizer& tokenizer, int32_t expectedBone) {
+void ReadPose(TextTokenizer& tokenizer, int32_t expectedBone, BoneFrame& pose) {
   ReadEntryKeyword(tokenizer, "Bone");
   const int32_t boneNumber = tokenizer.readInt(kOnThisLine);
   if (boneNumber != expectedBone) {
     FatalError(FormatMessage("Bad bone number %d", boneNumber));
   }
-  auto pose = std::make_unique<BoneFrame>();
   ReadEntryKeyword(tokenizer, "Offset");
-  pose->offset = tokenizer.readVec3();
+  pose.offset = tokenizer.readVec3();
   ReadEntryKeyword(tokenizer, "X");
-  pose->xAxis = tokenizer.readVec3();
+  pose.xAxis = tokenizer.readVec3();
   ReadEntryKeyword(tokenizer, "Y");
-  pose->yAxis = tokenizer.readVec3();
+  pose.yAxis = tokenizer.readVec3();
   ReadEntryKeyword(tokenizer, "Z");
-  pose->zAxis = tokenizer.readVec3();
-  return pose;
+  pose.zAxis = tokenizer.readVec3();
 }
 
 // Every frame holds one pose per loaded bone, whatever the file holds.
@@ -122,9 +120,9 @@ void ReadFrames(TextTokenizer& tokenizer, Converter& converter) {
       FatalError(FormatMessage("Bad frame number %d", frameNumber));
     }
     auto frame = std::make_unique<Frame>();
-    frame->boneFrames.reserve(static_cast<std::size_t>(boneCount));
+    frame->boneFrames.reserve(static_cast<std::size_t>(boneCount));  // one block per frame
     for (int32_t bone = 0; bone < boneCount; ++bone) {
-      frame->boneFrames.push_back(ReadPose(tokenizer, bone));
+      ReadPose(tokenizer, bone, frame->boneFrames.Add());
     }
     converter.frames.push_back(std::move(frame));
   }

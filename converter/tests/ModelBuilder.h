@@ -62,12 +62,11 @@ inline int AddVertex(Converter& converter, const std::vector<WeightSpec>& weight
 inline int AddFrame(Converter& converter, const std::vector<Pose>& poses) {
   auto frame = std::make_unique<Frame>();
   for (const Pose& pose : poses) {
-    auto boneFrame = std::make_unique<BoneFrame>();
-    boneFrame->offset = pose.offset;
-    boneFrame->xAxis = pose.xAxis;
-    boneFrame->yAxis = pose.yAxis;
-    boneFrame->zAxis = pose.zAxis;
-    frame->boneFrames.push_back(std::move(boneFrame));
+    BoneFrame& boneFrame = frame->boneFrames.Add();
+    boneFrame.offset = pose.offset;
+    boneFrame.xAxis = pose.xAxis;
+    boneFrame.yAxis = pose.yAxis;
+    boneFrame.zAxis = pose.zAxis;
   }
   converter.frames.push_back(std::move(frame));
   return static_cast<int>(converter.frames.size()) - 1;

@@ -28,7 +28,7 @@ const BoneFrame* ParentPose(const Converter& converter, const Frame& frame, int 
   if (parent < 0 || static_cast<std::size_t>(parent) >= frame.boneFrames.size()) {
     return nullptr;
   }
-  return frame.boneFrames[parent].get();
+  return frame.boneFrames[parent];
 }
 
 }  // namespace
