@@ -8,6 +8,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-"$top/build-fuzz"}
+build_dir=$(realpath -m "$build_dir")  # the targets run from inside it
 seconds=${FUZZ_SECONDS:-60}
 
 # Limits an input must stay within: a conversion of a few kilobytes of text that needs more
