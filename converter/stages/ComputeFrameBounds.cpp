@@ -39,7 +39,7 @@ FrameBounds BoundsOneByOne(const std::vector<const Vertex*>& vertices, const Fra
 void BoundsOfFrameRun(Converter& converter, const FrameBoundsPath& path, const PlacingWeights& weights,
                       std::size_t first, std::size_t last) {
   const std::size_t width = static_cast<std::size_t>(path.width);
-  std::vector<float> poseLanes;
+  PoseLanes poseLanes;
   for (; first < last; first += width) {
     const std::size_t count = std::min(last - first, width);
     FillPoseLanes(converter, first, count, converter.bones.size(), width, poseLanes);

@@ -54,7 +54,7 @@ PlacingWeights WeightsWithPoses(const std::vector<const Vertex*>& vertices, std:
 }
 
 void FillPoseLanes(const Converter& converter, std::size_t first, std::size_t count, std::size_t poseCount,
-                   std::size_t width, std::vector<float>& lanes) {
+                   std::size_t width, PoseLanes& lanes) {
   lanes.resize(poseCount * kPoseNumbers * width);
   for (std::size_t lane = 0; lane < width; ++lane) {
     const Frame& frame = *converter.frames[first + std::min(lane, count - 1)];

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "core/Converter.h"
@@ -37,9 +38,34 @@ PlacingWeights WeightsWithPoses(const std::vector<const Vertex*>& vertices, std:
 // Twelve numbers per bone and frame: x axis, y axis, z axis, position.
 constexpr std::size_t kPoseNumbers = 12;
 
+// Pose lanes start on a cache line. A row of lanes is 16, 32 or 64 bytes, so then no row
+// straddles two lines; a row that did would cost the widest path two loads where it needs one,
+// and its speed would hang on where the allocator happened to put the buffer.
+template <typename Value>
+struct CacheLineAllocator {
+  using value_type = Value;
+  static constexpr std::align_val_t kAlignment{64};
+
+  CacheLineAllocator() = default;
+  template <typename Other>
+  CacheLineAllocator(const CacheLineAllocator<Other>&) {}
+
+  Value* allocate(std::size_t count) {
+    return static_cast<Value*>(::operator new(count * sizeof(Value), kAlignment));
+  }
+  void deallocate(Value* values, std::size_t) { ::operator delete(values, kAlignment); }
+
+  template <typename Other>
+  bool operator==(const CacheLineAllocator<Other>&) const { return true; }
+  template <typename Other>
+  bool operator!=(const CacheLineAllocator<Other>&) const { return false; }
+};
+
+using PoseLanes = std::vector<float, CacheLineAllocator<float>>;
+
 // Frames [first, first + count) of the converter, count at most width, as pose lanes: number n
 // of bone b in lane f is lanes[(b * kPoseNumbers + n) * width + f]. Lanes past count repeat the
 // last frame, so every lane computes something harmless. Every frame must hold a pose for each
 // of poseCount bones.
 void FillPoseLanes(const Converter& converter, std::size_t first, std::size_t count, std::size_t poseCount,
-                   std::size_t width, std::vector<float>& lanes);
+                   std::size_t width, PoseLanes& lanes);
