@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <memory>
 
 #include "FileBytes.h"
+#include "testsupport/ShellCommand.h"
 
 namespace inspect_test {
 
@@ -33,20 +33,12 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
 }
 
 CommandRun RunCommand(const std::string& command) {
-  CommandRun run;
   ScratchFolder folder;
   const std::string errPath = folder.path() + "/stderr";
-  FILE* pipe = popen((command + " 2>'" + errPath + "'").c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    run.out.append(buffer, count);
-  }
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const ProgramRun shell = RunShellCommand(command + " 2>'" + errPath + "'");
+  CommandRun run;
+  run.status = shell.status;
+  run.out = shell.printed;
   std::ifstream err(errPath);
   run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
   return run;

@@ -2,20 +2,14 @@
 // a small stand-in page beside it, so each test controls what the program finds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "ScratchFolder.h"
 #include "ViewerPage.h"
+#include "testsupport/ShellCommand.h"
 
 namespace {
-
-struct CommandRun {
-  int status = -1;
-  std::string printed;  // standard output and standard error together
-};
 
 class QuarnelViewCommand : public ::testing::Test {
  protected:
@@ -26,18 +20,8 @@ class QuarnelViewCommand : public ::testing::Test {
   }
 
   // words follow the program name on a shell line, run in the scratch folder.
-  CommandRun RunView(const std::string& words) {
-    const std::string command = "cd '" + folder_.Path("") + "' && ./quarnel-view " + words + " 2>&1";
-    CommandRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[512];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-      run.printed.append(buffer, count);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+  ProgramRun RunView(const std::string& words) {
+    return RunShellCommand("cd '" + folder_.Path("") + "' && ./quarnel-view " + words + " 2>&1");
   }
 
   void WriteCharacter(const std::string& baseName) {
@@ -56,7 +40,7 @@ const char kPackedWalk[] =
 
 TEST_F(QuarnelViewCommand, WritesBaseNameDotHtmlBesideTheFiles) {
   WriteCharacter("walk");
-  const CommandRun run = RunView("walk");
+  const ProgramRun run = RunView("walk");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.printed, "Wrote walk.html: open it in a browser (no server needed).\n");
   EXPECT_EQ(folder_.Read("walk.html"), kPackedWalk);
@@ -65,7 +49,7 @@ TEST_F(QuarnelViewCommand, WritesBaseNameDotHtmlBesideTheFiles) {
 TEST_F(QuarnelViewCommand, TakesAnOutputPathAndABaseNameWithAnExtension) {
   std::filesystem::create_directories(folder_.Path("out"));
   WriteCharacter("walk");
-  const CommandRun run = RunView("walk.mda out/page.html");
+  const ProgramRun run = RunView("walk.mda out/page.html");
   EXPECT_EQ(run.status, 0) << run.printed;
   EXPECT_EQ(folder_.Read("out/page.html"), kPackedWalk);
 }
@@ -84,7 +68,7 @@ TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
       {"walk ./walk.mdm", 1, "quarnel-view: will not write ./walk.mdm: it is walk.mdm, one of the files to pack\n"},
   };
   for (const auto& c : cases) {
-    const CommandRun run = RunView(c.words);
+    const ProgramRun run = RunView(c.words);
     EXPECT_EQ(run.status, c.status) << c.words;
     EXPECT_EQ(run.printed, c.printed) << c.words;
   }
@@ -98,7 +82,7 @@ TEST_F(QuarnelViewCommand, KeepsAnEarlierPageWhenThePageCannotBeMade) {
   WriteCharacter("walk");
   folder_.Write("walk.html", "earlier");
   folder_.Write("viewer.html", "<body>no place for files</body>");
-  const CommandRun run = RunView("walk");
+  const ProgramRun run = RunView("walk");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.printed, "quarnel-view: cannot use " + folder_.Path("viewer.html") +
                              ": it is not the viewer page: it should hold one place for the files\n");
@@ -108,18 +92,18 @@ TEST_F(QuarnelViewCommand, KeepsAnEarlierPageWhenThePageCannotBeMade) {
 TEST_F(QuarnelViewCommand, SaysWhereItLookedForAMissingPage) {
   WriteCharacter("walk");
   std::filesystem::remove(folder_.Path("viewer.html"));
-  const CommandRun run = RunView("walk");
+  const ProgramRun run = RunView("walk");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.printed, "quarnel-view: cannot find the viewer page; looked for " + folder_.Path("viewer.html") +
                              " and " + folder_.Path("../share/quarnel/viewer.html") + "\n");
 }
 
 TEST_F(QuarnelViewCommand, AnswersHelpAndRefusesAWrongLine) {
-  const CommandRun help = RunView("--help");
+  const ProgramRun help = RunView("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.printed.rfind("usage: quarnel-view BASENAME [OUTPUT.html]\n", 0), 0u);
   for (const char* words : {"", "a b c", "''"}) {
-    const CommandRun run = RunView(words);
+    const ProgramRun run = RunView(words);
     EXPECT_EQ(run.status, 2) << words;
     EXPECT_EQ(run.printed, help.printed) << words;
   }
