@@ -14,6 +14,7 @@ packages=(
   assimp-testmodels
   nlohmann-json3-dev
   libtinygltf-dev
+  libeigen3-dev
   clang
   libclang-rt-14-dev
   chromium

@@ -80,17 +80,19 @@ tinygltf::Node NodeFromPose(const std::string& name, const GltfNodePose& pose) {
   return node;
 }
 
-void AddJointNodes(const GltfSkinnedScene& scene, tinygltf::Model& document) {
-  const int axisRoot = static_cast<int>(scene.joints.size());
+// The joints come first, in skin order; the top ones stand in the scene directly.
+void AddJointNodes(const GltfSkinnedScene& scene, tinygltf::Model& document, tinygltf::Scene& root) {
   for (const GltfJoint& joint : scene.joints) {
     document.nodes.push_back(NodeFromPose(joint.name, joint.rest));
     if (joint.scale != 1.0f) document.nodes.back().scale.assign(3, joint.scale);
   }
-  document.nodes.push_back(NodeFromPose(scene.name, AxisRootPose()));
   for (std::size_t j = 0; j < scene.joints.size(); ++j) {
     const int32_t parent = scene.joints[j].parent;
-    const bool underJoint = parent >= 0 && parent < axisRoot;
-    document.nodes[static_cast<std::size_t>(underJoint ? parent : axisRoot)].children.push_back(static_cast<int>(j));
+    if (parent >= 0 && static_cast<std::size_t>(parent) < scene.joints.size()) {
+      document.nodes[static_cast<std::size_t>(parent)].children.push_back(static_cast<int>(j));
+    } else {
+      root.nodes.push_back(static_cast<int>(j));
+    }
   }
 }
 
@@ -161,7 +163,6 @@ void AddSkinnedMesh(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygl
 
   tinygltf::Skin skin;
   skin.name = scene.name;
-  skin.skeleton = static_cast<int>(scene.joints.size());  // the axis root
   std::vector<float> inverseBinds;
   for (std::size_t j = 0; j < scene.joints.size(); ++j) {
     skin.joints.push_back(static_cast<int>(j));
@@ -220,10 +221,9 @@ tinygltf::Model GltfDocumentFromScene(const GltfSkinnedScene& scene) {
   document.asset.generator = "quarnel-gltf";
   BufferWriter buffers(document);
 
-  AddJointNodes(scene, document);
   tinygltf::Scene root;
   root.name = scene.name;
-  root.nodes.push_back(static_cast<int>(scene.joints.size()));
+  AddJointNodes(scene, document, root);
   if (!scene.primitives.empty()) {
     AddSkinnedMesh(scene, buffers, document);
     root.nodes.push_back(static_cast<int>(document.nodes.size() - 1));

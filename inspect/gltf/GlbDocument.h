@@ -1,8 +1,8 @@
 // A GltfSkinnedScene as a glTF 2.0 document and as the bytes of a .glb, written by tinygltf.
 //
-// Nodes: the joints first (node j is joint j, so node b is bone b of the .mds), then the axis
-// root that turns the game's Z up into glTF's Y up and holds every top-level joint, then the
-// node of the skinned mesh, which glTF wants at the scene's top.
+// Nodes: the joints first (node j is joint j, so node b is bone b of the .mds), the top ones in
+// the scene itself (they carry the change of axes in their own poses), then the node of the
+// skinned mesh, which glTF wants at the scene's top.
 #pragma once
 
 #include <string>

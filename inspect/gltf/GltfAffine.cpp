@@ -4,17 +4,6 @@
 
 namespace inspect {
 
-GltfNodePose AxisRootPose() {
-  // sin and cos of 45 degrees, rounded to float once; the pair is unit length to float precision.
-  const float half = static_cast<float>(std::sqrt(0.5));
-  GltfNodePose pose;
-  pose.rotation[0] = -half;
-  pose.rotation[1] = 0.0f;
-  pose.rotation[2] = 0.0f;
-  pose.rotation[3] = half;
-  return pose;
-}
-
 GltfAffine AffineFromPose(const GltfNodePose& pose, double scale) {
   const double x = pose.rotation[0], y = pose.rotation[1], z = pose.rotation[2], w = pose.rotation[3];
   const double rotation[3][3] = {
@@ -85,6 +74,19 @@ GltfAffine AffineFromColumnMajor(const float m[16]) {
   }
   for (int r = 0; r < 3; ++r) result.translation[r] = m[12 + r];
   return result;
+}
+
+GltfAffine GameToGltf(GltfAxes axes) {
+  // Column c is where game axis c lands.
+  const Float3 units[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  GltfAffine turn;
+  for (int c = 0; c < 3; ++c) {
+    const Float3 column = ToGltfAxes(axes, units[c]);
+    turn.linear[0][c] = column.x;
+    turn.linear[1][c] = column.y;
+    turn.linear[2][c] = column.z;
+  }
+  return turn;
 }
 
 }  // namespace inspect

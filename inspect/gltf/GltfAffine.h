@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GameFiles.h"
+#include "GltfAxes.h"
 #include "GltfSkinnedScene.h"
 
 namespace inspect {
@@ -20,11 +21,9 @@ struct GltfPoint {
   double z = 0.0;
 };
 
-// The game's axes have Z up, glTF's Y up: a game point (x, y, z) is (x, z, -y) in the .glb.
-inline Float3 ToYUp(const Float3& game) { return {game.x, game.z, -game.y}; }
-
-// The rotation that performs ToYUp, as the axis root node holds it: -90 degrees about X.
-GltfNodePose AxisRootPose();
+// The rotation that takes a game point into the .glb's axes (GltfAxes.h): the top joints
+// carry it in their rest poses and keys.
+GltfAffine GameToGltf(GltfAxes axes);
 
 GltfAffine AffineFromPose(const GltfNodePose& pose, double scale = 1.0);
 GltfAffine ComposeAffine(const GltfAffine& parent, const GltfAffine& child);

@@ -1,9 +1,13 @@
-// The command line of quarnel-gltf: BASENAME OUTPUT.glb [--fps N] [--bind-frame F].
+// The command line of quarnel-gltf: BASENAME OUTPUT.glb [--fps N] [--bind-frame F]
+// [--axes scene|game] [--max-weights N].
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "GltfAxes.h"
 
 namespace inspect {
 
@@ -13,8 +17,14 @@ struct GltfCommandLine {
   std::string outputPath;
   // The game files store no rate; 20 is the exporter's default sample rate.
   float framesPerSecond = 20.0f;
-  std::size_t bindFrame = 0;
+  std::optional<std::size_t> bindFrame;  // none: a bind pose frame 0, or one recovered
+  GltfAxes axes = GltfAxes::Scene;
+  std::size_t maxWeights = 0;  // 0: every weight
 };
+
+// Key times k / fps must stay finite and apart in single precision.
+constexpr float kSlowestFramesPerSecond = 0.001f;
+constexpr float kFastestFramesPerSecond = 1000.0f;
 
 extern const char* const kGltfUsage;
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "GltfAffine.h"
 #include "GltfSceneBuilder.h"
 #include "GltfSkinning.h"
+#include "GltfVertices.h"
 #include "Placement.h"
 
 namespace inspect {
@@ -19,41 +19,21 @@ double Distance(const GltfPoint& a, const GltfPoint& b) {
 
 GltfPoint ToPoint(const Float3& p) { return {p.x, p.y, p.z}; }
 
-double BoundsDiagonal(const Animation& animation) {
-  if (animation.frames.empty()) return 0.0;
-  GltfPoint low{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                std::numeric_limits<double>::max()};
-  GltfPoint high{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest(),
-                 std::numeric_limits<double>::lowest()};
-  for (const AnimationFrame& frame : animation.frames) {
-    low = {std::min<double>(low.x, frame.bounds.min.x), std::min<double>(low.y, frame.bounds.min.y),
-           std::min<double>(low.z, frame.bounds.min.z)};
-    high = {std::max<double>(high.x, frame.bounds.max.x), std::max<double>(high.y, frame.bounds.max.y),
-            std::max<double>(high.z, frame.bounds.max.z)};
-  }
-  return Distance(low, high);
-}
-
-// Where each weight alone, at full weight, puts the vertex. A weight of 0 (one that named no
-// bone) puts it nowhere.
-std::vector<GltfPoint> PlacesOfWeights(const MeshVertex& vertex, const std::vector<ModelPose>& poses) {
-  std::vector<GltfPoint> places;
-  MeshVertex single;
-  single.weights.resize(1);
+double VertexDisagreement(const MeshVertex& vertex, const std::vector<GltfAffine>& boneWorld) {
+  GltfPoint sum;
+  double total = 0.0;
   for (const MeshWeight& weight : vertex.weights) {
-    if (weight.weight == 0.0f) continue;
-    single.weights[0] = weight;
-    single.weights[0].weight = 1.0f;
-    places.push_back(ToPoint(PlaceVertex(single, poses)));
+    GltfPoint place;
+    if (!RestPlaceOfWeight(weight, boneWorld, place)) continue;
+    sum = {sum.x + weight.weight * place.x, sum.y + weight.weight * place.y, sum.z + weight.weight * place.z};
+    total += weight.weight;
   }
-  return places;
-}
-
-double WeightDisagreement(const MeshVertex& vertex, const std::vector<ModelPose>& poses) {
-  const std::vector<GltfPoint> places = PlacesOfWeights(vertex, poses);
+  if (!(total != 0.0)) return 0.0;
+  const GltfPoint together{sum.x / total, sum.y / total, sum.z / total};
   double largest = 0.0;
-  for (std::size_t a = 0; a < places.size(); ++a) {
-    for (std::size_t b = a + 1; b < places.size(); ++b) largest = std::max(largest, Distance(places[a], places[b]));
+  for (const MeshWeight& weight : vertex.weights) {
+    GltfPoint place;
+    if (RestPlaceOfWeight(weight, boneWorld, place)) largest = std::max(largest, Distance(place, together));
   }
   return largest;
 }
@@ -71,16 +51,37 @@ void ForEachExportedVertex(const Mesh& mesh, const GltfSkinnedScene& scene, Visi
 
 }  // namespace
 
+double BoundsDiagonal(const Animation& animation) {
+  if (animation.frames.empty()) return 0.0;
+  GltfPoint low{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                std::numeric_limits<double>::max()};
+  GltfPoint high{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest(),
+                 std::numeric_limits<double>::lowest()};
+  for (const AnimationFrame& frame : animation.frames) {
+    low = {std::min<double>(low.x, frame.bounds.min.x), std::min<double>(low.y, frame.bounds.min.y),
+           std::min<double>(low.z, frame.bounds.min.z)};
+    high = {std::max<double>(high.x, frame.bounds.max.x), std::max<double>(high.y, frame.bounds.max.y),
+            std::max<double>(high.z, frame.bounds.max.z)};
+  }
+  return Distance(low, high);
+}
+
+double LargestWeightDisagreement(const Mesh& mesh, const std::vector<GltfAffine>& boneWorld) {
+  double largest = 0.0;
+  for (const MeshSurface& surface : mesh.surfaces) {
+    if (!HasGltfPrimitive(surface)) continue;
+    for (const MeshVertex& vertex : surface.vertices) largest = std::max(largest, VertexDisagreement(vertex, boneWorld));
+  }
+  return largest;
+}
+
 double ShareOfDiagonal(double distance, double diagonal) { return diagonal > 0.0 ? distance / diagonal : 0.0; }
 
-GltfFidelity MeasureGltfFidelity(const GameModel& model, const GltfSkinnedScene& scene, std::size_t bindFrame) {
+GltfFidelity MeasureGltfFidelity(const GameModel& model, const GltfSkinnedScene& scene) {
   GltfFidelity fidelity;
   fidelity.boundsDiagonal = BoundsDiagonal(model.animation);
-
-  const std::vector<ModelPose> bindPoses = ComposeModelPoses(model.skeleton, model.animation.frames[bindFrame]);
-  ForEachExportedVertex(model.mesh, scene, [&](const MeshVertex& vertex, const GltfVertex&) {
-    fidelity.weightDisagreement = std::max(fidelity.weightDisagreement, WeightDisagreement(vertex, bindPoses));
-  });
+  fidelity.weightDisagreement =
+      LargestWeightDisagreement(model.mesh, JointWorldTransforms(scene.joints, JointRestPoses(scene.joints)));
 
   for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
     const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, model.animation.frames[f]);
@@ -88,7 +89,7 @@ GltfFidelity MeasureGltfFidelity(const GameModel& model, const GltfSkinnedScene&
         SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, f)));
     ForEachExportedVertex(model.mesh, scene, [&](const MeshVertex& vertex, const GltfVertex& exported) {
       const double distance =
-          Distance(ToPoint(ToYUp(PlaceVertex(vertex, poses))), SkinnedGltfPosition(exported, matrices));
+          Distance(ToPoint(ToGltfAxes(scene.axes, PlaceVertex(vertex, poses))), SkinnedGltfPosition(exported, matrices));
       if (distance > fidelity.largestDistance) {
         fidelity.largestDistance = distance;
         fidelity.largestDistanceFrame = f;

@@ -1,11 +1,13 @@
 // How faithful a .glb is to the game: every weight of a vertex carries its own offset, while
 // glTF gives a vertex one rest position, so the .glb reproduces the game exactly only where a
-// vertex's weights agree on where it is in the bind frame.
+// vertex's weights agree on where it is in the bind pose.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "GameFiles.h"
+#include "GltfAffine.h"
 #include "GltfSkinnedScene.h"
 
 namespace inspect {
@@ -14,7 +16,8 @@ struct GltfFidelity {
   // The diagonal of the box that holds the stored bounds of every frame: the scale the other
   // two are shares of.
   double boundsDiagonal = 0.0;
-  // The largest distance between the places two weights of one vertex give it in the bind frame.
+  // The largest distance, at rest, between the place one weight gives its vertex and the
+  // vertex's rest position.
   double weightDisagreement = 0.0;
   // The largest distance, over every frame and vertex, between the .glb's skinning of the
   // vertex and the game's placement.
@@ -22,8 +25,17 @@ struct GltfFidelity {
   std::size_t largestDistanceFrame = 0;
 };
 
-// scene must be what BuildGltfSkinnedScene made of model with this bind frame.
-GltfFidelity MeasureGltfFidelity(const GameModel& model, const GltfSkinnedScene& scene, std::size_t bindFrame);
+// The diagonal of the box that holds the stored bounds of every frame.
+double BoundsDiagonal(const Animation& animation);
+
+// With the bones at boneWorld: the largest distance between the place one weight gives its
+// vertex and the place all its weights give it together (their sum over their total), over
+// the vertices of surfaces the .glb holds. 0 when every vertex's weights agree. Linear in the
+// weights.
+double LargestWeightDisagreement(const Mesh& mesh, const std::vector<GltfAffine>& boneWorld);
+
+// scene must be what BuildGltfSkinnedScene made of model.
+GltfFidelity MeasureGltfFidelity(const GameModel& model, const GltfSkinnedScene& scene);
 
 // A distance as a share of the diagonal; 0 for a model that fills no space at all.
 double ShareOfDiagonal(double distance, double diagonal);

@@ -1,11 +1,15 @@
-// The skin's joints: one per .mds bone with the bone's hierarchy and its pose in every frame,
-// and the weightless joint that carries the share of a vertex's weight the game leaves out.
+// The skin's joints: one per .mds bone with the bone's hierarchy, its pose in every frame and
+// its rest pose, and the weightless joint that carries the share of a vertex's weight the game
+// leaves out.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "GameFiles.h"
+#include "GltfAffine.h"
+#include "GltfAxes.h"
 #include "GltfSkinnedScene.h"
 
 namespace inspect {
@@ -15,13 +19,34 @@ namespace inspect {
 // turns vectors), scaled to unit length as glTF requires. A zero quaternion becomes the identity.
 GltfNodePose GltfPoseFromBonePose(const BonePose& pose);
 
-// One joint per bone, keyed in every frame and resting in the bind frame. The frames must each
-// hold a pose per bone. Inverse bind matrices are set once every joint is there.
-std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const Animation& animation, std::size_t bindFrame);
+// A rigid transform as a node's pose (unit quaternion and translation).
+GltfNodePose PoseFromRigidAffine(const GltfAffine& transform);
 
-// A joint scaled to zero under the axis root: whatever weight it holds places the vertex at
-// the origin, which is exactly what the game does with the weight a vertex lacks.
-GltfJoint WeightlessJoint();
+// The skeleton's hierarchy as glTF can hold it: a tree. A bone keeps its parent when that is a
+// bone standing before it in a parents-first walk; a bone that closes a cycle becomes a top one
+// (the checks refuse such files before they get here; the tree keeps the builder safe anyway).
+struct JointTree {
+  std::vector<int32_t> parents;          // per bone: its parent, or -1
+  std::vector<std::size_t> parentsFirst;  // every bone once, each after its parent
+};
+JointTree JointTreeOf(const Skeleton& skeleton);
+
+// One joint per bone with the tree's parents, keyed in every frame in the game's axes. The
+// frames must each hold a pose per bone. The rest poses are set afterwards.
+std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree& tree, const Animation& animation);
+
+// Rest poses from bind transforms in the game's model space: each joint's relative to its parent's.
+void SetRestPosesFromBind(std::vector<GltfJoint>& joints, const std::vector<GltfAffine>& bindWorld);
+
+// Turns the top joints' rest poses and keys into the .glb's axes: the joints carry the change of
+// axes themselves, so no node above them reads back as one more bone.
+void TurnTopJointsInto(GltfAxes axes, std::vector<GltfJoint>& joints);
+
+// A joint scaled to zero whose origin stays at the scene's: whatever weight it holds places the
+// vertex at the origin, which is exactly what the game does with the weight a vertex lacks.
+// It hangs from the bones' single top joint when there is one (glTF wants the joints of a skin
+// under one root), and stands at the top otherwise.
+GltfJoint WeightlessJoint(const std::vector<GltfJoint>& bones);
 
 // Sets every joint's inverse bind matrix from the joints' rest poses.
 void SetInverseBindMatrices(std::vector<GltfJoint>& joints);

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "BindPoseRecovery.h"
+#include "GltfFidelity.h"
 #include "GltfJoints.h"
+#include "GltfSkinning.h"
 #include "GltfVertices.h"
-#include "Placement.h"
 
 namespace inspect {
 
@@ -23,6 +25,21 @@ std::string NegativeWeightProblem(const Mesh& mesh, const std::string& baseName)
           return baseName + ".mdm: vertex " + std::to_string(v) + " of surface " + std::to_string(s) +
                  " has a negative weight (" + std::to_string(weight.weight) + "), which glTF cannot carry";
         }
+      }
+    }
+  }
+  return {};
+}
+
+std::string InfluenceCountProblem(const Mesh& mesh, const std::string& baseName) {
+  for (std::size_t s = 0; s < mesh.surfaces.size(); ++s) {
+    const MeshSurface& surface = mesh.surfaces[s];
+    for (std::size_t v = 0; v < surface.vertices.size(); ++v) {
+      const std::size_t weights = surface.vertices[v].weights.size();
+      if (weights > kMostInfluences) {
+        return baseName + ".mdm: vertex " + std::to_string(v) + " of surface " + std::to_string(s) + " has " +
+               std::to_string(weights) + " weights, more than the " + std::to_string(kMostInfluences) +
+               " a .glb carries (--max-weights keeps the heaviest)";
       }
     }
   }
@@ -84,7 +101,8 @@ std::string FindNonFiniteGltfNumber(const GltfSkinnedScene& scene) {
   return {};
 }
 
-std::string FindGltfExportProblem(const GameModel& model, const std::string& baseName, std::size_t bindFrame) {
+std::string FindGltfExportProblem(const GameModel& model, const std::string& baseName, std::size_t bindFrame,
+                                  std::size_t maxInfluences) {
   const std::size_t frames = model.animation.frames.size();
   if (frames == 0) return baseName + ".mda: has no frames, and the rest pose and the animation need one";
   if (bindFrame >= frames) {
@@ -97,18 +115,51 @@ std::string FindGltfExportProblem(const GameModel& model, const std::string& bas
   }
   std::string problem = PoseCountProblem(model, baseName);
   if (problem.empty()) problem = NegativeWeightProblem(model.mesh, baseName);
+  if (problem.empty() && (maxInfluences == 0 || maxInfluences > kMostInfluences)) {
+    problem = InfluenceCountProblem(model.mesh, baseName);
+  }
   return problem;
 }
 
-GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string& name, std::size_t bindFrame,
-                                       float framesPerSecond) {
+namespace {
+
+// Weights that agree within this share of the model's size make a frame a bind pose: offsets
+// are floats, good to about 1e-7 of their size.
+constexpr double kBindPoseShare = 1e-6;
+
+// Sets every bone joint's rest pose (in the game's axes) and says where it came from.
+void SetRestPoses(const GameModel& model, const JointTree& tree, const GltfExportOptions& options,
+                  std::vector<GltfJoint>& joints, GltfSkinnedScene& scene) {
+  const std::size_t frame = options.bindFrame.value_or(0);
+  const std::vector<GltfAffine> frameWorld = JointWorldTransforms(joints, JointPosesAt(joints, frame));
+  const bool frameIsBindPose =
+      options.bindFrame.has_value() ||
+      LargestWeightDisagreement(model.mesh, frameWorld) <= kBindPoseShare * BoundsDiagonal(model.animation);
+  if (frameIsBindPose) {
+    for (GltfJoint& joint : joints) joint.rest = joint.keys[frame];
+    scene.restFrame = frame;
+    return;
+  }
+  const RecoveredBindPose bind = RecoverBindPose(model.mesh, tree.parents, tree.parentsFirst, frameWorld);
+  SetRestPosesFromBind(joints, bind.boneWorld);
+  scene.restRecovered = true;
+  scene.tiedBones = bind.tiedBones;
+}
+
+}  // namespace
+
+GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string& name, const GltfExportOptions& options) {
   GltfSkinnedScene scene;
   scene.name = name;
   scene.frameCount = model.animation.frames.size();
-  scene.framesPerSecond = framesPerSecond;
-  scene.joints = BuildBoneJoints(model.skeleton, model.animation, bindFrame);
+  scene.framesPerSecond = options.framesPerSecond;
+  scene.axes = options.axes;
+  const JointTree tree = JointTreeOf(model.skeleton);
+  scene.joints = BuildBoneJoints(model.skeleton, tree, model.animation);
+  SetRestPoses(model, tree, options, scene.joints, scene);
+  TurnTopJointsInto(options.axes, scene.joints);
 
-  const std::vector<ModelPose> bindPoses = ComposeModelPoses(model.skeleton, model.animation.frames[bindFrame]);
+  const std::vector<GltfAffine> restWorld = JointWorldTransforms(scene.joints, JointRestPoses(scene.joints));
   const uint16_t weightless = static_cast<uint16_t>(scene.joints.size());
   bool weightlessUsed = false;
   for (const MeshSurface& surface : model.mesh.surfaces) {
@@ -117,8 +168,11 @@ GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string
     primitive.surfaceId = surface.id;
     primitive.vertices.reserve(surface.vertices.size());
     for (const MeshVertex& vertex : surface.vertices) {
-      primitive.vertices.push_back(BuildGltfVertex(vertex, bindPoses, weightless));
-      for (const GltfInfluence& influence : primitive.vertices.back().influences) {
+      primitive.vertices.push_back(BuildGltfVertex(vertex, restWorld, options.axes, weightless));
+      std::vector<GltfInfluence>& influences = primitive.vertices.back().influences;
+      if (influences.size() > 4) ++scene.verticesOverFourInfluences;
+      KeepHeaviestInfluences(influences, options.maxInfluences);
+      for (const GltfInfluence& influence : influences) {
         weightlessUsed = weightlessUsed || influence.joint == weightless;
       }
     }
@@ -130,7 +184,7 @@ GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string
   }
   if (weightlessUsed) {
     scene.weightlessJoint = weightless;
-    scene.joints.push_back(WeightlessJoint());
+    scene.joints.push_back(WeightlessJoint(scene.joints));
   }
   SetInverseBindMatrices(scene.joints);
   return scene;

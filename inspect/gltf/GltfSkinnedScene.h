@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameFiles.h"
+#include "GltfAxes.h"
 
 namespace inspect {
 
@@ -23,9 +24,9 @@ struct GltfNodePose {
 
 struct GltfJoint {
   std::string name;
-  int32_t parent = -1;             // a joint index, or -1: directly under the axis root
+  int32_t parent = -1;             // a joint index, or -1: a top joint
   float scale = 1.0f;              // 0 for the weightless joint, 1 for every bone
-  GltfNodePose rest;               // the pose of the bind frame
+  GltfNodePose rest;               // the bind pose
   std::vector<GltfNodePose> keys;  // one per frame; empty for a joint that never moves
   float inverseBind[16] = {};      // column-major, the inverse of the joint's rest world transform
 };
@@ -36,8 +37,8 @@ struct GltfInfluence {
 };
 
 struct GltfVertex {
-  Float3 position;  // where the joints' inverse bind matrices expect it (Y up)
-  Float3 normal;    // unit length (Y up)
+  Float3 position;  // where the joints' inverse bind matrices expect it (the .glb's axes)
+  Float3 normal;    // unit length (the .glb's axes)
   float uv[2] = {0.0f, 0.0f};
   std::vector<GltfInfluence> influences;  // heaviest first, summing to 1
 };
@@ -55,6 +56,13 @@ struct GltfSkinnedScene {
   std::vector<GltfPrimitive> primitives;
   std::size_t frameCount = 0;
   float framesPerSecond = 20.0f;
+  GltfAxes axes = GltfAxes::Scene;
+  bool restRecovered = false;  // the rest pose comes from the weights' offsets, not from a frame
+  std::size_t restFrame = 0;   // the frame the rest pose was taken from, when not recovered
+  std::size_t tiedBones = 0;   // bones the recovery placed by the vertices they share
+  // Vertices that carry more than four influences: a second JOINTS/WEIGHTS set, which some
+  // viewers ignore (--max-weights 4 writes the four heaviest instead).
+  std::size_t verticesOverFourInfluences = 0;
 };
 
 }  // namespace inspect

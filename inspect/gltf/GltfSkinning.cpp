@@ -27,7 +27,7 @@ bool HasParentJoint(const std::vector<GltfJoint>& joints, std::size_t joint) {
 
 std::vector<GltfAffine> JointWorldTransforms(const std::vector<GltfJoint>& joints,
                                              const std::vector<GltfNodePose>& localPoses) {
-  const GltfAffine axisRoot = AffineFromPose(AxisRootPose());
+  const GltfAffine top;  // the scene's origin: the top joints carry the change of axes themselves
   std::vector<GltfAffine> world(joints.size());
   std::vector<bool> done(joints.size(), false);
   std::vector<std::size_t> chain;
@@ -45,7 +45,7 @@ std::vector<GltfAffine> JointWorldTransforms(const std::vector<GltfJoint>& joint
       if (done[*it]) continue;
       const GltfAffine local = AffineFromPose(localPoses[*it], joints[*it].scale);
       const bool underParent = HasParentJoint(joints, *it) && done[static_cast<std::size_t>(joints[*it].parent)];
-      world[*it] = ComposeAffine(underParent && !looped ? world[static_cast<std::size_t>(joints[*it].parent)] : axisRoot,
+      world[*it] = ComposeAffine(underParent && !looped ? world[static_cast<std::size_t>(joints[*it].parent)] : top,
                                  local);
       done[*it] = true;
     }

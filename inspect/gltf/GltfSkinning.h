@@ -1,5 +1,5 @@
 // glTF's skinning of a GltfSkinnedScene, worked out as a viewer does it: each joint's world
-// transform from the axis root down, times its inverse bind matrix, blended by the vertex's
+// transform from the top joints down, times its inverse bind matrix, blended by the vertex's
 // influences. Used for the inverse bind matrices themselves and for the fidelity figures.
 #pragma once
 
@@ -15,8 +15,8 @@ namespace inspect {
 std::vector<GltfNodePose> JointPosesAt(const std::vector<GltfJoint>& joints, std::size_t frame);
 std::vector<GltfNodePose> JointRestPoses(const std::vector<GltfJoint>& joints);
 
-// World transforms (axis root included) for the given local poses. A joint whose parent chain
-// does not end is taken as hanging from the axis root, so no input loops.
+// World transforms for the given local poses. A joint whose parent chain does not end is taken
+// as a top joint, so no input loops.
 std::vector<GltfAffine> JointWorldTransforms(const std::vector<GltfJoint>& joints,
                                              const std::vector<GltfNodePose>& localPoses);
 

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GltfAffine.h"
-
 namespace inspect {
 
 namespace {
 
-bool IsBone(int32_t bone, const std::vector<ModelPose>& poses) {
-  return bone >= 0 && static_cast<std::size_t>(bone) < poses.size();
+bool IsBone(int32_t bone, const std::vector<GltfAffine>& restWorld) {
+  return bone >= 0 && static_cast<std::size_t>(bone) < restWorld.size();
 }
 
 double WeightSum(const MeshVertex& vertex) {
@@ -21,12 +19,12 @@ double WeightSum(const MeshVertex& vertex) {
 
 // One influence per bone: two weights on one bone blend the same rest position through the
 // same matrix, so their sum is exact, and glTF forbids a joint twice in one vertex.
-std::vector<GltfInfluence> BoneInfluences(const MeshVertex& vertex, const std::vector<ModelPose>& poses,
+std::vector<GltfInfluence> BoneInfluences(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld,
                                           double divisor) {
   std::vector<GltfInfluence> influences;
   std::vector<double> sums;
   for (const MeshWeight& weight : vertex.weights) {
-    if (weight.weight == 0.0f || !IsBone(weight.bone, poses)) continue;
+    if (weight.weight == 0.0f || !IsBone(weight.bone, restWorld)) continue;
     const uint16_t joint = static_cast<uint16_t>(weight.bone);
     auto found = std::find_if(influences.begin(), influences.end(),
                               [joint](const GltfInfluence& influence) { return influence.joint == joint; });
@@ -41,28 +39,56 @@ std::vector<GltfInfluence> BoneInfluences(const MeshVertex& vertex, const std::v
   return influences;
 }
 
-Float3 Along(const ModelPose& pose, const Float3& v) {
-  return {v.x * pose.axes[0].x + v.y * pose.axes[1].x + v.z * pose.axes[2].x,
-          v.x * pose.axes[0].y + v.y * pose.axes[1].y + v.z * pose.axes[2].y,
-          v.x * pose.axes[0].z + v.y * pose.axes[1].z + v.z * pose.axes[2].z};
+// The weights' sum at rest: each offset placed by its bone's rest transform, times its weight.
+GltfPoint RestSum(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld) {
+  GltfPoint sum;
+  for (const MeshWeight& weight : vertex.weights) {
+    GltfPoint place;
+    if (!RestPlaceOfWeight(weight, restWorld, place)) continue;
+    sum.x += weight.weight * place.x;
+    sum.y += weight.weight * place.y;
+    sum.z += weight.weight * place.z;
+  }
+  return sum;
 }
 
 }  // namespace
 
-Float3 GltfNormal(const MeshVertex& vertex, const std::vector<ModelPose>& bindPoses) {
-  Float3 model = vertex.normal;
-  if (!vertex.weights.empty() && IsBone(vertex.weights[0].bone, bindPoses)) {
-    model = Along(bindPoses[static_cast<std::size_t>(vertex.weights[0].bone)], vertex.normal);
-  }
-  const Float3 up = ToYUp(model);
-  const double length = std::sqrt(double(up.x) * up.x + double(up.y) * up.y + double(up.z) * up.z);
-  if (!(length > 0.0) || !std::isfinite(length)) return {0.0f, 1.0f, 0.0f};
-  return {static_cast<float>(up.x / length), static_cast<float>(up.y / length), static_cast<float>(up.z / length)};
+bool RestPlaceOfWeight(const MeshWeight& weight, const std::vector<GltfAffine>& restWorld, GltfPoint& place) {
+  if (weight.weight == 0.0f || !IsBone(weight.bone, restWorld)) return false;
+  place = ApplyAffine(restWorld[static_cast<std::size_t>(weight.bone)],
+                      {weight.offset.x, weight.offset.y, weight.offset.z});
+  return true;
 }
 
-GltfVertex BuildGltfVertex(const MeshVertex& vertex, const std::vector<ModelPose>& bindPoses, uint16_t weightlessJoint) {
+Float3 GltfNormal(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld, GltfAxes axes) {
+  GltfAffine turn = GameToGltf(axes);
+  if (!vertex.weights.empty() && IsBone(vertex.weights[0].bone, restWorld)) {
+    turn = restWorld[static_cast<std::size_t>(vertex.weights[0].bone)];
+  }
+  turn.translation[0] = turn.translation[1] = turn.translation[2] = 0.0;
+  const GltfPoint turned = ApplyAffine(turn, {vertex.normal.x, vertex.normal.y, vertex.normal.z});
+  const double length = std::sqrt(turned.x * turned.x + turned.y * turned.y + turned.z * turned.z);
+  if (!(length > 0.0) || !std::isfinite(length)) return {0.0f, 1.0f, 0.0f};
+  return {static_cast<float>(turned.x / length), static_cast<float>(turned.y / length),
+          static_cast<float>(turned.z / length)};
+}
+
+void KeepHeaviestInfluences(std::vector<GltfInfluence>& influences, std::size_t most) {
+  if (most == 0 || influences.size() <= most) return;
+  std::stable_sort(influences.begin(), influences.end(),
+                   [](const GltfInfluence& a, const GltfInfluence& b) { return a.weight > b.weight; });
+  influences.resize(most);
+  double sum = 0.0;
+  for (const GltfInfluence& influence : influences) sum += influence.weight;
+  if (!(sum > 0.0)) return;
+  for (GltfInfluence& influence : influences) influence.weight = static_cast<float>(influence.weight / sum);
+}
+
+GltfVertex BuildGltfVertex(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld, GltfAxes axes,
+                           uint16_t weightlessJoint) {
   GltfVertex result;
-  result.normal = GltfNormal(vertex, bindPoses);
+  result.normal = GltfNormal(vertex, restWorld, axes);
   // glTF counts v from the top of the image, the game (as the modelling host) from the bottom.
   result.uv[0] = vertex.u;
   result.uv[1] = 1.0f - vertex.v;
@@ -73,14 +99,14 @@ GltfVertex BuildGltfVertex(const MeshVertex& vertex, const std::vector<ModelPose
     return result;
   }
   const double divisor = std::max(weightSum, 1.0);
-  result.influences = BoneInfluences(vertex, bindPoses, divisor);
+  result.influences = BoneInfluences(vertex, restWorld, divisor);
   const double missingShare = 1.0 - weightSum / divisor;
   if (missingShare > 0.0) result.influences.push_back({weightlessJoint, static_cast<float>(missingShare)});
 
-  const Float3 placed = ToYUp(PlaceVertex(vertex, bindPoses));
+  const GltfPoint sum = RestSum(vertex, restWorld);
   const double stretch = weightSum < 1.0 ? 1.0 / weightSum : 1.0;
-  result.position = {static_cast<float>(placed.x * stretch), static_cast<float>(placed.y * stretch),
-                     static_cast<float>(placed.z * stretch)};
+  result.position = {static_cast<float>(sum.x * stretch), static_cast<float>(sum.y * stretch),
+                     static_cast<float>(sum.z * stretch)};
   return result;
 }
 

@@ -18,8 +18,12 @@ const char* const kProgram = "quarnel-gltf: ";
 const char* const kHelp =
     "Writes the three game files BASENAME.mds, BASENAME.mdm and BASENAME.mda as one glTF 2.0\n"
     "binary file, then prints how closely its skinning follows the game's placement.\n"
-    "  --fps N         keys per second of the animation (default 20)\n"
-    "  --bind-frame F  the frame that gives the rest pose (default 0)\n";
+    "  --fps N          keys per second of the animation, 0.001 to 1000 (default 20)\n"
+    "  --bind-frame F   the frame that gives the rest pose (default: frame 0 when it is a bind\n"
+    "                   pose, else the bind pose recovered from the weights' offsets)\n"
+    "  --axes scene     the axes of the scene the files were exported from (default)\n"
+    "  --axes game      the game's own axes (Z up turned to glTF's Y up)\n"
+    "  --max-weights N  each vertex's N heaviest weights, for viewers that read only four\n";
 
 // Figures are for reading: three digits say how faithful the file is.
 std::string Figure(double value, const char* format = "%.3g") {
@@ -32,7 +36,7 @@ std::string Count(std::size_t count, const std::string& one, const std::string& 
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The last part of the base name's path: the name of the mesh, skin, animation and axis root.
+// The last part of the base name's path: the name of the mesh, skin and animation.
 std::string ModelName(const std::string& baseName) {
   const std::size_t slash = baseName.find_last_of('/');
   const std::string name = slash == std::string::npos ? baseName : baseName.substr(slash + 1);
@@ -57,6 +61,12 @@ bool ReadSoundModel(const std::string& baseName, LoadedGameModel& loaded, std::o
   return true;
 }
 
+std::string RestPoseOrigin(const GltfSkinnedScene& scene) {
+  if (!scene.restRecovered) return "rest pose from frame " + std::to_string(scene.restFrame);
+  return "rest pose recovered from the weights' offsets (" + Count(scene.tiedBones, "bone", "bones") +
+         " placed by shared vertices)";
+}
+
 void PrintReport(const GltfCommandLine& line, const GltfSkinnedScene& scene, const GltfFidelity& fidelity,
                  std::ostream& out) {
   std::size_t vertices = 0, triangles = 0;
@@ -69,10 +79,17 @@ void PrintReport(const GltfCommandLine& line, const GltfSkinnedScene& scene, con
       << (scene.weightlessJoint >= 0 ? " and the weightless joint" : "") << ", "
       << Count(scene.primitives.size(), "primitive", "primitives") << ", " << Count(vertices, "vertex", "vertices") << ", "
       << Count(triangles, "triangle", "triangles") << ", " << Count(scene.frameCount, "frame", "frames") << " at "
-      << Figure(line.framesPerSecond, "%g") << " per second, rest pose from frame " << line.bindFrame << "\n";
+      << Figure(line.framesPerSecond, "%g") << " per second, " << RestPoseOrigin(scene) << ", "
+      << (scene.axes == GltfAxes::Scene ? "in the scene's axes" : "in the game's axes") << "\n";
+  if (scene.verticesOverFourInfluences > 0) {
+    out << Count(scene.verticesOverFourInfluences, "vertex carries", "vertices carry")
+        << " more than four weights"
+        << (line.maxWeights > 0 ? ", cut to the " + std::to_string(line.maxWeights) + " heaviest"
+                                : " (a second set, which some viewers ignore: --max-weights 4)")
+        << "\n";
+  }
   out << "Bounds' diagonal over all frames: " << Figure(fidelity.boundsDiagonal) << "\n";
-  out << "Largest disagreement of one vertex's weights in frame " << line.bindFrame << ": "
-      << Figure(fidelity.weightDisagreement) << " ("
+  out << "Largest disagreement of one vertex's weights at rest: " << Figure(fidelity.weightDisagreement) << " ("
       << Figure(ShareOfDiagonal(fidelity.weightDisagreement, fidelity.boundsDiagonal)) << " of the diagonal)\n";
   out << "Largest distance between the .glb's skinning and the game's placement: "
       << Figure(fidelity.largestDistance) << " in frame " << fidelity.largestDistanceFrame << " ("
@@ -95,14 +112,19 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
 
   LoadedGameModel loaded;
   if (!ReadSoundModel(line.baseName, loaded, err)) return 1;
-  const std::string problem = FindGltfExportProblem(loaded.model, line.baseName, line.bindFrame);
+  const std::string problem =
+      FindGltfExportProblem(loaded.model, line.baseName, line.bindFrame.value_or(0), line.maxWeights);
   if (!problem.empty()) {
     err << kProgram << problem << "\n";
     return 1;
   }
 
-  const GltfSkinnedScene scene =
-      BuildGltfSkinnedScene(loaded.model, ModelName(line.baseName), line.bindFrame, line.framesPerSecond);
+  GltfExportOptions options;
+  options.bindFrame = line.bindFrame;
+  options.framesPerSecond = line.framesPerSecond;
+  options.axes = line.axes;
+  options.maxInfluences = line.maxWeights;
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(loaded.model, ModelName(line.baseName), options);
   const std::string overflow = FindNonFiniteGltfNumber(scene);
   if (!overflow.empty()) {
     err << kProgram << line.baseName << ": " << overflow << " overflows single precision in glTF, nothing written\n";
@@ -114,7 +136,7 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
     err << kProgram << line.outputPath << ": cannot be written: " << reason << "\n";
     return 1;
   }
-  PrintReport(line, scene, MeasureGltfFidelity(loaded.model, scene, line.bindFrame), out);
+  PrintReport(line, scene, MeasureGltfFidelity(loaded.model, scene), out);
   return 0;
 }
 

@@ -33,31 +33,35 @@ GameModel ModelWithWeights(std::size_t extra, std::size_t weights) {
   return model;
 }
 
+GltfExportOptions AtRate(float framesPerSecond) {
+  GltfExportOptions options;
+  options.framesPerSecond = framesPerSecond;
+  return options;
+}
+
 const tinygltf::Accessor& AttributeAccessor(const tinygltf::Model& document, const std::string& name) {
   return document.accessors.at(static_cast<std::size_t>(document.meshes.at(0).primitives.at(0).attributes.at(name)));
 }
 
-TEST(GlbDocument, NodesAreTheJointsThenTheAxisRootThenTheSkinnedMesh) {
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(ModelWithWeights(1, 3), "walker", 0, 20.0f);
+TEST(GlbDocument, NodesAreTheJointsWithTheTopOnesInTheSceneThenTheSkinnedMesh) {
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(ModelWithWeights(1, 3), "walker", GltfExportOptions{});
   const tinygltf::Model document = GltfDocumentFromScene(scene);
-  // hips, knee, finger0, weightless, axis root, mesh
-  ASSERT_EQ(document.nodes.size(), 6u);
+  // hips, knee, finger0, weightless, mesh: no node above the joints, which a reader would
+  // take for one more bone; the weightless joint under the one top joint, as every joint
+  ASSERT_EQ(document.nodes.size(), 5u);
   EXPECT_EQ(document.nodes[0].name, "hips");
-  EXPECT_EQ(document.nodes[0].children, (std::vector<int>{1, 2}));
+  EXPECT_EQ(document.nodes[0].children, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(document.nodes[3].name, "weightless");
   EXPECT_EQ(document.nodes[3].scale, (std::vector<double>{0.0, 0.0, 0.0}));
   EXPECT_TRUE(document.nodes[0].scale.empty());
-  EXPECT_EQ(document.nodes[4].name, "walker");
-  EXPECT_EQ(document.nodes[4].children, (std::vector<int>{0, 3}));
-  EXPECT_NEAR(document.nodes[4].rotation[0], -std::sqrt(0.5), 1e-7);
-  EXPECT_EQ(document.nodes[5].mesh, 0);
-  EXPECT_EQ(document.nodes[5].skin, 0);
-  EXPECT_TRUE(document.nodes[5].rotation.empty());
-  EXPECT_EQ(document.scenes.at(0).nodes, (std::vector<int>{4, 5}));
+  EXPECT_EQ(document.nodes[4].mesh, 0);
+  EXPECT_EQ(document.nodes[4].skin, 0);
+  EXPECT_TRUE(document.nodes[4].rotation.empty());
+  EXPECT_EQ(document.scenes.at(0).nodes, (std::vector<int>{0, 4}));
 
   const tinygltf::Skin& skin = document.skins.at(0);
   EXPECT_EQ(skin.joints, (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_EQ(skin.skeleton, 4);
+  EXPECT_EQ(skin.skeleton, -1);  // optional: the joints' common root is plain to see
   EXPECT_EQ(document.accessors.at(static_cast<std::size_t>(skin.inverseBindMatrices)).count, 4u);
 
   const tinygltf::Value& extras = document.meshes.at(0).primitives.at(0).extras;
@@ -80,7 +84,7 @@ TEST(GlbDocument, EveryFourInfluencesTakeOneMoreJointsAndWeightsSet) {
   };
   for (const Case& c : cases) {
     const tinygltf::Model document =
-        GltfDocumentFromScene(BuildGltfSkinnedScene(ModelWithWeights(c.extraBones, c.weights), "walker", 0, 20.0f));
+        GltfDocumentFromScene(BuildGltfSkinnedScene(ModelWithWeights(c.extraBones, c.weights), "walker", GltfExportOptions{}));
     const auto& attributes = document.meshes.at(0).primitives.at(0).attributes;
     for (std::size_t set = 0; set < c.sets; ++set) {
       ASSERT_EQ(attributes.count("JOINTS_" + std::to_string(set)), 1u) << c.weights << " " << set;
@@ -94,12 +98,13 @@ TEST(GlbDocument, EveryFourInfluencesTakeOneMoreJointsAndWeightsSet) {
 
 TEST(GlbDocument, OneRotationAndOneTranslationChannelPerBoneKeyedAtFrameOverRate) {
   const tinygltf::Model document =
-      GltfDocumentFromScene(BuildGltfSkinnedScene(ModelWithWeights(0, 1), "walker", 0, 8.0f));
+      GltfDocumentFromScene(BuildGltfSkinnedScene(ModelWithWeights(0, 1), "walker", AtRate(8.0f)));
   ASSERT_EQ(document.animations.size(), 1u);
   const tinygltf::Animation& animation = document.animations[0];
-  ASSERT_EQ(animation.channels.size(), 4u);  // the weightless joint never moves
-  const char* paths[] = {"rotation", "translation", "rotation", "translation"};
-  for (std::size_t c = 0; c < 4; ++c) {
+  // hips, knee, and the weightless joint, which follows the hips back to the origin
+  ASSERT_EQ(animation.channels.size(), 6u);
+  const char* paths[] = {"rotation", "translation", "rotation", "translation", "rotation", "translation"};
+  for (std::size_t c = 0; c < 6; ++c) {
     EXPECT_EQ(animation.channels[c].target_node, static_cast<int>(c / 2));
     EXPECT_EQ(animation.channels[c].target_path, paths[c]);
     EXPECT_EQ(animation.samplers.at(static_cast<std::size_t>(animation.channels[c].sampler)).interpolation, "LINEAR");
@@ -112,7 +117,7 @@ TEST(GlbDocument, OneRotationAndOneTranslationChannelPerBoneKeyedAtFrameOverRate
 
 TEST(GlbDocument, BytesAreABinaryGltfThatReadsBack) {
   const tinygltf::Model document =
-      GltfDocumentFromScene(BuildGltfSkinnedScene(ModelWithWeights(2, 5), "walker", 1, 20.0f));
+      GltfDocumentFromScene(BuildGltfSkinnedScene(ModelWithWeights(2, 5), "walker", GltfExportOptions{}));
   std::string bytes, reason;
   ASSERT_TRUE(GlbBytesFromDocument(document, bytes, reason)) << reason;
   ASSERT_GE(bytes.size(), 12u);

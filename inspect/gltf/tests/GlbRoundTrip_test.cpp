@@ -1,6 +1,7 @@
 // Real conversions (the sample; the demo model from a bind-pose frame 0 and as the demo
-// exports it) written as .glb, read back with assimp and skinned frame by frame the way a
-// viewer does, against the game's placement read from the game files.
+// exports it, whose bind pose is recovered from the offsets) written as .glb, read back with
+// assimp and skinned frame by frame the way a viewer does, against the game's placement read
+// from the game files.
 #include <gtest/gtest.h>
 
 #include <assimp/Importer.hpp>
@@ -14,6 +15,7 @@
 
 #include "GameModelFiles.h"
 #include "GltfAffine.h"
+#include "GltfAxes.h"
 #include "GltfSceneBuilder.h"
 #include "Placement.h"
 
@@ -23,10 +25,10 @@ namespace {
 const std::string kModels = GLTF_TEST_MODELS;
 constexpr double kKeysPerSecond = 20.0;  // quarnel-gltf's default, as the fixture runs it
 
-// How far the .glb may stray from the game: within float noise where frame 0 is the bind
-// pose; visibly where the weights disagree in frame 0 and the bones move apart (the demo's
-// export from frame 1); the sample's figure is only compared.
-enum class Fidelity { Exact, Visible, Compared };
+// How far the .glb may stray from the game: within float noise where the weights agree on a
+// bind pose (frame 0's, or the one recovered from them); the sample's hand-made weights do not
+// agree on any, so its figure is only compared.
+enum class Fidelity { Exact, Compared };
 
 struct Model {
   std::string name;
@@ -35,7 +37,7 @@ struct Model {
 
 std::vector<Model> TestModels() {
   std::vector<Model> models = {{"walker", Fidelity::Compared}};
-  if (GLTF_WITH_WUSON) models.insert(models.end(), {{"wuson_bind", Fidelity::Exact}, {"wuson", Fidelity::Visible}});
+  if (GLTF_WITH_WUSON) models.insert(models.end(), {{"wuson_bind", Fidelity::Exact}, {"wuson", Fidelity::Exact}});
   return models;
 }
 
@@ -124,7 +126,7 @@ double LargestDistanceThroughAssimp(const GameModel& model, const aiScene& scene
       EXPECT_EQ(mesh.mNumVertices, surface.vertices.size());
       const std::vector<aiVector3D> skinned = SkinnedPositions(scene, mesh, pose);
       for (std::size_t v = 0; v < surface.vertices.size() && v < skinned.size(); ++v) {
-        const Float3 game = ToYUp(PlaceVertex(surface.vertices[v], poses));
+        const Float3 game = ToGltfAxes(GltfAxes::Scene, PlaceVertex(surface.vertices[v], poses));
         largest = std::max(largest, std::sqrt(std::pow(double(skinned[v].x) - game.x, 2) +
                                               std::pow(double(skinned[v].y) - game.y, 2) +
                                               std::pow(double(skinned[v].z) - game.z, 2)));
@@ -134,26 +136,25 @@ double LargestDistanceThroughAssimp(const GameModel& model, const aiScene& scene
   return largest;
 }
 
-// The largest gap between the places two weights of one vertex give it in frame 0.
-double WeightDisagreementInFrameZero(const GameModel& model) {
-  const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, model.animation.frames.at(0));
+// At rest, the largest distance between the place one weight gives its vertex (its offset
+// placed by the inverse of its bone's offset matrix, as assimp reads the inverse bind matrix)
+// and the vertex's rest position in the .glb.
+double WeightDisagreementAtRestThroughAssimp(const GameModel& model, const aiScene& scene) {
   double largest = 0.0;
+  unsigned meshIndex = 0;
   for (const MeshSurface& surface : model.mesh.surfaces) {
     if (!HasGltfPrimitive(surface)) continue;
-    for (const MeshVertex& vertex : surface.vertices) {
-      for (const MeshWeight& a : vertex.weights) {
-        for (const MeshWeight& b : vertex.weights) {
-          if (a.weight == 0.0f || b.weight == 0.0f) continue;
-          MeshVertex alone;
-          alone.weights = {a};
-          alone.weights[0].weight = 1.0f;
-          const Float3 pa = PlaceVertex(alone, poses);
-          alone.weights = {b};
-          alone.weights[0].weight = 1.0f;
-          const Float3 pb = PlaceVertex(alone, poses);
-          largest = std::max(largest, std::sqrt(std::pow(double(pa.x) - pb.x, 2) + std::pow(double(pa.y) - pb.y, 2) +
-                                                std::pow(double(pa.z) - pb.z, 2)));
-        }
+    const aiMesh& mesh = *scene.mMeshes[meshIndex++];
+    std::map<std::string, aiMatrix4x4> bindOf;
+    for (unsigned b = 0; b < mesh.mNumBones; ++b) {
+      bindOf[mesh.mBones[b]->mName.C_Str()] = aiMatrix4x4(mesh.mBones[b]->mOffsetMatrix).Inverse();
+    }
+    for (std::size_t v = 0; v < surface.vertices.size() && v < mesh.mNumVertices; ++v) {
+      for (const MeshWeight& weight : surface.vertices[v].weights) {
+        if (weight.weight == 0.0f) continue;
+        const aiVector3D place = bindOf.at(model.skeleton.bones.at(weight.bone).name) *
+                                 aiVector3D(weight.offset.x, weight.offset.y, weight.offset.z);
+        largest = std::max(largest, double((place - mesh.mVertices[v]).Length()));
       }
     }
   }
@@ -176,7 +177,7 @@ PrintedFigures ReadPrintedFigures(const std::string& name) {
   if (std::regex_search(printed, match, std::regex("Bounds' diagonal over all frames: (\\S+)\n"))) {
     figures.diagonal = std::stod(match[1]);
   }
-  if (std::regex_search(printed, match, std::regex("weights in frame 0: (\\S+) \\((\\S+) of the diagonal\\)"))) {
+  if (std::regex_search(printed, match, std::regex("weights at rest: (\\S+) \\((\\S+) of the diagonal\\)"))) {
     figures.disagreement = std::stod(match[1]);
   }
   if (std::regex_search(printed, match, std::regex("game's placement: (\\S+) in frame \\d+ \\((\\S+) of the diagonal"))) {
@@ -190,8 +191,8 @@ void ExpectPrintedNear(double printed, double computed, const std::string& what)
   EXPECT_NEAR(printed, computed, 0.005 * computed + 1e-12) << what;
 }
 
-// Where frame 0 is the bind pose, assimp's skinning of the .glb lands within 1e-5 of the bounds'
-// diagonal of the game's placement in every frame; the printed figures match the same
+// Where the weights agree on a bind pose, assimp's skinning of the .glb lands within 1e-5 of the
+// bounds' diagonal of the game's placement in every frame; the printed figures match the same
 // computation made here from the game files and assimp's reading.
 TEST(GlbRoundTrip, AssimpSkinningAgreesWithTheGameAndWithThePrintedFigures) {
   for (const Model& m : TestModels()) {
@@ -201,14 +202,14 @@ TEST(GlbRoundTrip, AssimpSkinningAgreesWithTheGameAndWithThePrintedFigures) {
     const PrintedFigures printed = ReadPrintedFigures(m.name);
     const double diagonal = BoundsDiagonal(model);
     ExpectPrintedNear(printed.diagonal, diagonal, m.name + " diagonal");
-    ExpectPrintedNear(printed.disagreement, WeightDisagreementInFrameZero(model), m.name + " disagreement");
-    // assimp skins in single precision: its sums may differ from the double ones by float noise.
+    // assimp works in single precision: its figures may differ from the double ones by float noise.
+    const double disagreement = WeightDisagreementAtRestThroughAssimp(model, *readBack.scene);
+    EXPECT_NEAR(printed.disagreement, disagreement, 0.005 * disagreement + 1e-6 * diagonal) << m.name;
     const double distance = LargestDistanceThroughAssimp(model, *readBack.scene);
     EXPECT_NEAR(printed.distance, distance, 0.005 * distance + 1e-6 * diagonal) << m.name;
     if (m.fidelity == Fidelity::Exact) {
       EXPECT_LT(distance, 1e-5 * diagonal) << m.name;
-    } else if (m.fidelity == Fidelity::Visible) {
-      EXPECT_GT(distance, 1e-3 * diagonal) << m.name;
+      EXPECT_LT(disagreement, 1e-5 * diagonal) << m.name;
     }
   }
 }
@@ -225,8 +226,10 @@ TEST(GlbRoundTrip, AssimpSeesTheBonesSurfacesAndTextureCoordinatesOfTheGameFiles
     for (const SkeletonBone& bone : model.skeleton.bones) {
       const aiNode* node = scene->mRootNode->FindNode(bone.name.c_str());
       ASSERT_NE(node, nullptr) << m.name << ": " << bone.name;
-      const std::string parent = bone.parent < 0 ? m.name : model.skeleton.bones[bone.parent].name;
-      EXPECT_EQ(node->mParent->mName.C_Str(), parent) << m.name << ": " << bone.name;
+      // A top bone stands in the scene itself: no node between them reads back as a bone.
+      const aiNode* parent =
+          bone.parent < 0 ? scene->mRootNode : scene->mRootNode->FindNode(model.skeleton.bones[bone.parent].name.c_str());
+      EXPECT_EQ(node->mParent, parent) << m.name << ": " << bone.name;
     }
 
     unsigned meshIndex = 0;

@@ -9,6 +9,7 @@
 #include "GltfJoints.h"
 #include "GltfSceneBuilder.h"
 #include "GltfSkinning.h"
+#include "GltfVertices.h"
 #include "Placement.h"
 
 namespace inspect {
@@ -27,6 +28,14 @@ MeshVertex VertexWith(std::vector<MeshWeight> weights) {
 
 void AddTriangleOverAll(MeshSurface& surface) {
   surface.triangles.push_back({{0, 1, 2}});
+}
+
+// The rest pose from `frame`, in the game's own axes unless told otherwise.
+GltfExportOptions FromFrame(std::size_t frame, GltfAxes axes = GltfAxes::Game) {
+  GltfExportOptions options;
+  options.bindFrame = frame;
+  options.axes = axes;
+  return options;
 }
 
 double Gap(const GltfPoint& a, const Float3& b) {
@@ -63,7 +72,7 @@ TEST(GltfSceneBuilder, JointsAreTheBonesWithTheirHierarchyKeyedInEveryFrame) {
   model.skeleton.bones.push_back({-1, "tag_weapon"});
   model.animation.numBones = 3;
   for (AnimationFrame& frame : model.animation.frames) frame.poses.push_back(BonePose{});
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 2, 20.0f);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(2));
 
   ASSERT_EQ(scene.joints.size(), 3u);
   EXPECT_EQ(scene.weightlessJoint, -1);
@@ -84,7 +93,8 @@ TEST(GltfSceneBuilder, JointsAreTheBonesWithTheirHierarchyKeyedInEveryFrame) {
 // below 1 (pruned) and none: skinned by the .glb they land where the game places them
 // in every frame, not only in the bind frame.
 TEST(GltfSceneBuilder, SkinningReproducesTheGamePlacementInEveryFrameWhenWeightsAgree) {
-  for (std::size_t bindFrame : {0u, 2u}) {
+  for (std::size_t bindFrame : {0u, 2u})
+  for (GltfAxes axes : {GltfAxes::Scene, GltfAxes::Game}) {
     GameModel model = TwoBoneModel(5);
     const Float3 places[] = {{0.0f, 1.0f, 1.0f}, {-1.0f, 1.5f, 1.2f}, {0.3f, 0.8f, 0.2f}, {1.0f, 2.0f, 3.0f}};
     std::vector<MeshVertex>& vertices = model.mesh.surfaces[0].vertices;
@@ -98,7 +108,7 @@ TEST(GltfSceneBuilder, SkinningReproducesTheGamePlacementInEveryFrameWhenWeights
     model.mesh.surfaces[0].triangles = {{{0, 1, 2}}, {{2, 3, 4}}};
     SetBounds(model);
 
-    const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", bindFrame, 20.0f);
+    const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(bindFrame, axes));
     ASSERT_EQ(scene.primitives.size(), 1u);
     ASSERT_EQ(scene.weightlessJoint, 2);
     for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
@@ -107,11 +117,11 @@ TEST(GltfSceneBuilder, SkinningReproducesTheGamePlacementInEveryFrameWhenWeights
           SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, f)));
       for (std::size_t v = 0; v < vertices.size(); ++v) {
         const GltfPoint skinned = SkinnedGltfPosition(scene.primitives[0].vertices[v], matrices);
-        EXPECT_LT(Gap(skinned, ToYUp(PlaceVertex(vertices[v], poses))), 1e-5) << "bind " << bindFrame << " frame " << f
-                                                                               << " vertex " << v;
+        EXPECT_LT(Gap(skinned, ToGltfAxes(axes, PlaceVertex(vertices[v], poses))), 1e-5)
+            << "bind " << bindFrame << " frame " << f << " vertex " << v;
       }
     }
-    const GltfFidelity fidelity = MeasureGltfFidelity(model, scene, bindFrame);
+    const GltfFidelity fidelity = MeasureGltfFidelity(model, scene);
     EXPECT_LT(fidelity.weightDisagreement, 1e-5);
     EXPECT_LT(fidelity.largestDistance, 1e-5);
     EXPECT_GT(fidelity.boundsDiagonal, 1.0);
@@ -126,10 +136,15 @@ TEST(GltfSceneBuilder, TheWeightlessJointCarriesTheShareTheGameLeavesOut) {
   vertices.push_back(VertexWith({WeightPlacing(model, 0, 0, place, 1.5f), WeightPlacing(model, 0, 1, place, 0.5f)}));
   vertices.push_back(VertexWith({}));
   AddTriangleOverAll(model.mesh.surfaces[0]);
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 0, 20.0f);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(0));
   ASSERT_EQ(scene.weightlessJoint, 2);
   EXPECT_EQ(scene.joints[2].scale, 0.0f);
-  EXPECT_TRUE(scene.joints[2].keys.empty());
+  // Under the one top joint, as glTF wants every joint, yet standing at the origin in every frame.
+  EXPECT_EQ(scene.joints[2].parent, 0);
+  for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
+    const GltfAffine world = JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, f))[2];
+    for (double t : world.translation) EXPECT_NEAR(t, 0.0, 1e-6) << f;
+  }
 
   struct Expected {
     std::vector<std::pair<uint16_t, float>> influences;
@@ -148,7 +163,7 @@ TEST(GltfSceneBuilder, TheWeightlessJointCarriesTheShareTheGameLeavesOut) {
       EXPECT_EQ(vertex.influences[i].joint, expected[v].influences[i].first) << v << " " << i;
       EXPECT_FLOAT_EQ(vertex.influences[i].weight, expected[v].influences[i].second) << v << " " << i;
     }
-    const Float3 game = ToYUp(PlaceVertex(vertices[v], bindPoses));
+    const Float3 game = ToGltfAxes(GltfAxes::Game, PlaceVertex(vertices[v], bindPoses));
     EXPECT_NEAR(vertex.position.x, game.x * expected[v].stretch, 1e-6) << v;
     EXPECT_NEAR(vertex.position.y, game.y * expected[v].stretch, 1e-6) << v;
     EXPECT_NEAR(vertex.position.z, game.z * expected[v].stretch, 1e-6) << v;
@@ -162,7 +177,7 @@ TEST(GltfSceneBuilder, WeightsOnOneBoneBecomeOneInfluence) {
                                                         WeightPlacing(model, 0, 0, place, 0.3f),
                                                         WeightPlacing(model, 0, 1, place, 0.2f)}));
   AddTriangleOverAll(model.mesh.surfaces[0]);
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 0, 20.0f);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(0));
   const GltfVertex& vertex = scene.primitives[0].vertices[0];
   ASSERT_EQ(vertex.influences.size(), 2u);
   EXPECT_EQ(vertex.influences[0].joint, 1);
@@ -171,7 +186,7 @@ TEST(GltfSceneBuilder, WeightsOnOneBoneBecomeOneInfluence) {
   EXPECT_EQ(scene.weightlessJoint, -1);
 }
 
-TEST(GltfSceneBuilder, WeightDisagreementIsTheLargestGapBetweenTwoWeightsInTheBindFrame) {
+TEST(GltfSceneBuilder, WeightDisagreementIsTheLargestGapBetweenAWeightAndItsVertexAtRest) {
   GameModel model = TwoBoneModel();
   std::vector<MeshVertex>& vertices = model.mesh.surfaces[0].vertices;
   vertices.push_back(VertexWith({WeightPlacing(model, 1, 0, {1.0f, 0.0f, 0.0f}, 0.4f),
@@ -183,9 +198,10 @@ TEST(GltfSceneBuilder, WeightDisagreementIsTheLargestGapBetweenTwoWeightsInTheBi
   vertices.push_back(vertices.back());
   AddTriangleOverAll(model.mesh.surfaces[0]);
   SetBounds(model);
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 1, 20.0f);
-  const GltfFidelity fidelity = MeasureGltfFidelity(model, scene, 1);
-  EXPECT_NEAR(fidelity.weightDisagreement, std::sqrt(0.5 * 0.5 + 0.3 * 0.3), 1e-5);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(1));
+  const GltfFidelity fidelity = MeasureGltfFidelity(model, scene);
+  // The vertex stands at the weights' mean (1, 0.09, 0.15); the weight on the knee is furthest.
+  EXPECT_NEAR(fidelity.weightDisagreement, std::sqrt(0.09 * 0.09 + 0.35 * 0.35), 1e-5);
   // The .glb puts the vertex at its weighted place in the bind frame: the gap shows in other frames.
   EXPECT_GT(fidelity.largestDistance, 0.01);
   EXPECT_NE(fidelity.largestDistanceFrame, 1u);
@@ -215,7 +231,7 @@ TEST(GltfSceneBuilder, NormalsTurnFromTheFirstBoneIntoYUpAndTextureRowsCountFrom
     vertices.push_back(vertex);
   }
   model.mesh.surfaces[0].triangles = {{{0, 1, 2}}, {{1, 2, 3}}};
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 0, 20.0f);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(0));
   for (std::size_t v = 0; v < 4; ++v) {
     const GltfVertex& vertex = scene.primitives[0].vertices[v];
     EXPECT_NEAR(vertex.normal.x, cases[v].expected.x, 1e-6) << v;
@@ -226,22 +242,29 @@ TEST(GltfSceneBuilder, NormalsTurnFromTheFirstBoneIntoYUpAndTextureRowsCountFrom
   }
 }
 
-TEST(GltfSceneBuilder, AGamePointXYZLandsAtXZMinusYInTheGlb) {
-  GameModel model = TwoBoneModel();
-  model.animation.frames[0].poses[0] = BonePose{};  // hips at the origin with the model's axes
-  model.mesh.surfaces[0].vertices.assign(3, VertexWith({WeightPlacing(model, 0, 0, {1.0f, 2.0f, 3.0f}, 1.0f)}));
-  AddTriangleOverAll(model.mesh.surfaces[0]);
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 0, 20.0f);
-  const GltfPoint skinned = SkinnedGltfPosition(
-      scene.primitives[0].vertices[0],
-      SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0))));
-  EXPECT_NEAR(skinned.x, 1.0, 1e-6);
-  EXPECT_NEAR(skinned.y, 3.0, 1e-6);
-  EXPECT_NEAR(skinned.z, -2.0, 1e-6);
-  // The hips' world transform is the axis root's turn alone.
-  const GltfAffine hips = JointWorldTransforms(scene.joints, JointRestPoses(scene.joints))[0];
-  const GltfPoint up = ApplyAffine(hips, {0.0, 0.0, 1.0});
-  EXPECT_NEAR(up.y, 1.0, 1e-6);
+// The scene's axes undo the converter's quarter turn about Z, then stand Z up as glTF's Y up.
+TEST(GltfSceneBuilder, AGamePointLandsInTheAxesAsked) {
+  struct Case {
+    GltfAxes axes;
+    GltfPoint expected;  // of the game point (1, 2, 3)
+  };
+  const Case cases[] = {{GltfAxes::Game, {1.0, 3.0, -2.0}}, {GltfAxes::Scene, {2.0, 3.0, 1.0}}};
+  for (const Case& c : cases) {
+    GameModel model = TwoBoneModel();
+    model.animation.frames[0].poses[0] = BonePose{};  // hips at the origin with the model's axes
+    model.mesh.surfaces[0].vertices.assign(3, VertexWith({WeightPlacing(model, 0, 0, {1.0f, 2.0f, 3.0f}, 1.0f)}));
+    AddTriangleOverAll(model.mesh.surfaces[0]);
+    const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(0, c.axes));
+    const GltfPoint skinned = SkinnedGltfPosition(
+        scene.primitives[0].vertices[0],
+        SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0))));
+    EXPECT_NEAR(skinned.x, c.expected.x, 1e-6);
+    EXPECT_NEAR(skinned.y, c.expected.y, 1e-6);
+    EXPECT_NEAR(skinned.z, c.expected.z, 1e-6);
+    // The top joint carries the turn itself: the game's up is glTF's up.
+    const GltfAffine hips = JointWorldTransforms(scene.joints, JointRestPoses(scene.joints))[0];
+    EXPECT_NEAR(ApplyAffine(hips, {0.0, 0.0, 1.0}).y, 1.0, 1e-6);
+  }
 }
 
 TEST(GltfSceneBuilder, SurfacesWithoutTrianglesAreLeftOutAndTrianglesKeepTheirStoredCorners) {
@@ -253,7 +276,7 @@ TEST(GltfSceneBuilder, SurfacesWithoutTrianglesAreLeftOutAndTrianglesKeepTheirSt
   model.mesh.surfaces[1].vertices.assign(4, vertex);
   model.mesh.surfaces[1].triangles = {{{3, 1, 0}}, {{0, 2, 3}}};
   model.mesh.surfaces[2].id = 11;
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", 0, 20.0f);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(0));
   ASSERT_EQ(scene.primitives.size(), 1u);
   EXPECT_EQ(scene.primitives[0].surfaceId, 9);
   EXPECT_EQ(scene.primitives[0].vertices.size(), 4u);
@@ -282,7 +305,7 @@ TEST(GltfSceneBuilder, NumbersThatOverflowAFloatAreNamedBeforeAnythingIsWritten)
     // The hips' X axis points along model +Y, so the reach adds to their height.
     model.mesh.surfaces[0].vertices.assign(3, VertexWith({{0, {c.vertexReach, 0.0f, 0.0f}, 1.0f}}));
     AddTriangleOverAll(model.mesh.surfaces[0]);
-    EXPECT_EQ(FindNonFiniteGltfNumber(BuildGltfSkinnedScene(model, "walker", 0, 20.0f)), c.expected) << c.what;
+    EXPECT_EQ(FindNonFiniteGltfNumber(BuildGltfSkinnedScene(model, "walker", FromFrame(0))), c.expected) << c.what;
   }
 }
 
@@ -307,6 +330,13 @@ TEST(GltfExportProblem, NamesTheFileAndWhatCannotBeCarried) {
          m.mesh.surfaces[0].vertices[1].weights = {{0, {}, -0.5f}};
        },
        "out/w.mdm: vertex 1 of surface 0 has a negative weight (-0.500000), which glTF cannot carry"},
+      {"too many weights", 3, 0,
+       [](GameModel& m) {
+         m.mesh.surfaces[0].vertices.resize(1);
+         m.mesh.surfaces[0].vertices[0].weights.assign(kMostInfluences + 1, {0, {}, 0.01f});
+       },
+       "out/w.mdm: vertex 0 of surface 0 has 65 weights, more than the 64 a .glb carries (--max-weights keeps the "
+       "heaviest)"},
   };
   for (const Case& c : cases) {
     GameModel model = TwoBoneModel(c.frames);

@@ -70,8 +70,8 @@ TEST_F(QuarnelGltfCommand, WritesTheGlbAndPrintsWhatItHoldsAndHowFaithfulItIs) {
   EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
             output + ": 14 bones and the weightless joint, 3 primitives, " + std::to_string(vertices) + " vertices, " +
                 std::to_string(triangles) + " triangles, " + std::to_string(model.animation.frames.size()) +
-                " frames at 12.5 per second, rest pose from frame 1\n");
-  EXPECT_NE(run.out.find("\nLargest disagreement of one vertex's weights in frame 1: "), std::string::npos) << run.out;
+                " frames at 12.5 per second, rest pose from frame 1, in the scene's axes\n");
+  EXPECT_NE(run.out.find("\nLargest disagreement of one vertex's weights at rest: "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\nLargest distance between the .glb's skinning and the game's placement: "),
             std::string::npos)
       << run.out;

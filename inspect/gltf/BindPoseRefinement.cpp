@@ -1,0 +1,185 @@
+#include "BindPoseRefinement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <Eigen/Sparse>
+#include <Eigen/SparseCholesky>
+
+namespace inspect {
+
+namespace {
+
+using Matrix36 = Eigen::Matrix<double, 3, 6>;
+using Matrix6 = Eigen::Matrix<double, 6, 6>;
+using Vector6 = Eigen::Matrix<double, 6, 1>;
+
+constexpr int kMostRounds = 50;
+// A round whose largest move is below this share of the model's size ends the refinement:
+// double precision carries the places to about 1e-16 of it.
+constexpr double kSettledShare = 1e-13;
+
+Eigen::Matrix3d Cross(const Eigen::Vector3d& v) {
+  Eigen::Matrix3d m;
+  m << 0, -v.z(), v.y(), v.z(), 0, -v.x(), -v.y(), v.x(), 0;
+  return m;
+}
+
+// Each bone's place among the unknowns (six each: a turn about the centre, then a shift), or -1.
+std::vector<int> UnknownIndices(const std::vector<WeightLink>& links, const std::vector<bool>& fixed) {
+  std::vector<int> index(fixed.size(), -1);
+  int next = 0;
+  for (const WeightLink& link : links) {
+    for (uint32_t bone : {link.first, link.second}) {
+      if (!fixed[bone] && index[bone] < 0) index[bone] = next++;
+    }
+  }
+  return index;
+}
+
+class Refinement {
+ public:
+  Refinement(const std::vector<WeightLink>& links, const std::vector<bool>& fixed, std::vector<RigidTransform>& bind)
+      : links_(links), bind_(bind), unknown_(UnknownIndices(links, fixed)) {
+    unknowns_ = 0;
+    for (int index : unknown_) unknowns_ = std::max(unknowns_, index + 1);
+    FindCentreAndSize();
+  }
+
+  void Run() {
+    if (unknowns_ == 0) return;
+    double damping = 1e-6;
+    double cost = Cost(bind_);
+    for (int round = 0; round < kMostRounds && cost > 0.0; ++round) {
+      Eigen::VectorXd step;
+      if (!SolveStep(damping, step)) return;
+      std::vector<RigidTransform> moved = bind_;
+      const double largestMove = Apply(step, moved);
+      const double movedCost = Cost(moved);
+      if (std::isfinite(movedCost) && movedCost <= cost) {
+        bind_ = std::move(moved);
+        cost = movedCost;
+        damping = std::max(damping * 0.1, 1e-12);
+        if (largestMove < kSettledShare * size_) return;
+      } else {
+        damping *= 100.0;
+        if (damping > 1e6) return;
+      }
+    }
+  }
+
+ private:
+  Eigen::Vector3d Place(const std::vector<RigidTransform>& bind, uint32_t bone, const Eigen::Vector3d& offset) const {
+    return bind[bone].Apply(offset) - centre_;
+  }
+
+  void FindCentreAndSize() {
+    centre_.setZero();
+    for (const WeightLink& link : links_) centre_ += bind_[link.first].Apply(link.firstOffset);
+    if (!links_.empty()) centre_ /= static_cast<double>(links_.size());
+    size_ = 0.0;
+    for (const WeightLink& link : links_) size_ = std::max(size_, Place(bind_, link.first, link.firstOffset).norm());
+    if (!(size_ > 0.0)) size_ = 1.0;
+  }
+
+  double Cost(const std::vector<RigidTransform>& bind) const {
+    double cost = 0.0;
+    for (const WeightLink& link : links_) {
+      cost += link.weight *
+              (Place(bind, link.first, link.firstOffset) - Place(bind, link.second, link.secondOffset)).squaredNorm();
+    }
+    return cost;
+  }
+
+  // Gauss-Newton's normal equations, damped on their diagonal (Marquardt's scaling).
+  bool SolveStep(double damping, Eigen::VectorXd& step) const {
+    std::vector<Matrix6> diagonal(static_cast<std::size_t>(unknowns_), Matrix6::Zero());
+    std::unordered_map<uint64_t, Matrix6> coupling;
+    Eigen::VectorXd gradient = Eigen::VectorXd::Zero(6 * unknowns_);
+    for (const WeightLink& link : links_) {
+      const Eigen::Vector3d a = Place(bind_, link.first, link.firstOffset);
+      const Eigen::Vector3d b = Place(bind_, link.second, link.secondOffset);
+      const Eigen::Vector3d residual = a - b;
+      Matrix36 jacobianA, jacobianB;
+      jacobianA << -Cross(a), Eigen::Matrix3d::Identity();
+      jacobianB << Cross(b), -Eigen::Matrix3d::Identity();
+      const int ua = unknown_[link.first], ub = unknown_[link.second];
+      if (ua >= 0) {
+        diagonal[static_cast<std::size_t>(ua)] += link.weight * jacobianA.transpose() * jacobianA;
+        gradient.segment<6>(6 * ua) += link.weight * jacobianA.transpose() * residual;
+      }
+      if (ub >= 0) {
+        diagonal[static_cast<std::size_t>(ub)] += link.weight * jacobianB.transpose() * jacobianB;
+        gradient.segment<6>(6 * ub) += link.weight * jacobianB.transpose() * residual;
+      }
+      if (ua >= 0 && ub >= 0) {
+        const uint64_t key = (static_cast<uint64_t>(ua) << 32) | static_cast<uint32_t>(ub);
+        auto found = coupling.try_emplace(key, Matrix6::Zero()).first;
+        found->second += link.weight * jacobianA.transpose() * jacobianB;
+      }
+    }
+    std::vector<Eigen::Triplet<double>> entries;
+    entries.reserve(diagonal.size() * 36 + coupling.size() * 72);
+    for (std::size_t u = 0; u < diagonal.size(); ++u) {
+      for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 6; ++c) {
+          double value = diagonal[u](r, c);
+          if (r == c) value += damping * value + 1e-30;
+          entries.emplace_back(static_cast<int>(6 * u) + r, static_cast<int>(6 * u) + c, value);
+        }
+      }
+    }
+    for (const auto& [key, block] : coupling) {
+      const int ua = static_cast<int>(key >> 32), ub = static_cast<int>(key & 0xffffffffu);
+      for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 6; ++c) {
+          entries.emplace_back(6 * ua + r, 6 * ub + c, block(r, c));
+          entries.emplace_back(6 * ub + c, 6 * ua + r, block(r, c));
+        }
+      }
+    }
+    Eigen::SparseMatrix<double> normal(6 * unknowns_, 6 * unknowns_);
+    normal.setFromTriplets(entries.begin(), entries.end());
+    const Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> solver(normal);
+    if (solver.info() != Eigen::Success) return false;
+    step = solver.solve(-gradient);
+    return solver.info() == Eigen::Success && step.allFinite();
+  }
+
+  // Turns each free bone about the centre and shifts it; answers the largest move of a point
+  // at the model's size.
+  double Apply(const Eigen::VectorXd& step, std::vector<RigidTransform>& bind) const {
+    double largest = 0.0;
+    for (std::size_t bone = 0; bone < bind.size(); ++bone) {
+      const int u = unknown_[bone];
+      if (u < 0) continue;
+      const Vector6 move = step.segment<6>(6 * u);
+      const Eigen::Vector3d turn = move.head<3>(), shift = move.tail<3>();
+      const double angle = turn.norm();
+      const Eigen::Matrix3d rotation =
+          angle > 0.0 ? Eigen::AngleAxisd(angle, turn / angle).toRotationMatrix() : Eigen::Matrix3d::Identity();
+      RigidTransform& transform = bind[bone];
+      transform.rotation = rotation * transform.rotation;
+      transform.translation = centre_ + rotation * (transform.translation - centre_) + shift;
+      largest = std::max(largest, angle * size_ + shift.norm());
+    }
+    return largest;
+  }
+
+  const std::vector<WeightLink>& links_;
+  std::vector<RigidTransform>& bind_;
+  std::vector<int> unknown_;
+  int unknowns_ = 0;
+  Eigen::Vector3d centre_;
+  double size_ = 1.0;
+};
+
+}  // namespace
+
+void RefineBindPose(const std::vector<WeightLink>& links, const std::vector<bool>& fixed,
+                    std::vector<RigidTransform>& bind) {
+  Refinement(links, fixed, bind).Run();
+}
+
+}  // namespace inspect

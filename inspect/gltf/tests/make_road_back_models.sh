@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Makes the characters the road-back tests read, in OUT_DIR, each as NAME with:
+#   a/NAME.*          the scene exported by brantwick and converted by quarnel (the game files)
+#   NAME.glb          quarnel-gltf's .glb of them, NAME.glb.txt what it printed
+#   b/NAME.*          that .glb exported by brantwick and converted by quarnel again
+# and, when BLENDER is given, Blender's reading of every .glb (NAME.blender: where its
+# evaluated meshes put each vertex at each key) and its own export of it after an import
+# (NAME.blender.glb), carried back as c/NAME.*.
+#   make_road_back_models.sh OUT_DIR BRANTWICK QUARNEL QUARNEL_GLTF SAMPLE_SKL [BLENDER SCRIPT]
+set -euo pipefail
+out_dir=$1 brantwick=$2 quarnel=$3 quarnel_gltf=$4 sample=$5 blender=${6:-} blender_script=${7:-}
+models=/usr/share/assimp/models
+
+# name, scene file under the test models, brantwick's options
+characters=(
+  "wuson_walk|X/Testwuson.X|--animation Wuson_Walk"
+  "wuson_run|X/Testwuson.X|--animation Wuson_Run"
+  "wuson_bind|X/Testwuson.X|--animation Wuson_Bind"
+  "anim_test|X/anim_test.x|"
+  "epileptic|X/BCN_Epileptic.X|"
+  "huesitos|FBX/huesitos.fbx|"
+  "skeleton_fbx|FBX/animation_with_skeleton.fbx|"
+  "simple_skin|glTF2/simple_skin/simple_skin.gltf|"
+  "mocap|BVH/01_01.bvh|--end 60"
+  "hl1_man|MDL/MDL (HL1)/man.mdl|"
+)
+
+rm -rf "$out_dir"
+mkdir -p "$out_dir/a" "$out_dir/b" "$out_dir/c"
+
+names=()
+for entry in "${characters[@]}"; do
+  IFS='|' read -r name scene options <<<"$entry"
+  # shellcheck disable=SC2086 # the options are words
+  "$brantwick" "$models/$scene" "$out_dir/a/$name.skl" $options 2>"$out_dir/a/$name.brantwick.txt"
+  names+=("$name")
+done
+cp "$sample" "$out_dir/a/walker.skl"
+names+=(walker)
+
+glbs=()
+for name in "${names[@]}"; do
+  "$quarnel" "$out_dir/a/$name"
+  "$quarnel_gltf" "$out_dir/a/$name" "$out_dir/$name.glb" >"$out_dir/$name.glb.txt"
+  "$brantwick" "$out_dir/$name.glb" "$out_dir/b/$name.skl" 2>"$out_dir/b/$name.brantwick.txt"
+  "$quarnel" "$out_dir/b/$name"
+  glbs+=("$out_dir/$name.glb")
+done
+
+if [[ -n $blender ]]; then
+  # quarnel-gltf writes 20 keys a second unless told otherwise.
+  "$blender" -b --factory-startup --python "$blender_script" -- place "$out_dir" 20 "${glbs[@]}" >"$out_dir/blender.txt" 2>&1
+  "$blender" -b --factory-startup --python "$blender_script" -- reexport "$out_dir" 20 "${glbs[@]}" >>"$out_dir/blender.txt" 2>&1
+  for name in "${names[@]}"; do
+    "$brantwick" "$out_dir/$name.blender.glb" "$out_dir/c/$name.skl" 2>"$out_dir/c/$name.brantwick.txt"
+    "$quarnel" "$out_dir/c/$name"
+  done
+fi
