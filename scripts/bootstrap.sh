@@ -15,6 +15,8 @@ packages=(
   nlohmann-json3-dev
   libtinygltf-dev
   libeigen3-dev
+  blender
+  python3-numpy
   clang
   libclang-rt-14-dev
   chromium

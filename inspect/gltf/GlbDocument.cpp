@@ -80,7 +80,23 @@ tinygltf::Node NodeFromPose(const std::string& name, const GltfNodePose& pose) {
   return node;
 }
 
-// The joints come first, in skin order; the top ones stand in the scene directly.
+// The name of what holds the skeleton: the node above several top joints, and the skin, whose
+// name Blender gives the armature it makes and writes back as a node above the joints. Names in
+// angle brackets are an importer's own, and the way back (brantwick) drops such a node, so the
+// game's bones come back without one more.
+std::string SkeletonHolderName(const GltfSkinnedScene& scene) { return "<" + scene.name + ">"; }
+
+std::vector<int> TopJoints(const GltfSkinnedScene& scene) {
+  std::vector<int> top;
+  for (std::size_t j = 0; j < scene.joints.size(); ++j) {
+    const int32_t parent = scene.joints[j].parent;
+    if (parent < 0 || static_cast<std::size_t>(parent) >= scene.joints.size()) top.push_back(static_cast<int>(j));
+  }
+  return top;
+}
+
+// The joints come first, in skin order. One top joint stands in the scene directly; several
+// stand under one plain node, since glTF wants the joints of a skin under a common root.
 void AddJointNodes(const GltfSkinnedScene& scene, tinygltf::Model& document, tinygltf::Scene& root) {
   for (const GltfJoint& joint : scene.joints) {
     document.nodes.push_back(NodeFromPose(joint.name, joint.rest));
@@ -90,10 +106,18 @@ void AddJointNodes(const GltfSkinnedScene& scene, tinygltf::Model& document, tin
     const int32_t parent = scene.joints[j].parent;
     if (parent >= 0 && static_cast<std::size_t>(parent) < scene.joints.size()) {
       document.nodes[static_cast<std::size_t>(parent)].children.push_back(static_cast<int>(j));
-    } else {
-      root.nodes.push_back(static_cast<int>(j));
     }
   }
+  const std::vector<int> top = TopJoints(scene);
+  if (top.size() <= 1) {
+    root.nodes = top;
+    return;
+  }
+  tinygltf::Node holder;
+  holder.name = SkeletonHolderName(scene);
+  holder.children = top;
+  document.nodes.push_back(std::move(holder));
+  root.nodes.push_back(static_cast<int>(document.nodes.size() - 1));
 }
 
 std::size_t InfluenceSetCount(const GltfPrimitive& primitive) {
@@ -162,7 +186,7 @@ void AddSkinnedMesh(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygl
   document.meshes.push_back(std::move(mesh));
 
   tinygltf::Skin skin;
-  skin.name = scene.name;
+  skin.name = SkeletonHolderName(scene);
   std::vector<float> inverseBinds;
   for (std::size_t j = 0; j < scene.joints.size(); ++j) {
     skin.joints.push_back(static_cast<int>(j));
@@ -191,7 +215,9 @@ void AddSampler(tinygltf::Animation& animation, int input, int output, int node,
   animation.channels.push_back(channel);
 }
 
-// Key k at k / framesPerSecond seconds; one rotation and one translation channel per keyed joint.
+// Key k at k / framesPerSecond seconds; one rotation and one translation channel per keyed joint,
+// and a scale channel for a joint that is not at scale 1 (the weightless joint): an editor that
+// keeps no scale in a bone's rest (Blender) still has it in the keys it writes back.
 void AddAnimation(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygltf::Model& document) {
   std::vector<float> times;
   for (std::size_t k = 0; k < scene.frameCount; ++k) times.push_back(static_cast<float>(k / double(scene.framesPerSecond)));
@@ -209,6 +235,11 @@ void AddAnimation(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygltf
     AddSampler(animation, input,
                buffers.AddAccessor(translations, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 0), node,
                "translation");
+    if (scene.joints[j].scale != 1.0f) {
+      const std::vector<float> scales(3 * scene.joints[j].keys.size(), scene.joints[j].scale);
+      AddSampler(animation, input, buffers.AddAccessor(scales, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 0),
+                 node, "scale");
+    }
   }
   if (!animation.channels.empty()) document.animations.push_back(std::move(animation));
 }

@@ -62,11 +62,25 @@ TEST(GlbDocument, NodesAreTheJointsWithTheTopOnesInTheSceneThenTheSkinnedMesh) {
   const tinygltf::Skin& skin = document.skins.at(0);
   EXPECT_EQ(skin.joints, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(skin.skeleton, -1);  // optional: the joints' common root is plain to see
+  EXPECT_EQ(skin.name, "<walker>");
   EXPECT_EQ(document.accessors.at(static_cast<std::size_t>(skin.inverseBindMatrices)).count, 4u);
 
   const tinygltf::Value& extras = document.meshes.at(0).primitives.at(0).extras;
   ASSERT_TRUE(extras.Has("surfaceId"));
   EXPECT_EQ(extras.Get("surfaceId").GetNumberAsInt(), 7);
+}
+
+TEST(GlbDocument, SeveralTopJointsStandUnderOneNodeNamedAsAnImporterNamesItsOwn) {
+  GameModel model = ModelWithWeights(1, 3);
+  model.skeleton.bones[2].parent = -1;  // finger0 becomes a second top bone
+  const tinygltf::Model document =
+      GltfDocumentFromScene(BuildGltfSkinnedScene(model, "walker", GltfExportOptions{}));
+  // hips, knee, finger0, weightless, the holder, mesh
+  ASSERT_EQ(document.nodes.size(), 6u);
+  EXPECT_EQ(document.nodes[4].name, "<walker>");
+  EXPECT_EQ(document.nodes[4].children, (std::vector<int>{0, 2, 3}));
+  EXPECT_TRUE(document.nodes[4].rotation.empty() && document.nodes[4].translation.empty());
+  EXPECT_EQ(document.scenes.at(0).nodes, (std::vector<int>{4, 5}));
 }
 
 TEST(GlbDocument, EveryFourInfluencesTakeOneMoreJointsAndWeightsSet) {
@@ -101,11 +115,11 @@ TEST(GlbDocument, OneRotationAndOneTranslationChannelPerBoneKeyedAtFrameOverRate
       GltfDocumentFromScene(BuildGltfSkinnedScene(ModelWithWeights(0, 1), "walker", AtRate(8.0f)));
   ASSERT_EQ(document.animations.size(), 1u);
   const tinygltf::Animation& animation = document.animations[0];
-  // hips, knee, and the weightless joint, which follows the hips back to the origin
-  ASSERT_EQ(animation.channels.size(), 6u);
-  const char* paths[] = {"rotation", "translation", "rotation", "translation", "rotation", "translation"};
-  for (std::size_t c = 0; c < 6; ++c) {
-    EXPECT_EQ(animation.channels[c].target_node, static_cast<int>(c / 2));
+  // hips, knee, and the weightless joint, which follows the hips back to the origin at scale 0
+  ASSERT_EQ(animation.channels.size(), 7u);
+  const char* paths[] = {"rotation", "translation", "rotation", "translation", "rotation", "translation", "scale"};
+  for (std::size_t c = 0; c < 7; ++c) {
+    EXPECT_EQ(animation.channels[c].target_node, static_cast<int>(std::min<std::size_t>(c / 2, 2)));
     EXPECT_EQ(animation.channels[c].target_path, paths[c]);
     EXPECT_EQ(animation.samplers.at(static_cast<std::size_t>(animation.channels[c].sampler)).interpolation, "LINEAR");
   }
