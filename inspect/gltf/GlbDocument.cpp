@@ -177,6 +177,27 @@ tinygltf::Primitive PrimitiveFromSurface(const GltfPrimitive& primitive, std::si
   return out;
 }
 
+// The game keeps a surface id where a scene keeps a material: material k for surface k, so that a
+// reader that makes a surface of each material (brantwick does) finds the same surfaces again.
+// Ids past this bound, or below 0, get no material: thousands of empty materials would help no one.
+constexpr int32_t kMostSurfaceMaterials = 1024;
+
+void AddSurfaceMaterials(const GltfSkinnedScene& scene, tinygltf::Model& document) {
+  int32_t largest = -1;
+  for (const GltfPrimitive& primitive : scene.primitives) {
+    if (primitive.surfaceId < 0 || primitive.surfaceId >= kMostSurfaceMaterials) return;
+    largest = std::max(largest, primitive.surfaceId);
+  }
+  for (int32_t id = 0; id <= largest; ++id) {
+    tinygltf::Material material;
+    material.name = "surface " + std::to_string(id);
+    document.materials.push_back(std::move(material));
+  }
+  for (std::size_t p = 0; p < scene.primitives.size(); ++p) {
+    document.meshes.back().primitives[p].material = scene.primitives[p].surfaceId;
+  }
+}
+
 void AddSkinnedMesh(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygltf::Model& document) {
   tinygltf::Mesh mesh;
   mesh.name = scene.name;
@@ -184,6 +205,7 @@ void AddSkinnedMesh(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygl
     mesh.primitives.push_back(PrimitiveFromSurface(primitive, scene.joints.size(), buffers));
   }
   document.meshes.push_back(std::move(mesh));
+  AddSurfaceMaterials(scene, document);
 
   tinygltf::Skin skin;
   skin.name = SkeletonHolderName(scene);

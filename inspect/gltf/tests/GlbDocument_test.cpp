@@ -65,6 +65,10 @@ TEST(GlbDocument, NodesAreTheJointsWithTheTopOnesInTheSceneThenTheSkinnedMesh) {
   EXPECT_EQ(skin.name, "<walker>");
   EXPECT_EQ(document.accessors.at(static_cast<std::size_t>(skin.inverseBindMatrices)).count, 4u);
 
+  // Surface 7 takes material 7: a reader that makes a surface of each material finds it again.
+  ASSERT_EQ(document.materials.size(), 8u);
+  EXPECT_EQ(document.materials[7].name, "surface 7");
+  EXPECT_EQ(document.meshes.at(0).primitives.at(0).material, 7);
   const tinygltf::Value& extras = document.meshes.at(0).primitives.at(0).extras;
   ASSERT_TRUE(extras.Has("surfaceId"));
   EXPECT_EQ(extras.Get("surfaceId").GetNumberAsInt(), 7);

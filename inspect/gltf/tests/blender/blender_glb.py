@@ -36,11 +36,13 @@ def import_glb(path, fps):
 
 
 def key_count():
-    frames = 1
+    # The last key's frame, not the action's range: Blender widens a range of one key to two frames.
+    last = 0
     for action in bpy.data.actions:
-        start, end = action.frame_range
-        frames = max(frames, int(round(end)) + 1)
-    return frames
+        for curve in action.fcurves:
+            if len(curve.keyframe_points):
+                last = max(last, int(round(curve.keyframe_points[-1].co[0])))
+    return last + 1
 
 
 def skinned_objects():

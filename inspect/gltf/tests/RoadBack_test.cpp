@@ -1,0 +1,206 @@
+// The road back, on real characters (make_road_back_models.sh): game files (a) written as a
+// .glb by quarnel-gltf, exported from it by brantwick and converted by quarnel again (b) are the
+// same game files: the same bones, frames and triangles, every vertex placed and every bone posed
+// where a placed it in every frame. Blender, a real glTF client, reads each .glb as the game
+// places the character, and its own export of the .glb comes back the same way (c).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "GameModelFiles.h"
+#include "GltfAxes.h"
+#include "GltfFidelity.h"
+#include "Placement.h"
+
+namespace inspect {
+namespace {
+
+const std::string kModels = ROAD_BACK_MODELS;
+
+const char* const kCharacters[] = {"wuson_walk", "wuson_run",  "wuson_bind", "anim_test", "epileptic", "huesitos",
+                                   "skeleton_fbx", "simple_skin", "mocap", "hl1_man", "walker"};
+
+struct Point {
+  double x = 0.0, y = 0.0, z = 0.0;
+};
+
+double Distance(const Point& a, const Point& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+Point ToPoint(const Float3& p) { return {p.x, p.y, p.z}; }
+
+GameModel ReadSound(const std::string& base) {
+  const LoadedGameModel loaded = ReadGameFiles(base);
+  EXPECT_FALSE(HasFaults(loaded.findings)) << base << "\n" << DescribeFindings(loaded.findings);
+  return loaded.model;
+}
+
+std::set<std::string> FindingKinds(const std::string& base) {
+  std::set<std::string> kinds;
+  for (const Finding& finding : ReadGameFiles(base).findings) kinds.insert(finding.kind);
+  return kinds;
+}
+
+// Every vertex the game places in one frame, surfaces in order.
+std::vector<Point> PlacedVertices(const GameModel& model, std::size_t frame) {
+  const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, model.animation.frames.at(frame));
+  std::vector<Point> places;
+  for (const MeshSurface& surface : model.mesh.surfaces) {
+    for (const MeshVertex& vertex : surface.vertices) places.push_back(ToPoint(PlaceVertex(vertex, poses)));
+  }
+  return places;
+}
+
+// The largest distance from a point of one set to the nearest of the other, both ways: the
+// gap between two placements that may keep their vertices in other orders.
+double NearestBothWays(const std::vector<Point>& a, const std::vector<Point>& b) {
+  const auto oneWay = [](const std::vector<Point>& from, const std::vector<Point>& to) {
+    double largest = 0.0;
+    for (const Point& p : from) {
+      double nearest = INFINITY;
+      for (const Point& q : to) nearest = std::min(nearest, Distance(p, q));
+      largest = std::max(largest, nearest);
+    }
+    return largest;
+  };
+  return std::max(oneWay(a, b), oneWay(b, a));
+}
+
+// Vertex for vertex where both keep the same count, else nearest both ways.
+double PlacementGap(const std::vector<Point>& a, const std::vector<Point>& b) {
+  if (a.size() != b.size()) return NearestBothWays(a, b);
+  double largest = 0.0;
+  for (std::size_t v = 0; v < a.size(); ++v) largest = std::max(largest, Distance(a[v], b[v]));
+  return largest;
+}
+
+std::size_t TriangleCount(const Mesh& mesh) {
+  std::size_t count = 0;
+  for (const MeshSurface& surface : mesh.surfaces) count += surface.triangles.size();
+  return count;
+}
+
+void ExpectSameBones(const GameModel& a, const GameModel& b, const std::string& what) {
+  ASSERT_EQ(a.skeleton.bones.size(), b.skeleton.bones.size()) << what;
+  for (std::size_t i = 0; i < a.skeleton.bones.size(); ++i) {
+    EXPECT_EQ(a.skeleton.bones[i].name, b.skeleton.bones[i].name) << what << " bone " << i;
+    EXPECT_EQ(a.skeleton.bones[i].parent, b.skeleton.bones[i].parent) << what << " bone " << i;
+  }
+}
+
+struct PoseGaps {
+  double position = 0.0;  // share of the diagonal
+  double axes = 0.0;      // at unit length: about the angle in radians
+  double rootMovement = 0.0;  // share of the diagonal
+};
+
+// Every bone's model-space pose in every frame, and the stored root movements.
+PoseGaps LargestPoseGaps(const GameModel& a, const GameModel& b, double diagonal) {
+  PoseGaps gaps;
+  for (std::size_t f = 0; f < a.animation.frames.size() && f < b.animation.frames.size(); ++f) {
+    const std::vector<ModelPose> posesA = ComposeModelPoses(a.skeleton, a.animation.frames[f]);
+    const std::vector<ModelPose> posesB = ComposeModelPoses(b.skeleton, b.animation.frames[f]);
+    for (std::size_t bone = 0; bone < posesA.size() && bone < posesB.size(); ++bone) {
+      gaps.position = std::max(
+          gaps.position, Distance(ToPoint(posesA[bone].position), ToPoint(posesB[bone].position)) / diagonal);
+      for (int axis = 0; axis < 3; ++axis) {
+        gaps.axes = std::max(gaps.axes, Distance(ToPoint(posesA[bone].axes[axis]), ToPoint(posesB[bone].axes[axis])));
+      }
+    }
+    gaps.rootMovement =
+        std::max(gaps.rootMovement,
+                 Distance(ToPoint(a.animation.frames[f].rootDelta), ToPoint(b.animation.frames[f].rootDelta)) / diagonal);
+  }
+  return gaps;
+}
+
+// b is a again: bones, frames, surfaces, triangles, placement and (when `withPoses`) poses, within
+// `tolerance` of the bounds' diagonal.
+void ExpectSameCharacter(const std::string& name, const std::string& other, double tolerance, bool withPoses) {
+  const GameModel a = ReadSound(kModels + "/a/" + name);
+  const GameModel b = ReadSound(kModels + "/" + other + "/" + name);
+  const std::string what = name + " (" + other + ")";
+  ExpectSameBones(a, b, what);
+  ASSERT_EQ(a.animation.frames.size(), b.animation.frames.size()) << what;
+  EXPECT_EQ(a.mesh.surfaces.size(), b.mesh.surfaces.size()) << what;
+  EXPECT_EQ(TriangleCount(a.mesh), TriangleCount(b.mesh)) << what;
+  const double diagonal = BoundsDiagonal(a.animation);
+  double placement = 0.0;
+  for (std::size_t f = 0; f < a.animation.frames.size(); ++f) {
+    placement = std::max(placement, PlacementGap(PlacedVertices(a, f), PlacedVertices(b, f)) / diagonal);
+  }
+  const PoseGaps poses = LargestPoseGaps(a, b, diagonal);
+  std::printf("%-14s %s: placement %.2g, bone positions %.2g, bone axes %.2g, root movement %.2g\n", name.c_str(),
+              other.c_str(), placement, poses.position, poses.axes, poses.rootMovement);
+  EXPECT_LT(placement, tolerance) << what;
+  EXPECT_LT(poses.rootMovement, tolerance) << what;
+  if (!withPoses) return;
+  EXPECT_LT(poses.position, tolerance) << what;
+  EXPECT_LT(poses.axes, tolerance) << what;
+}
+
+TEST(RoadBack, TheGlbExportedAndConvertedAgainGivesTheSameGameFiles) {
+  for (const char* name : kCharacters) ExpectSameCharacter(name, "b", 1e-5, true);
+}
+
+TEST(RoadBack, TheConvertedGlbHasNoFindingTheOriginalHasNot) {
+  for (const char* name : kCharacters) {
+    const std::set<std::string> before = FindingKinds(kModels + "/a/" + name);
+    for (const std::string& kind : FindingKinds(kModels + "/b/" + std::string(name))) {
+      EXPECT_TRUE(before.count(kind)) << name << ": " << kind;
+    }
+  }
+}
+
+// What Blender's evaluated meshes hold at each key: "frames vertices", then x y z per vertex.
+std::vector<std::vector<Point>> ReadBlenderPlaces(const std::string& path) {
+  std::ifstream in(path);
+  std::size_t frames = 0, vertices = 0;
+  in >> frames >> vertices;
+  std::vector<std::vector<Point>> places(frames, std::vector<Point>(vertices));
+  for (std::vector<Point>& frame : places) {
+    for (Point& p : frame) in >> p.x >> p.y >> p.z;
+  }
+  EXPECT_TRUE(in.good() || in.eof()) << path;
+  return places;
+}
+
+// Blender stands glTF's Y up as its own Z up: it shows the scene's own axes, as the
+// character's author saw them. The game's axes are the scene's turned a quarter about Z.
+Point GameToBlender(const Point& game) {
+  const Float3 gltf = ToGltfAxes(GltfAxes::Scene, {float(game.x), float(game.y), float(game.z)});
+  return {gltf.x, -double(gltf.z), gltf.y};
+}
+
+TEST(RoadBack, BlenderPlacesEveryVertexWhereTheGameDoesAtEveryKey) {
+  if (!ROAD_BACK_WITH_BLENDER) GTEST_SKIP() << "no blender";
+  for (const char* name : kCharacters) {
+    const GameModel a = ReadSound(kModels + "/a/" + name);
+    const std::vector<std::vector<Point>> blender = ReadBlenderPlaces(kModels + "/" + name + ".blender");
+    ASSERT_EQ(blender.size(), a.animation.frames.size()) << name;
+    const double diagonal = BoundsDiagonal(a.animation);
+    double largest = 0.0;
+    for (std::size_t f = 0; f < blender.size(); ++f) {
+      std::vector<Point> game = PlacedVertices(a, f);
+      for (Point& p : game) p = GameToBlender(p);
+      largest = std::max(largest, NearestBothWays(game, blender[f]));
+    }
+    std::printf("%-14s Blender: placement %.2g\n", name, largest / diagonal);
+    EXPECT_LT(largest, 1e-5 * diagonal) << name;
+  }
+}
+
+// Blender turns its bones to point along their own Y axis when it imports them, and writes them
+// back so: the bones' axes change, the character does not.
+TEST(RoadBack, BlendersOwnExportOfTheGlbComesBackAsTheSameCharacter) {
+  if (!ROAD_BACK_WITH_BLENDER) GTEST_SKIP() << "no blender";
+  for (const char* name : kCharacters) ExpectSameCharacter(name, "c", 1e-4, false);
+}
+
+}  // namespace
+}  // namespace inspect
