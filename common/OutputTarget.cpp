@@ -1,6 +1,7 @@
 #include "common/OutputTarget.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -84,4 +85,14 @@ int FindOutputTarget(const std::string& path, OutputTarget& target) {
   }
   if (!S_ISLNK(own.st_mode)) return ENOENT;
   return FindDanglingTarget(path, target.path);
+}
+
+int CheckOutputWritable(const std::string& path) {
+  OutputTarget target;
+  if (int error = FindOutputTarget(path, target); error != 0) return error;
+  if (target.kind == OutputKind::kWriteDirect) return 0;  // opened as it is, when it is written
+  // A replaced file is made beside its target and renamed: its folder must take new files.
+  std::filesystem::path folder = std::filesystem::path(target.path).parent_path();
+  if (folder.empty()) folder = ".";
+  return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : LastError();
 }

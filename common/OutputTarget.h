@@ -24,3 +24,9 @@ struct OutputTarget {
 // Finds the target of path; 0, or the errno value that says why it cannot be written
 // (EISDIR for a directory, ELOOP for a circle of links).
 int FindOutputTarget(const std::string& path, OutputTarget& target);
+
+// Whether a file could be written at path, found without writing anything, so that a long run
+// can be refused before its work rather than at its end: 0, or the errno value the writing
+// would fail with (EISDIR for a directory, ENOENT for a missing folder, EACCES for a folder
+// that may not be written in).
+int CheckOutputWritable(const std::string& path);

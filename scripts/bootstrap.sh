@@ -24,6 +24,7 @@ packages=(
   dpkg-dev
   file
   groff-base
+  libcli11-dev
 )
 
 # Node.js and npm build the viewer page and run the browser and glTF tests. A machine that

@@ -1,6 +1,7 @@
 #include "AppOptions.h"
 
 #include "OptionChecks.h"
+#include "common/CommandLine.h"
 
 namespace {
 
@@ -19,89 +20,83 @@ std::vector<std::string> SplitNames(const std::string& list) {
 
 bool IsRelease(const std::string& text) { return text == "7" || text == "6" || text == "5.1"; }
 
-// Stores the value of an option that takes one; answers false when it is not a known option.
-bool StoreValue(const std::string& option, const std::string& value, AppOptions* options, std::string* mistake) {
-  if (option == "--start") {
-    options->startFrame = value;
-  } else if (option == "--end") {
-    options->endFrame = value;
-  } else if (option == "--frame-rate") {
-    options->frameRate = value;
-  } else if (option == "--sample-rate") {
-    options->sampleRate = value;
-  } else if (option == "--selected") {
-    options->selected = SplitNames(value);
-    if (options->selected.empty()) *mistake = "--selected needs at least one node name";
-  } else if (option == "--animation") {
-    options->animation = value;
-    if (value.empty()) *mistake = "--animation needs a name or an index";
-  } else if (option == "--release") {
-    options->release = value;
-    if (!IsRelease(value)) *mistake = "--release must be 7, 6 or 5.1, not \"" + value + "\"";
-  } else {
-    return false;
-  }
-  return true;
+// The texts given to options that take one; checked after the reading, so that the first
+// mistake named is the same whatever order the options come in.
+struct OptionTexts {
+  std::optional<std::string> selected;
+  std::optional<std::string> animation;
+};
+
+// An option whose text is kept as given, and whose absence is told apart from an empty text.
+void DeclareText(CLI::App& app, const std::string& name, std::optional<std::string>* text) {
+  app.add_option_function<std::string>(name, [text](const std::string& value) { *text = value; });
 }
 
-bool TakesValue(const std::string& option) {
-  AppOptions scratch;
-  std::string ignored;
-  return StoreValue(option, "0", &scratch, &ignored);
+void Declare(CLI::App& app, AppOptions* options, OptionTexts* texts, bool* list, std::vector<std::string>* files) {
+  DeclareText(app, "--start", &options->startFrame);
+  DeclareText(app, "--end", &options->endFrame);
+  DeclareText(app, "--frame-rate", &options->frameRate);
+  DeclareText(app, "--sample-rate", &options->sampleRate);
+  DeclareText(app, "--selected", &texts->selected);
+  DeclareText(app, "--animation", &texts->animation);
+  app.add_option("--release", options->release);
+  app.add_flag("--list", *list);
+  app.add_option("files", *files);
+}
+
+// What is wrong with the values given to the options that take names; "" when nothing is.
+std::string CheckNamedValues(const OptionTexts& texts, AppOptions* options) {
+  if (texts.selected) {
+    options->selected = SplitNames(*texts.selected);
+    if (options->selected.empty()) return "--selected needs at least one node name";
+  }
+  if (texts.animation) {
+    options->animation = *texts.animation;
+    if (texts.animation->empty()) return "--animation needs a name or an index";
+  }
+  if (!IsRelease(options->release)) return "--release must be 7, 6 or 5.1, not \"" + options->release + "\"";
+  return "";
+}
+
+// The files named, in the places the request puts them; "" when they fit it.
+std::string PlaceFiles(const std::vector<std::string>& files, bool list, AppOptions* options) {
+  if (list) {
+    if (files.size() != 1) return "--list takes one scene file";
+    options->scenePath = files[0];
+    return "";
+  }
+  if (files.size() != 2) return files.size() < 2 ? "a scene file and an output file are needed" : "too many file names";
+  options->scenePath = files[0];
+  options->outputPath = files[1];
+  return OutputPathMistake(options->outputPath);
 }
 
 }  // namespace
 
 ParsedCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments) {
   ParsedCommandLine parsed;
-  // Asking for help or the version is answered whatever else the line holds.
-  for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h") {
+  CommandLine line("brantwick");
+  OptionTexts texts;
+  bool list = false;
+  std::vector<std::string> files;
+  Declare(line.Options(), &parsed.options, &texts, &list, &files);
+  switch (line.Read(arguments)) {
+    case CommandLineRequest::kHelp:
       parsed.request = AppRequest::kHelp;
       return parsed;
-    }
-    if (argument == "--version") {
+    case CommandLineRequest::kVersion:
       parsed.request = AppRequest::kVersion;
       return parsed;
-    }
+    case CommandLineRequest::kMistake:
+      parsed.mistake = line.Mistake();
+      return parsed;
+    case CommandLineRequest::kRun:
+      break;
   }
-  std::vector<std::string> positional;
-  bool list = false;
-  for (std::size_t i = 0; i < arguments.size() && parsed.mistake.empty(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--list") {
-      list = true;
-      continue;
-    }
-    if (argument.size() > 1 && argument[0] == '-') {
-      if (!TakesValue(argument)) {
-        parsed.mistake = "unknown option " + argument;
-      } else if (i + 1 >= arguments.size()) {
-        parsed.mistake = argument + " needs a value";
-      } else {
-        StoreValue(argument, arguments[++i], &parsed.options, &parsed.mistake);
-      }
-      continue;
-    }
-    positional.push_back(argument);
-  }
-  if (list) {
-    if (parsed.mistake.empty() && positional.size() != 1) parsed.mistake = "--list takes one scene file";
-    if (parsed.mistake.empty()) {
-      parsed.options.scenePath = positional[0];
-      parsed.request = AppRequest::kList;
-    }
-    return parsed;
-  }
-  if (parsed.mistake.empty() && positional.size() != 2) {
-    parsed.mistake = positional.size() < 2 ? "a scene file and an output file are needed" : "too many file names";
-  }
-  if (parsed.mistake.empty()) parsed.mistake = CheckTypedValues(parsed.options);
-  if (parsed.mistake.empty()) {
-    parsed.options.scenePath = positional[0];
-    parsed.options.outputPath = positional[1];
-    parsed.request = AppRequest::kExport;
-  }
+  parsed.mistake = CheckNamedValues(texts, &parsed.options);
+  if (parsed.mistake.empty()) parsed.mistake = PlaceFiles(files, list, &parsed.options);
+  if (parsed.mistake.empty() && !list) parsed.mistake = CheckTypedValues(parsed.options);
+  if (parsed.mistake.empty()) parsed.request = list ? AppRequest::kList : AppRequest::kExport;
   return parsed;
 }
 
@@ -126,9 +121,15 @@ const char* UsageText() {
          "  --help                  show this text\n"
          "  --version               show the version\n"
          "\n"
-         "Values are given to the plug-in's options dialog as if typed: frames are whole\n"
-         "numbers, rates positive numbers, and the end is not before the start. Frame 0 is the\n"
-         "bind pose. Ctrl-C cancels the export: nothing is written and the status is 130.\n";
+         "An option's value follows it as --option VALUE or --option=VALUE; given twice, the\n"
+         "last counts. Values are given to the plug-in's options dialog as if typed: frames are\n"
+         "whole numbers, rates positive numbers, and the end is not before the start. Frame 0 is\n"
+         "the bind pose. A file name after -- is never read as an option.\n"
+         "\n"
+         "Exit status: 0 when the file was written, 1 when the export failed, 2 on a mistake in\n"
+         "the command line, 130 when Ctrl-C cancelled the export (nothing is written).\n";
 }
 
-const char* VersionText() { return "brantwick 1.0 (assimp scene host for the Brantwick plug-in)\n"; }
+std::string VersionText() {
+  return VersionLine("brantwick", "assimp scene host for the Brantwick plug-in");
+}

@@ -36,4 +36,4 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments);
 
 const char* UsageText();
-const char* VersionText();
+std::string VersionText();

@@ -16,19 +16,17 @@
 #include "SceneImport.h"
 #include "SceneList.h"
 #include "TerminalBackend.h"
+#include "common/CommandLine.h"
+#include "common/OutputTarget.h"
 
 namespace {
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "brantwick: %s\n", message.c_str());
-  return kExitFailed;
-}
+constexpr const char* kProgram = "brantwick";
+
+int Fail(const std::string& message) { return ReportFailure(kProgram, message); }
 
 // A mistake on the command line: the user is pointed at the help.
-int FailOnMistake(const std::string& mistake) {
-  std::fprintf(stderr, "brantwick: %s\nTry 'brantwick --help'.\n", mistake.c_str());
-  return kExitFailed;
-}
+int FailOnMistake(const std::string& mistake) { return ReportMisuse(kProgram, mistake); }
 
 // The frames typed must make a range with the scene's own frames for those left out.
 std::string CheckRangeAgainstScene(const AppOptions& options, const ImportedScene& imported) {
@@ -122,15 +120,23 @@ void SayAssumptions(const AppOptions& options, const ImportedScene& imported, st
   }
 }
 
+// The output is checked before the scene is read, so that a long export does not fail at its end.
+bool CheckOutput(const std::string& path, std::string* error) {
+  const int cause = CheckOutputWritable(path);
+  if (cause != 0) *error = path + ": cannot be written: " + std::strerror(cause);
+  return cause == 0;
+}
+
 // The scene with one clip, exported to options.outputPath.
 int ExportClip(const AppOptions& options, const std::string& animation, std::set<std::string>* said, bool* written) {
   *written = false;
+  std::string error;
+  if (!CheckOutput(options.outputPath, &error)) return Fail(error);
   ImportResult result = ImportScene(options.scenePath, animation);
   if (!result.imported) return Fail(result.error);
   SayAssumptions(options, *result.imported, said);
   std::string mistake = CheckRangeAgainstScene(options, *result.imported);
   if (!mistake.empty()) return FailOnMistake(mistake);
-  std::string error;
   if (!SelectNodes(*result.imported, options, &error)) return Fail(error);
   return Export(options, result.imported.get(), written);
 }
@@ -138,6 +144,9 @@ int ExportClip(const AppOptions& options, const std::string& animation, std::set
 // Every clip to a file of its own, each listed on standard output once written. The first
 // failure or cancel stops the run; the files already completed stay.
 int ExportEveryClip(const AppOptions& options) {
+  // Each clip's file is checked again before its own export; this finds a folder at fault.
+  std::string error;
+  if (!CheckOutput(ClipOutputPaths(options.outputPath, {"clip"}).front(), &error)) return Fail(error);
   ImportResult first = ImportScene(options.scenePath, "");
   if (!first.imported) return Fail(first.error);
   const std::vector<std::string> clips = first.imported->animationNames;
@@ -175,7 +184,7 @@ int RunBrantwick(const std::vector<std::string>& arguments) {
     return kExitWritten;
   }
   if (parsed.request == AppRequest::kVersion) {
-    std::fputs(VersionText(), stdout);
+    std::fputs(VersionText().c_str(), stdout);
     return kExitWritten;
   }
   if (parsed.request == AppRequest::kMistake) return FailOnMistake(parsed.mistake);

@@ -19,6 +19,7 @@ inline void PrintTo(AppRequest request, std::ostream* out) {
 }
 #include "ChildProcess.h"
 #include "ClipFileNames.h"
+#include "common/CommandLine.h"
 #include "PluginLibrary.h"
 #include "PluginLocation.h"
 #include "ProgressLine.h"
@@ -87,11 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"UnknownRelease", {"a", "b", "--release", "8"}, AppRequest::kMistake,
                         "--release must be 7, 6 or 5.1, not \"8\""},
         CommandLineCase{"EmptySelection", {"a", "b", "--selected", ",,"}, AppRequest::kMistake,
-                        "--selected needs at least one node name"}),
+                        "--selected needs at least one node name"},
+        CommandLineCase{"ValueAfterAnEqualsSign", {"a", "b", "--animation=Walk", "--end=-2"}, AppRequest::kExport, ""},
+        CommandLineCase{"EmptyValueAfterAnEqualsSign", {"a", "b", "--animation=", "c"}, AppRequest::kMistake,
+                        "--animation needs a name or an index"},
+        CommandLineCase{"ValueMissingBeforeTheEndOfOptions", {"a", "--end", "--", "b"}, AppRequest::kMistake,
+                        "--end needs a value"},
+        CommandLineCase{"FlagGivenAValue", {"--list=yes", "a"}, AppRequest::kMistake, "--list takes no value"},
+        CommandLineCase{"UnknownOptionWithAValue", {"a", "b", "--fast=1"}, AppRequest::kMistake,
+                        "unknown option --fast=1"},
+        CommandLineCase{"HelpAfterTheEndOfOptionsIsAFileName", {"a", "--", "--help"}, AppRequest::kMistake,
+                        "will not write \"--help\": a path beginning with \"-\" is taken for an option; "
+                        "write ./--help for a file of that name"},
+        CommandLineCase{"OutputNamedDash", {"a", "-"}, AppRequest::kMistake,
+                        "will not write \"-\": a path beginning with \"-\" is taken for an option; "
+                        "write ./- for a file of that name"},
+        CommandLineCase{"SceneAfterTheEndOfOptions", {"--", "-a.fbx", "b"}, AppRequest::kExport, ""}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
-TEST(CommandLine, KeepsTheTextOfEachOptionAsTyped) {
-  ParsedCommandLine parsed = ParseAppCommandLine({"s.x", "o.skl", "--start", "+12", "--frame-rate", "25.5",
+TEST(CommandLine, KeepsTheTextOfEachOptionAsTypedAndTheLastOfARepeatedOne) {
+  ParsedCommandLine parsed = ParseAppCommandLine({"s.x", "o.skl", "--start", "3", "--start=+12", "--frame-rate", "25.5",
                                                   "--selected", "Hips,,Head", "--animation", "2"});
   ASSERT_EQ(parsed.request, AppRequest::kExport);
   EXPECT_EQ(parsed.options.startFrame, std::optional<std::string>("+12"));
@@ -102,87 +118,103 @@ TEST(CommandLine, KeepsTheTextOfEachOptionAsTyped) {
   EXPECT_EQ(parsed.options.release, "7");
 }
 
-TEST_F(BrantwickCommand, HelpAndVersionGoToStandardOutput) {
-  ChildResult help = Run({"--help"});
-  EXPECT_EQ(help.exitStatus, 0);
-  EXPECT_EQ(help.out, UsageText());
-  EXPECT_EQ(help.err, "");
-  ChildResult version = Run({"--version"});
-  EXPECT_EQ(version.exitStatus, 0);
-  EXPECT_EQ(version.out, VersionText());
-}
-
-struct FailureCase {
+struct CommandCase {
   const char* name;
   std::vector<std::string> arguments;  // "OUT" at the start stands for the scratch folder
-  std::string message;                 // the end of standard error
+  int status;
+  std::string out;
+  std::string err;  // "OUT" likewise
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
 
-class BrantwickFailure : public BrantwickCommand, public ::testing::WithParamInterface<FailureCase> {};
+class BrantwickRun : public BrantwickCommand, public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(BrantwickFailure, ExitsWithStatusOneAndAMessageNamingTheFile) {
+void ReplaceOut(const std::string& folder, std::string* text) {
+  for (std::string::size_type at = text->find("OUT"); at != std::string::npos; at = text->find("OUT", at)) {
+    text->replace(at, 3, folder);
+    at += folder.size();
+  }
+}
+
+// Runs that write nothing: the information asked for, or the mistake with its status.
+TEST_P(BrantwickRun, AnswersWithItsStatusAndMessagesAndWritesNothing) {
   std::vector<std::string> arguments = GetParam().arguments;
   for (std::string& argument : arguments) {
     if (argument.rfind("OUT", 0) == 0) argument.replace(0, 3, scratch.Path());
   }
+  std::string err = GetParam().err;
+  ReplaceOut(scratch.Path(), &err);
   ChildResult run = Run(arguments);
-  EXPECT_EQ(run.exitStatus, 1);
-  std::string message = GetParam().message;
-  std::string::size_type at = message.find("OUT");
-  if (at != std::string::npos) message.replace(at, 3, scratch.Path());
-  ASSERT_GE(run.err.size(), message.size()) << run.err;
-  EXPECT_EQ(run.err.substr(run.err.size() - message.size()), message);
+  EXPECT_EQ(run.exitStatus, GetParam().status);
+  EXPECT_EQ(run.out, GetParam().out);
+  EXPECT_EQ(run.err, err);
   EXPECT_TRUE(scratch.FileNames().empty());
 }
 
+const std::string kTryHelp = "Try 'brantwick --help'.\n";
+const std::string kVersion = std::string("brantwick ") + ProjectVersion() + " (assimp scene host for the Brantwick plug-in)\n";
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BrantwickFailure,
+    Cases, BrantwickRun,
     ::testing::Values(
-        FailureCase{"NoArguments", {}, "brantwick: a scene file and an output file are needed\nTry 'brantwick --help'.\n"},
-        FailureCase{"MissingScene",
-                    {Data("no_such_scene.fbx"), "OUT/out.skl"},
+        CommandCase{"Help", {"--help"}, 0, UsageText(), ""},
+        CommandCase{"HelpAfterAMistake", {kEpileptic, "OUT/out.skl", "--bogus", "-h"}, 0, UsageText(), ""},
+        CommandCase{"Version", {"--version"}, 0, kVersion, ""},
+        CommandCase{"VersionAfterFiles", {kEpileptic, "OUT/out.skl", "--version"}, 0, kVersion, ""},
+        CommandCase{"UnknownOption", {kEpileptic, "OUT/out.skl", "--fast"}, 2, "",
+                    "brantwick: unknown option --fast\n" + kTryHelp},
+        CommandCase{"OptionWithoutItsValue", {kEpileptic, "OUT/out.skl", "--animation"}, 2, "",
+                    "brantwick: --animation needs a value\n" + kTryHelp},
+        CommandCase{"OutputLikeAnOption", {kEpileptic, "--", "-out.skl"}, 2, "",
+                    "brantwick: will not write \"-out.skl\": a path beginning with \"-\" is taken for an option; "
+                    "write ./-out.skl for a file of that name\n" + kTryHelp},
+        CommandCase{"NamedAnimationNotThere", {Model("X/Testwuson.X"), "OUT/out.skl", "--animation=Walk"}, 1, "",
+                    "brantwick: " + Model("X/Testwuson.X") +
+                        ": no animation \"Walk\" (it has 0 \"Wuson_Run\", 1 \"Wuson_Walk\", 2 \"Wuson_Bind\")\n"},
+        CommandCase{"NoArguments", {}, 2, "", "brantwick: a scene file and an output file are needed\n" + kTryHelp},
+        CommandCase{"MissingScene",
+                    {Data("no_such_scene.fbx"), "OUT/out.skl"}, 1, "",
                     "brantwick: " + Data("no_such_scene.fbx") + ": cannot be read: Unable to open file \"" +
                         Data("no_such_scene.fbx") + "\".\n"},
-        FailureCase{"UnreadableScene",
-                    {Data("not_a_scene.dae"), "OUT/out.skl"},
+        CommandCase{"UnreadableScene",
+                    {Data("not_a_scene.dae"), "OUT/out.skl"}, 1, "",
                     "brantwick: " + Data("not_a_scene.dae") + ": cannot be read: Unable to read file, malformed XML\n"},
-        FailureCase{"SceneWithoutNodes",
-                    {Data("no_nodes.gltf"), "OUT/out.skl"},
+        CommandCase{"SceneWithoutNodes",
+                    {Data("no_nodes.gltf"), "OUT/out.skl"}, 1, "",
                     "brantwick: " + Data("no_nodes.gltf") + ": the scene has no nodes\n"},
-        FailureCase{"SelectionNamesNoNode",
-                    {kEpileptic, "OUT/out.skl", "--selected", "B_Neck,B_Tail"},
+        CommandCase{"SelectionNamesNoNode",
+                    {kEpileptic, "OUT/out.skl", "--selected", "B_Neck,B_Tail"}, 1, "",
                     "brantwick: " + kEpileptic + ": no node named \"B_Tail\" to select\n"},
-        FailureCase{"UnknownAnimation",
-                    {kEpileptic, "OUT/out.skl", "--animation", "Dance"},
+        CommandCase{"UnknownAnimation",
+                    {kEpileptic, "OUT/out.skl", "--animation", "Dance"}, 1, "",
                     "brantwick: " + kEpileptic + ": no animation \"Dance\" (it has 0 \"Epileptisch\")\n"},
-        FailureCase{"StartInLetters", {kEpileptic, "OUT/out.skl", "--start", "abc"},
-                    "brantwick: --start must be a whole frame number, not \"abc\"\nTry 'brantwick --help'.\n"},
-        FailureCase{"EndWithAFraction", {kEpileptic, "OUT/out.skl", "--end", "2.5"},
-                    "brantwick: --end must be a whole frame number, not \"2.5\"\nTry 'brantwick --help'.\n"},
-        FailureCase{"EndBeyondWholeNumbers", {kEpileptic, "OUT/out.skl", "--end", "99999999999"},
-                    "brantwick: --end must be a whole frame number, not \"99999999999\"\nTry 'brantwick --help'.\n"},
-        FailureCase{"FrameRateInLetters", {kEpileptic, "OUT/out.skl", "--frame-rate", "abc"},
-                    "brantwick: --frame-rate must be a positive number, not \"abc\"\nTry 'brantwick --help'.\n"},
-        FailureCase{"FrameRateNegative", {kEpileptic, "OUT/out.skl", "--frame-rate", "-25"},
-                    "brantwick: --frame-rate must be a positive number, not \"-25\"\nTry 'brantwick --help'.\n"},
-        FailureCase{"SampleRateZero", {kEpileptic, "OUT/out.skl", "--sample-rate", "0"},
-                    "brantwick: --sample-rate must be a positive number, not \"0\"\nTry 'brantwick --help'.\n"},
-        FailureCase{"SampleRateInfinite", {kEpileptic, "OUT/out.skl", "--sample-rate", "inf"},
-                    "brantwick: --sample-rate must be a positive number, not \"inf\"\nTry 'brantwick --help'.\n"},
-        FailureCase{"EndBeforeTheScenesStart", {kEpileptic, "OUT/out.skl", "--end", "-5"},
-                    "brantwick: --end must be at least the start frame 1, not \"-5\"\nTry 'brantwick --help'.\n"},
-        FailureCase{"EndBeforeTheStartGiven", {kEpileptic, "OUT/out.skl", "--start", "30", "--end", "20"},
-                    "brantwick: --end must be at least the start frame 30, not \"20\"\nTry 'brantwick --help'.\n"},
-        FailureCase{"StartAfterTheScenesEnd", {kEpileptic, "OUT/out.skl", "--start", "500"},
-                    "brantwick: --start must be at most the end frame 100, not \"500\"\nTry 'brantwick --help'.\n"},
-        FailureCase{"SceneIsAFolder", {HOST_TEST_DATA, "OUT/out.skl"},
+        CommandCase{"StartInLetters", {kEpileptic, "OUT/out.skl", "--start", "abc"}, 2, "",
+                    "brantwick: --start must be a whole frame number, not \"abc\"\n" + kTryHelp},
+        CommandCase{"EndWithAFraction", {kEpileptic, "OUT/out.skl", "--end", "2.5"}, 2, "",
+                    "brantwick: --end must be a whole frame number, not \"2.5\"\n" + kTryHelp},
+        CommandCase{"EndBeyondWholeNumbers", {kEpileptic, "OUT/out.skl", "--end", "99999999999"}, 2, "",
+                    "brantwick: --end must be a whole frame number, not \"99999999999\"\n" + kTryHelp},
+        CommandCase{"FrameRateInLetters", {kEpileptic, "OUT/out.skl", "--frame-rate", "abc"}, 2, "",
+                    "brantwick: --frame-rate must be a positive number, not \"abc\"\n" + kTryHelp},
+        CommandCase{"FrameRateNegative", {kEpileptic, "OUT/out.skl", "--frame-rate", "-25"}, 2, "",
+                    "brantwick: --frame-rate must be a positive number, not \"-25\"\n" + kTryHelp},
+        CommandCase{"SampleRateZero", {kEpileptic, "OUT/out.skl", "--sample-rate", "0"}, 2, "",
+                    "brantwick: --sample-rate must be a positive number, not \"0\"\n" + kTryHelp},
+        CommandCase{"SampleRateInfinite", {kEpileptic, "OUT/out.skl", "--sample-rate", "inf"}, 2, "",
+                    "brantwick: --sample-rate must be a positive number, not \"inf\"\n" + kTryHelp},
+        CommandCase{"EndBeforeTheScenesStart", {kEpileptic, "OUT/out.skl", "--end", "-5"}, 2, "",
+                    "brantwick: --end must be at least the start frame 1, not \"-5\"\n" + kTryHelp},
+        CommandCase{"EndBeforeTheStartGiven", {kEpileptic, "OUT/out.skl", "--start", "30", "--end", "20"}, 2, "",
+                    "brantwick: --end must be at least the start frame 30, not \"20\"\n" + kTryHelp},
+        CommandCase{"StartAfterTheScenesEnd", {kEpileptic, "OUT/out.skl", "--start", "500"}, 2, "",
+                    "brantwick: --start must be at most the end frame 100, not \"500\"\n" + kTryHelp},
+        CommandCase{"SceneIsAFolder", {HOST_TEST_DATA, "OUT/out.skl"}, 1, "",
                     "brantwick: " + std::string(HOST_TEST_DATA) + ": is a directory\n"},
-        FailureCase{"OutputFolderMissing",
-                    {kEpileptic, "OUT/missing/out.skl"},
+        CommandCase{"OutputFolderMissing",
+                    {kEpileptic, "OUT/missing/out.skl"}, 1, "",
                     "brantwick: OUT/missing/out.skl: cannot be written: No such file or directory\n"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BrantwickCommand, OptionsAreTypedIntoTheDialogAndUnsetOnesKeepItsDefaults) {
   struct Typed {

@@ -1,0 +1,66 @@
+// The one way the project's commands read their command lines, on top of CLI11: --help and
+// --version are answered wherever they stand (a run that asks for help must never write a
+// file named --help); an option's value follows it as --opt=value or --opt value, and the last
+// of a repeated option wins; a mistake is said on standard error as "PROGRAM: message" with
+// "Try 'PROGRAM --help'." below and status 2; any other failure is "PROGRAM: message" with
+// status 1.
+//
+// A command declares its options and positional arguments on Options() with CLI11's own calls
+// and then lets Handle() deal with everything but a run:
+//
+//   CommandLine line("quarnel-info");
+//   line.Options().add_flag("--check", options.check);
+//   line.Options().add_option("BASENAME", names);
+//   if (std::optional<int> status = line.Handle(arguments, kUsage, VersionLine("quarnel-info")))
+//     return *status;
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+constexpr int kExitFailure = 1;
+constexpr int kExitMisuse = 2;
+
+enum class CommandLineRequest { kRun, kHelp, kVersion, kMistake };
+
+class CommandLine {
+ public:
+  explicit CommandLine(std::string program);
+
+  // Where the command declares what it takes.
+  CLI::App& Options() { return app_; }
+
+  // Reads the arguments (the program's own name left out) into what Options() declared.
+  // kMistake leaves Mistake() saying what is wrong.
+  CommandLineRequest Read(const std::vector<std::string>& arguments);
+  const std::string& Mistake() const { return mistake_; }
+
+  // Reads the arguments and answers the requests that end the run here: the usage on standard
+  // output (status 0), the version likewise, a mistake as ReportMisuse does. No status: run.
+  std::optional<int> Handle(const std::vector<std::string>& arguments, const std::string& usage,
+                            const std::string& version);
+
+  const std::string& Program() const { return program_; }
+
+ private:
+  std::string program_;
+  CLI::App app_;
+  std::string mistake_;
+};
+
+// "PROGRAM: message" and "Try 'PROGRAM --help'." on standard error; answers kExitMisuse.
+int ReportMisuse(const std::string& program, const std::string& message);
+
+// "PROGRAM: message" on standard error; answers kExitFailure.
+int ReportFailure(const std::string& program, const std::string& message);
+
+// The version of the project every command is built from, and the line --version prints:
+// "PROGRAM VERSION", then what the command is when about is given.
+const char* ProjectVersion();
+std::string VersionLine(const std::string& program, const std::string& about = "");
+
+// An output path that begins with "-" is most likely an option mistyped, and one named "-"
+// would not mean standard output here: "" when path may be written, else the mistake.
+std::string OutputPathMistake(const std::string& path);
