@@ -237,20 +237,24 @@ void AddSampler(tinygltf::Animation& animation, int input, int output, int node,
   animation.channels.push_back(channel);
 }
 
-// Key k at k / framesPerSecond seconds; one rotation and one translation channel per keyed joint,
-// and a scale channel for a joint that is not at scale 1 (the weightless joint): an editor that
-// keeps no scale in a bone's rest (Blender) still has it in the keys it writes back.
-void AddAnimation(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygltf::Model& document) {
+// One animation per clip, named after it. Key k at k / framesPerSecond seconds; one rotation
+// and one translation channel per keyed joint, and a scale channel for a joint that is not at
+// scale 1 (the weightless joint): an editor that keeps no scale in a bone's rest (Blender) still
+// has it in the keys it writes back.
+void AddAnimation(const GltfSkinnedScene& scene, std::size_t clip, BufferWriter& buffers, tinygltf::Model& document) {
   std::vector<float> times;
-  for (std::size_t k = 0; k < scene.frameCount; ++k) times.push_back(static_cast<float>(k / double(scene.framesPerSecond)));
+  for (std::size_t k = 0; k < scene.clips[clip].frameCount; ++k) {
+    times.push_back(static_cast<float>(k / double(scene.framesPerSecond)));
+  }
   tinygltf::Animation animation;
-  animation.name = scene.name;
+  animation.name = scene.clips[clip].name;
   int input = -1;
   for (std::size_t j = 0; j < scene.joints.size(); ++j) {
-    if (scene.joints[j].keys.empty()) continue;
+    if (clip >= scene.joints[j].keys.size() || scene.joints[j].keys[clip].empty()) continue;
+    const std::vector<GltfNodePose>& keys = scene.joints[j].keys[clip];
     if (input < 0) input = buffers.AddFloatsWithRange(times, TINYGLTF_TYPE_SCALAR, 0);
     std::vector<float> rotations, translations;
-    for (const GltfNodePose& key : scene.joints[j].keys) AppendPose(key, rotations, translations);
+    for (const GltfNodePose& key : keys) AppendPose(key, rotations, translations);
     const int node = static_cast<int>(j);
     AddSampler(animation, input,
                buffers.AddAccessor(rotations, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 0), node, "rotation");
@@ -258,7 +262,7 @@ void AddAnimation(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygltf
                buffers.AddAccessor(translations, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 0), node,
                "translation");
     if (scene.joints[j].scale != 1.0f) {
-      const std::vector<float> scales(3 * scene.joints[j].keys.size(), scene.joints[j].scale);
+      const std::vector<float> scales(3 * keys.size(), scene.joints[j].scale);
       AddSampler(animation, input, buffers.AddAccessor(scales, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 0),
                  node, "scale");
     }
@@ -281,7 +285,7 @@ tinygltf::Model GltfDocumentFromScene(const GltfSkinnedScene& scene) {
     AddSkinnedMesh(scene, buffers, document);
     root.nodes.push_back(static_cast<int>(document.nodes.size() - 1));
   }
-  AddAnimation(scene, buffers, document);
+  for (std::size_t clip = 0; clip < scene.clips.size(); ++clip) AddAnimation(scene, clip, buffers, document);
   buffers.Finish();
   if (document.buffers[0].data.empty()) document.buffers.clear();
   document.scenes.push_back(std::move(root));

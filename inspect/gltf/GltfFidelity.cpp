@@ -51,19 +51,39 @@ void ForEachExportedVertex(const Mesh& mesh, const GltfSkinnedScene& scene, Visi
 
 }  // namespace
 
-double BoundsDiagonal(const Animation& animation) {
-  if (animation.frames.empty()) return 0.0;
+namespace {
+
+struct Box {
   GltfPoint low{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                 std::numeric_limits<double>::max()};
   GltfPoint high{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest(),
                  std::numeric_limits<double>::lowest()};
-  for (const AnimationFrame& frame : animation.frames) {
-    low = {std::min<double>(low.x, frame.bounds.min.x), std::min<double>(low.y, frame.bounds.min.y),
-           std::min<double>(low.z, frame.bounds.min.z)};
-    high = {std::max<double>(high.x, frame.bounds.max.x), std::max<double>(high.y, frame.bounds.max.y),
-            std::max<double>(high.z, frame.bounds.max.z)};
+  bool empty = true;
+
+  void Add(const FrameBounds& bounds) {
+    low = {std::min<double>(low.x, bounds.min.x), std::min<double>(low.y, bounds.min.y),
+           std::min<double>(low.z, bounds.min.z)};
+    high = {std::max<double>(high.x, bounds.max.x), std::max<double>(high.y, bounds.max.y),
+            std::max<double>(high.z, bounds.max.z)};
+    empty = false;
   }
-  return Distance(low, high);
+  double Diagonal() const { return empty ? 0.0 : Distance(low, high); }
+};
+
+}  // namespace
+
+double BoundsDiagonal(const Animation& animation) {
+  Box box;
+  for (const AnimationFrame& frame : animation.frames) box.Add(frame.bounds);
+  return box.Diagonal();
+}
+
+double BoundsDiagonal(const std::vector<GltfClipSource>& clips) {
+  Box box;
+  for (const GltfClipSource& clip : clips) {
+    for (const AnimationFrame& frame : clip.animation->frames) box.Add(frame.bounds);
+  }
+  return box.Diagonal();
 }
 
 double LargestWeightDisagreement(const Mesh& mesh, const std::vector<GltfAffine>& boneWorld) {
@@ -77,24 +97,28 @@ double LargestWeightDisagreement(const Mesh& mesh, const std::vector<GltfAffine>
 
 double ShareOfDiagonal(double distance, double diagonal) { return diagonal > 0.0 ? distance / diagonal : 0.0; }
 
-GltfFidelity MeasureGltfFidelity(const GameModel& model, const GltfSkinnedScene& scene) {
+GltfFidelity MeasureGltfFidelity(const GltfSource& source, const GltfSkinnedScene& scene) {
   GltfFidelity fidelity;
-  fidelity.boundsDiagonal = BoundsDiagonal(model.animation);
+  fidelity.boundsDiagonal = BoundsDiagonal(source.clips);
   fidelity.weightDisagreement =
-      LargestWeightDisagreement(model.mesh, JointWorldTransforms(scene.joints, JointRestPoses(scene.joints)));
+      LargestWeightDisagreement(*source.mesh, JointWorldTransforms(scene.joints, JointRestPoses(scene.joints)));
 
-  for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
-    const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, model.animation.frames[f]);
-    const std::vector<GltfAffine> matrices =
-        SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, f)));
-    ForEachExportedVertex(model.mesh, scene, [&](const MeshVertex& vertex, const GltfVertex& exported) {
-      const double distance =
-          Distance(ToPoint(ToGltfAxes(scene.axes, PlaceVertex(vertex, poses))), SkinnedGltfPosition(exported, matrices));
-      if (distance > fidelity.largestDistance) {
-        fidelity.largestDistance = distance;
-        fidelity.largestDistanceFrame = f;
-      }
-    });
+  for (std::size_t c = 0; c < source.clips.size(); ++c) {
+    GltfFidelity::Clip& measured = fidelity.clips.emplace_back();
+    const Animation& animation = *source.clips[c].animation;
+    for (std::size_t f = 0; f < animation.frames.size(); ++f) {
+      const std::vector<ModelPose> poses = ComposeModelPoses(*source.skeleton, animation.frames[f]);
+      const std::vector<GltfAffine> matrices =
+          SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, c, f)));
+      ForEachExportedVertex(*source.mesh, scene, [&](const MeshVertex& vertex, const GltfVertex& exported) {
+        const double distance = Distance(ToPoint(ToGltfAxes(scene.axes, PlaceVertex(vertex, poses))),
+                                         SkinnedGltfPosition(exported, matrices));
+        if (distance > measured.largestDistance) {
+          measured.largestDistance = distance;
+          measured.largestDistanceFrame = f;
+        }
+      });
+    }
   }
   return fidelity;
 }

@@ -8,6 +8,7 @@
 
 #include "GameFiles.h"
 #include "GltfAffine.h"
+#include "GltfSceneBuilder.h"
 #include "GltfSkinnedScene.h"
 
 namespace inspect {
@@ -19,10 +20,13 @@ struct GltfFidelity {
   // The largest distance, at rest, between the place one weight gives its vertex and the
   // vertex's rest position.
   double weightDisagreement = 0.0;
-  // The largest distance, over every frame and vertex, between the .glb's skinning of the
-  // vertex and the game's placement.
-  double largestDistance = 0.0;
-  std::size_t largestDistanceFrame = 0;
+  // Per clip: the largest distance, over every frame and vertex, between the .glb's skinning of
+  // the vertex and the game's placement, and the frame it is in.
+  struct Clip {
+    double largestDistance = 0.0;
+    std::size_t largestDistanceFrame = 0;
+  };
+  std::vector<Clip> clips;
 };
 
 // The diagonal of the box that holds the stored bounds of every frame.
@@ -34,8 +38,11 @@ double BoundsDiagonal(const Animation& animation);
 // weights.
 double LargestWeightDisagreement(const Mesh& mesh, const std::vector<GltfAffine>& boneWorld);
 
-// scene must be what BuildGltfSkinnedScene made of model.
-GltfFidelity MeasureGltfFidelity(const GameModel& model, const GltfSkinnedScene& scene);
+// The diagonal of the box that holds the stored bounds of every frame of every clip.
+double BoundsDiagonal(const std::vector<GltfClipSource>& clips);
+
+// scene must be what BuildGltfSkinnedScene made of source.
+GltfFidelity MeasureGltfFidelity(const GltfSource& source, const GltfSkinnedScene& scene);
 
 // A distance as a share of the diagonal; 0 for a model that fills no space at all.
 double ShareOfDiagonal(double distance, double diagonal);

@@ -59,14 +59,18 @@ JointTree JointTreeOf(const Skeleton& skeleton) {
   return tree;
 }
 
-std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree& tree, const Animation& animation) {
+std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree& tree,
+                                       const std::vector<const Animation*>& clips) {
   std::vector<GltfJoint> joints(skeleton.bones.size());
   for (std::size_t b = 0; b < joints.size(); ++b) {
     GltfJoint& joint = joints[b];
     joint.name = skeleton.bones[b].name;
     joint.parent = tree.parents[b];
-    joint.keys.reserve(animation.frames.size());
-    for (const AnimationFrame& frame : animation.frames) joint.keys.push_back(GltfPoseFromBonePose(frame.poses[b]));
+    for (const Animation* animation : clips) {
+      std::vector<GltfNodePose>& keys = joint.keys.emplace_back();
+      keys.reserve(animation->frames.size());
+      for (const AnimationFrame& frame : animation->frames) keys.push_back(GltfPoseFromBonePose(frame.poses[b]));
+    }
   }
   return joints;
 }
@@ -105,7 +109,9 @@ void TurnTopJointsInto(GltfAxes axes, std::vector<GltfJoint>& joints) {
   for (GltfJoint& joint : joints) {
     if (joint.parent >= 0) continue;
     joint.rest = TurnedPose(turn, turnRotation, joint.rest);
-    for (GltfNodePose& key : joint.keys) key = TurnedPose(turn, turnRotation, key);
+    for (std::vector<GltfNodePose>& clip : joint.keys) {
+      for (GltfNodePose& key : clip) key = TurnedPose(turn, turnRotation, key);
+    }
   }
 }
 
@@ -143,7 +149,10 @@ GltfJoint WeightlessJoint(const std::vector<GltfJoint>& bones) {
   const GltfJoint& parent = bones[static_cast<std::size_t>(top)];
   joint.parent = top;
   joint.rest = BackToOrigin(parent.rest);
-  for (const GltfNodePose& key : parent.keys) joint.keys.push_back(BackToOrigin(key));
+  for (const std::vector<GltfNodePose>& clip : parent.keys) {
+    std::vector<GltfNodePose>& keys = joint.keys.emplace_back();
+    for (const GltfNodePose& key : clip) keys.push_back(BackToOrigin(key));
+  }
   return joint;
 }
 

@@ -31,9 +31,10 @@ struct JointTree {
 };
 JointTree JointTreeOf(const Skeleton& skeleton);
 
-// One joint per bone with the tree's parents, keyed in every frame in the game's axes. The
-// frames must each hold a pose per bone. The rest poses are set afterwards.
-std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree& tree, const Animation& animation);
+// One joint per bone with the tree's parents, keyed in every frame of every clip in the game's
+// axes. The frames must each hold a pose per bone. The rest poses are set afterwards.
+std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree& tree,
+                                       const std::vector<const Animation*>& clips);
 
 // Rest poses from bind transforms in the game's model space: each joint's relative to its parent's.
 void SetRestPosesFromBind(std::vector<GltfJoint>& joints, const std::vector<GltfAffine>& bindWorld);

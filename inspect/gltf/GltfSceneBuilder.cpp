@@ -16,13 +16,13 @@ namespace {
 // Joint numbers are written as unsigned 16-bit values, and the weightless joint may need one.
 constexpr std::size_t kMaxBones = std::numeric_limits<uint16_t>::max();
 
-std::string NegativeWeightProblem(const Mesh& mesh, const std::string& baseName) {
+std::string NegativeWeightProblem(const Mesh& mesh, const std::string& meshFile) {
   for (std::size_t s = 0; s < mesh.surfaces.size(); ++s) {
     const MeshSurface& surface = mesh.surfaces[s];
     for (std::size_t v = 0; v < surface.vertices.size(); ++v) {
       for (const MeshWeight& weight : surface.vertices[v].weights) {
         if (weight.weight < 0.0f) {
-          return baseName + ".mdm: vertex " + std::to_string(v) + " of surface " + std::to_string(s) +
+          return meshFile + ": vertex " + std::to_string(v) + " of surface " + std::to_string(s) +
                  " has a negative weight (" + std::to_string(weight.weight) + "), which glTF cannot carry";
         }
       }
@@ -31,13 +31,13 @@ std::string NegativeWeightProblem(const Mesh& mesh, const std::string& baseName)
   return {};
 }
 
-std::string InfluenceCountProblem(const Mesh& mesh, const std::string& baseName) {
+std::string InfluenceCountProblem(const Mesh& mesh, const std::string& meshFile) {
   for (std::size_t s = 0; s < mesh.surfaces.size(); ++s) {
     const MeshSurface& surface = mesh.surfaces[s];
     for (std::size_t v = 0; v < surface.vertices.size(); ++v) {
       const std::size_t weights = surface.vertices[v].weights.size();
       if (weights > kMostInfluences) {
-        return baseName + ".mdm: vertex " + std::to_string(v) + " of surface " + std::to_string(s) + " has " +
+        return meshFile + ": vertex " + std::to_string(v) + " of surface " + std::to_string(s) + " has " +
                std::to_string(weights) + " weights, more than the " + std::to_string(kMostInfluences) +
                " a .glb carries (--max-weights keeps the heaviest)";
       }
@@ -46,16 +46,19 @@ std::string InfluenceCountProblem(const Mesh& mesh, const std::string& baseName)
   return {};
 }
 
-std::string PoseCountProblem(const GameModel& model, const std::string& baseName) {
-  const std::size_t bones = model.skeleton.bones.size();
-  for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
-    if (model.animation.frames[f].poses.size() != bones) {
-      return baseName + ".mda: frame " + std::to_string(f) + " holds " +
-             std::to_string(model.animation.frames[f].poses.size()) + " poses for " + std::to_string(bones) +
-             " bones";
+std::string PoseCountProblem(const Animation& animation, std::size_t bones, const std::string& clipFile) {
+  for (std::size_t f = 0; f < animation.frames.size(); ++f) {
+    if (animation.frames[f].poses.size() != bones) {
+      return clipFile + ": frame " + std::to_string(f) + " holds " + std::to_string(animation.frames[f].poses.size()) +
+             " poses for " + std::to_string(bones) + " bones";
     }
   }
   return {};
+}
+
+std::string ClipProblem(const GltfClipSource& clip, std::size_t bones) {
+  if (clip.animation->frames.empty()) return clip.file + ": has no frames, and an animation needs one";
+  return PoseCountProblem(*clip.animation, bones, clip.file);
 }
 
 bool AllFinite(const float* values, std::size_t count) {
@@ -67,9 +70,12 @@ bool AllFinite(const float* values, std::size_t count) {
 
 std::string NonFiniteJointNumber(const GltfJoint& joint) {
   if (!AllFinite(joint.inverseBind, 16)) return "the inverse bind matrix of bone " + joint.name;
-  for (std::size_t k = 0; k < joint.keys.size(); ++k) {
-    if (!AllFinite(joint.keys[k].rotation, 4) || !AllFinite(joint.keys[k].translation, 3)) {
-      return "the pose of bone " + joint.name + " in frame " + std::to_string(k);
+  for (std::size_t c = 0; c < joint.keys.size(); ++c) {
+    for (std::size_t k = 0; k < joint.keys[c].size(); ++k) {
+      if (!AllFinite(joint.keys[c][k].rotation, 4) || !AllFinite(joint.keys[c][k].translation, 3)) {
+        return "the pose of bone " + joint.name + " in frame " + std::to_string(k) +
+               (joint.keys.size() > 1 ? " of clip " + std::to_string(c) : "");
+      }
     }
   }
   return {};
@@ -101,22 +107,36 @@ std::string FindNonFiniteGltfNumber(const GltfSkinnedScene& scene) {
   return {};
 }
 
-std::string FindGltfExportProblem(const GameModel& model, const std::string& baseName, std::size_t bindFrame,
-                                  std::size_t maxInfluences) {
-  const std::size_t frames = model.animation.frames.size();
-  if (frames == 0) return baseName + ".mda: has no frames, and the rest pose and the animation need one";
-  if (bindFrame >= frames) {
-    return baseName + ".mda: has no frame " + std::to_string(bindFrame) + " to take the rest pose from (frames 0 to " +
-           std::to_string(frames - 1) + ")";
+GltfSource SourceOfModel(const GameModel& model, const std::string& baseName, const std::string& clipName) {
+  GltfSource source;
+  source.skeleton = &model.skeleton;
+  source.mesh = &model.mesh;
+  source.skeletonFile = baseName + ".mds";
+  source.meshFile = baseName + ".mdm";
+  source.clips.push_back({clipName, baseName + ".mda", &model.animation});
+  return source;
+}
+
+std::string FindGltfExportProblem(const GltfSource& source, std::size_t bindFrame, std::size_t maxInfluences) {
+  if (!source.clips.empty()) {
+    const std::size_t frames = source.clips[0].animation->frames.size();
+    if (frames > 0 && bindFrame >= frames) {
+      return source.clips[0].file + ": has no frame " + std::to_string(bindFrame) +
+             " to take the rest pose from (frames 0 to " + std::to_string(frames - 1) + ")";
+    }
   }
-  if (model.skeleton.bones.size() > kMaxBones - 1) {
-    return baseName + ".mds: has " + std::to_string(model.skeleton.bones.size()) + " bones, more than the " +
+  const std::size_t bones = source.skeleton->bones.size();
+  if (bones > kMaxBones - 1) {
+    return source.skeletonFile + ": has " + std::to_string(bones) + " bones, more than the " +
            std::to_string(kMaxBones - 1) + " a .glb's joint numbers can hold";
   }
-  std::string problem = PoseCountProblem(model, baseName);
-  if (problem.empty()) problem = NegativeWeightProblem(model.mesh, baseName);
+  for (const GltfClipSource& clip : source.clips) {
+    const std::string problem = ClipProblem(clip, bones);
+    if (!problem.empty()) return problem;
+  }
+  std::string problem = NegativeWeightProblem(*source.mesh, source.meshFile);
   if (problem.empty() && (maxInfluences == 0 || maxInfluences > kMostInfluences)) {
-    problem = InfluenceCountProblem(model.mesh, baseName);
+    problem = InfluenceCountProblem(*source.mesh, source.meshFile);
   }
   return problem;
 }
@@ -127,20 +147,32 @@ namespace {
 // are floats, good to about 1e-7 of their size.
 constexpr double kBindPoseShare = 1e-6;
 
-// Sets every bone joint's rest pose (in the game's axes) and says where it came from.
-void SetRestPoses(const GameModel& model, const JointTree& tree, const GltfExportOptions& options,
+double BoundsDiagonalOfClips(const GltfSource& source) {
+  Animation all;
+  for (const GltfClipSource& clip : source.clips) {
+    for (const AnimationFrame& frame : clip.animation->frames) all.frames.push_back({{}, {}, frame.bounds});
+  }
+  return BoundsDiagonal(all);
+}
+
+// Sets every bone joint's rest pose (in the game's axes) and says where it came from. Without a
+// clip, nothing holds the parts of the skeleton in place but the bind pose itself: each part's
+// first bone stands at the origin.
+void SetRestPoses(const GltfSource& source, const JointTree& tree, const GltfExportOptions& options,
                   std::vector<GltfJoint>& joints, GltfSkinnedScene& scene) {
   const std::size_t frame = options.bindFrame.value_or(0);
-  const std::vector<GltfAffine> frameWorld = JointWorldTransforms(joints, JointPosesAt(joints, frame));
+  const bool hasFrame = !source.clips.empty();
+  const std::vector<GltfAffine> frameWorld =
+      hasFrame ? JointWorldTransforms(joints, JointPosesAt(joints, 0, frame)) : std::vector<GltfAffine>(joints.size());
   const bool frameIsBindPose =
-      options.bindFrame.has_value() ||
-      LargestWeightDisagreement(model.mesh, frameWorld) <= kBindPoseShare * BoundsDiagonal(model.animation);
+      hasFrame && (options.bindFrame.has_value() ||
+                   LargestWeightDisagreement(*source.mesh, frameWorld) <= kBindPoseShare * BoundsDiagonalOfClips(source));
   if (frameIsBindPose) {
-    for (GltfJoint& joint : joints) joint.rest = joint.keys[frame];
+    for (GltfJoint& joint : joints) joint.rest = joint.keys[0][frame];
     scene.restFrame = frame;
     return;
   }
-  const RecoveredBindPose bind = RecoverBindPose(model.mesh, tree.parents, tree.parentsFirst, frameWorld);
+  const RecoveredBindPose bind = RecoverBindPose(*source.mesh, tree.parents, tree.parentsFirst, frameWorld);
   SetRestPosesFromBind(joints, bind.boneWorld);
   scene.restRecovered = true;
   scene.tiedBones = bind.tiedBones;
@@ -148,21 +180,26 @@ void SetRestPoses(const GameModel& model, const JointTree& tree, const GltfExpor
 
 }  // namespace
 
-GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string& name, const GltfExportOptions& options) {
+GltfSkinnedScene BuildGltfSkinnedScene(const GltfSource& source, const std::string& name,
+                                       const GltfExportOptions& options) {
   GltfSkinnedScene scene;
   scene.name = name;
-  scene.frameCount = model.animation.frames.size();
+  std::vector<const Animation*> animations;
+  for (const GltfClipSource& clip : source.clips) {
+    scene.clips.push_back({clip.name, clip.animation->frames.size()});
+    animations.push_back(clip.animation);
+  }
   scene.framesPerSecond = options.framesPerSecond;
   scene.axes = options.axes;
-  const JointTree tree = JointTreeOf(model.skeleton);
-  scene.joints = BuildBoneJoints(model.skeleton, tree, model.animation);
-  SetRestPoses(model, tree, options, scene.joints, scene);
+  const JointTree tree = JointTreeOf(*source.skeleton);
+  scene.joints = BuildBoneJoints(*source.skeleton, tree, animations);
+  SetRestPoses(source, tree, options, scene.joints, scene);
   TurnTopJointsInto(options.axes, scene.joints);
 
   const std::vector<GltfAffine> restWorld = JointWorldTransforms(scene.joints, JointRestPoses(scene.joints));
   const uint16_t weightless = static_cast<uint16_t>(scene.joints.size());
   bool weightlessUsed = false;
-  for (const MeshSurface& surface : model.mesh.surfaces) {
+  for (const MeshSurface& surface : source.mesh->surfaces) {
     if (!HasGltfPrimitive(surface)) continue;
     GltfPrimitive primitive;
     primitive.surfaceId = surface.id;
@@ -188,6 +225,10 @@ GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string
   }
   SetInverseBindMatrices(scene.joints);
   return scene;
+}
+
+GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string& name, const GltfExportOptions& options) {
+  return BuildGltfSkinnedScene(SourceOfModel(model, name, name), name, options);
 }
 
 }  // namespace inspect

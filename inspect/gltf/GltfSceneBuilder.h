@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameFiles.h"
 #include "GltfAxes.h"
@@ -12,12 +13,29 @@
 
 namespace inspect {
 
-// What keeps a model the reader found sound from becoming a .glb, naming the file it is in;
-// empty when nothing does. baseName is the path the three files share.
-// Past kMostInfluences weights on one vertex, its primitive's every vertex would carry that
-// many joint and weight sets: refused, unless maxInfluences keeps fewer.
-std::string FindGltfExportProblem(const GameModel& model, const std::string& baseName, std::size_t bindFrame,
-                                  std::size_t maxInfluences = 0);
+// A character as the .glb carries it: one skeleton, one mesh and its clips, each clip one
+// animation. The files are named in messages.
+struct GltfClipSource {
+  std::string name;
+  std::string file;
+  const Animation* animation = nullptr;
+};
+
+struct GltfSource {
+  const Skeleton* skeleton = nullptr;
+  const Mesh* mesh = nullptr;
+  std::string skeletonFile;
+  std::string meshFile;
+  std::vector<GltfClipSource> clips;
+};
+
+// The three game files of one base name as a character with one clip, named after `clipName`.
+GltfSource SourceOfModel(const GameModel& model, const std::string& baseName, const std::string& clipName);
+
+// What keeps a character the reader found sound from becoming a .glb, naming the file it is in;
+// empty when nothing does. Past kMostInfluences weights on one vertex, its primitive's every
+// vertex would carry that many joint and weight sets: refused, unless maxInfluences keeps fewer.
+std::string FindGltfExportProblem(const GltfSource& source, std::size_t bindFrame, std::size_t maxInfluences = 0);
 
 // The most weights one vertex may carry into a .glb (16 joint and weight sets).
 constexpr std::size_t kMostInfluences = 64;
@@ -26,16 +44,20 @@ constexpr std::size_t kMostInfluences = 64;
 inline bool HasGltfPrimitive(const MeshSurface& surface) { return !surface.triangles.empty(); }
 
 struct GltfExportOptions {
-  // The frame whose poses give the rest pose. Without one, frame 0 gives it when every vertex's
-  // weights agree there (it is a bind pose); otherwise the rest pose is recovered from the
-  // weights' offsets (BindPoseRecovery.h).
+  // The frame of the first clip whose poses give the rest pose. Without one, its frame 0 gives
+  // it when every vertex's weights agree there (it is a bind pose); otherwise the rest pose is
+  // recovered from the weights' offsets (BindPoseRecovery.h), once for every clip.
   std::optional<std::size_t> bindFrame;
   float framesPerSecond = 20.0f;
   GltfAxes axes = GltfAxes::Scene;
   std::size_t maxInfluences = 0;  // 0: every influence
 };
 
-// Only for a model FindGltfExportProblem passed. name becomes the mesh's, skin's and animation's.
+// Only for a character FindGltfExportProblem passed. name becomes the mesh's and the skin's.
+GltfSkinnedScene BuildGltfSkinnedScene(const GltfSource& source, const std::string& name,
+                                       const GltfExportOptions& options);
+
+// One model, one clip named after it.
 GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string& name, const GltfExportOptions& options);
 
 // Sound files can still hold numbers whose products overflow a float (a vertex placed past

@@ -27,7 +27,8 @@ struct GltfJoint {
   int32_t parent = -1;             // a joint index, or -1: a top joint
   float scale = 1.0f;              // 0 for the weightless joint, 1 for every bone
   GltfNodePose rest;               // the bind pose
-  std::vector<GltfNodePose> keys;  // one per frame; empty for a joint that never moves
+  // Per clip, one key per frame; a clip's list is empty for a joint that never moves.
+  std::vector<std::vector<GltfNodePose>> keys;
   float inverseBind[16] = {};      // column-major, the inverse of the joint's rest world transform
 };
 
@@ -49,16 +50,22 @@ struct GltfPrimitive {
   std::vector<uint32_t> indices;     // the surface's triangles, corners as stored
 };
 
+// One animation of the .glb: a clip of the character.
+struct GltfClip {
+  std::string name;
+  std::size_t frameCount = 0;
+};
+
 struct GltfSkinnedScene {
   std::string name;
   std::vector<GltfJoint> joints;    // the bones in .mds order, then the weightless joint if any
   int32_t weightlessJoint = -1;     // carries each vertex's missing weight share; -1 when unneeded
   std::vector<GltfPrimitive> primitives;
-  std::size_t frameCount = 0;
+  std::vector<GltfClip> clips;  // none for a character without animation
   float framesPerSecond = 20.0f;
   GltfAxes axes = GltfAxes::Scene;
   bool restRecovered = false;  // the rest pose comes from the weights' offsets, not from a frame
-  std::size_t restFrame = 0;   // the frame the rest pose was taken from, when not recovered
+  std::size_t restFrame = 0;   // the first clip's frame the rest pose was taken from, when not recovered
   std::size_t tiedBones = 0;   // bones the recovery placed by the vertices they share
   // Vertices that carry more than four influences: a second JOINTS/WEIGHTS set, which some
   // viewers ignore (--max-weights 4 writes the four heaviest instead).

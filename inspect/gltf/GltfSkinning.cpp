@@ -2,10 +2,13 @@
 
 namespace inspect {
 
-std::vector<GltfNodePose> JointPosesAt(const std::vector<GltfJoint>& joints, std::size_t frame) {
+std::vector<GltfNodePose> JointPosesAt(const std::vector<GltfJoint>& joints, std::size_t clip, std::size_t frame) {
   std::vector<GltfNodePose> poses;
   poses.reserve(joints.size());
-  for (const GltfJoint& joint : joints) poses.push_back(frame < joint.keys.size() ? joint.keys[frame] : joint.rest);
+  for (const GltfJoint& joint : joints) {
+    const bool keyed = clip < joint.keys.size() && frame < joint.keys[clip].size();
+    poses.push_back(keyed ? joint.keys[clip][frame] : joint.rest);
+  }
   return poses;
 }
 

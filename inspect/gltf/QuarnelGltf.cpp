@@ -61,8 +61,21 @@ bool ReadSoundModel(const std::string& baseName, LoadedGameModel& loaded, std::o
   return true;
 }
 
+std::string ClipsSummary(const GltfSkinnedScene& scene) {
+  if (scene.clips.empty()) return "no animation";
+  if (scene.clips.size() == 1) return Count(scene.clips[0].frameCount, "frame", "frames");
+  std::string frames;
+  for (std::size_t c = 0; c < scene.clips.size(); ++c) {
+    frames += (c == 0 ? "" : c + 1 == scene.clips.size() ? " and " : ", ") + std::to_string(scene.clips[c].frameCount);
+  }
+  return std::to_string(scene.clips.size()) + " clips of " + frames + " frames";
+}
+
 std::string RestPoseOrigin(const GltfSkinnedScene& scene) {
-  if (!scene.restRecovered) return "rest pose from frame " + std::to_string(scene.restFrame);
+  if (!scene.restRecovered) {
+    return "rest pose from frame " + std::to_string(scene.restFrame) +
+           (scene.clips.size() > 1 ? " of \"" + scene.clips[0].name + "\"" : "");
+  }
   return "rest pose recovered from the weights' offsets (" + Count(scene.tiedBones, "bone", "bones") +
          " placed by shared vertices)";
 }
@@ -78,7 +91,7 @@ void PrintReport(const GltfCommandLine& line, const GltfSkinnedScene& scene, con
   out << line.outputPath << ": " << Count(bones, "bone", "bones")
       << (scene.weightlessJoint >= 0 ? " and the weightless joint" : "") << ", "
       << Count(scene.primitives.size(), "primitive", "primitives") << ", " << Count(vertices, "vertex", "vertices") << ", "
-      << Count(triangles, "triangle", "triangles") << ", " << Count(scene.frameCount, "frame", "frames") << " at "
+      << Count(triangles, "triangle", "triangles") << ", " << ClipsSummary(scene) << " at "
       << Figure(line.framesPerSecond, "%g") << " per second, " << RestPoseOrigin(scene) << ", "
       << (scene.axes == GltfAxes::Scene ? "in the scene's axes" : "in the game's axes") << "\n";
   if (scene.verticesOverFourInfluences > 0) {
@@ -91,9 +104,13 @@ void PrintReport(const GltfCommandLine& line, const GltfSkinnedScene& scene, con
   out << "Bounds' diagonal over all frames: " << Figure(fidelity.boundsDiagonal) << "\n";
   out << "Largest disagreement of one vertex's weights at rest: " << Figure(fidelity.weightDisagreement) << " ("
       << Figure(ShareOfDiagonal(fidelity.weightDisagreement, fidelity.boundsDiagonal)) << " of the diagonal)\n";
-  out << "Largest distance between the .glb's skinning and the game's placement: "
-      << Figure(fidelity.largestDistance) << " in frame " << fidelity.largestDistanceFrame << " ("
-      << Figure(ShareOfDiagonal(fidelity.largestDistance, fidelity.boundsDiagonal)) << " of the diagonal)\n";
+  for (std::size_t c = 0; c < fidelity.clips.size(); ++c) {
+    const GltfFidelity::Clip& clip = fidelity.clips[c];
+    out << "Largest distance between the .glb's skinning and the game's placement"
+        << (fidelity.clips.size() > 1 ? " in \"" + scene.clips[c].name + "\"" : std::string()) << ": "
+        << Figure(clip.largestDistance) << " in frame " << clip.largestDistanceFrame << " ("
+        << Figure(ShareOfDiagonal(clip.largestDistance, fidelity.boundsDiagonal)) << " of the diagonal)\n";
+  }
 }
 
 }  // namespace
@@ -112,8 +129,8 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
 
   LoadedGameModel loaded;
   if (!ReadSoundModel(line.baseName, loaded, err)) return 1;
-  const std::string problem =
-      FindGltfExportProblem(loaded.model, line.baseName, line.bindFrame.value_or(0), line.maxWeights);
+  const GltfSource source = SourceOfModel(loaded.model, line.baseName, ModelName(line.baseName));
+  const std::string problem = FindGltfExportProblem(source, line.bindFrame.value_or(0), line.maxWeights);
   if (!problem.empty()) {
     err << kProgram << problem << "\n";
     return 1;
@@ -124,7 +141,7 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
   options.framesPerSecond = line.framesPerSecond;
   options.axes = line.axes;
   options.maxInfluences = line.maxWeights;
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(loaded.model, ModelName(line.baseName), options);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(source, ModelName(line.baseName), options);
   const std::string overflow = FindNonFiniteGltfNumber(scene);
   if (!overflow.empty()) {
     err << kProgram << line.baseName << ": " << overflow << " overflows single precision in glTF, nothing written\n";
@@ -136,7 +153,7 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
     err << kProgram << line.outputPath << ": cannot be written: " << reason << "\n";
     return 1;
   }
-  PrintReport(line, scene, MeasureGltfFidelity(loaded.model, scene), out);
+  PrintReport(line, scene, MeasureGltfFidelity(source, scene), out);
   return 0;
 }
 

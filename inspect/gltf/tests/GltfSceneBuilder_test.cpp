@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "GameModelFixtures.h"
+#include "GlbDocument.h"
 #include "GltfFidelity.h"
 #include "GltfJoints.h"
 #include "GltfSceneBuilder.h"
@@ -81,12 +82,12 @@ TEST(GltfSceneBuilder, JointsAreTheBonesWithTheirHierarchyKeyedInEveryFrame) {
   for (std::size_t j = 0; j < 3; ++j) {
     EXPECT_EQ(scene.joints[j].name, names[j]);
     EXPECT_EQ(scene.joints[j].parent, parents[j]);
-    ASSERT_EQ(scene.joints[j].keys.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(scene.joints[j].rest.rotation[i], scene.joints[j].keys[2].rotation[i]);
+    ASSERT_EQ(scene.joints[j].keys.at(0).size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(scene.joints[j].rest.rotation[i], scene.joints[j].keys[0][2].rotation[i]);
   }
   // The knee's key in frame 3 is its stored pose, turned into glTF's sense.
-  EXPECT_NEAR(scene.joints[1].keys[3].rotation[2], std::sin(45.0 * M_PI / 180.0), 1e-6);
-  EXPECT_EQ(scene.joints[1].keys[3].translation[0], 1.0f);
+  EXPECT_NEAR(scene.joints[1].keys[0][3].rotation[2], std::sin(45.0 * M_PI / 180.0), 1e-6);
+  EXPECT_EQ(scene.joints[1].keys[0][3].translation[0], 1.0f);
 }
 
 // Vertices whose weights agree on the vertex's place in the bind frame, with weight sums of 1,
@@ -114,16 +115,16 @@ TEST(GltfSceneBuilder, SkinningReproducesTheGamePlacementInEveryFrameWhenWeights
     for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
       const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, model.animation.frames[f]);
       const std::vector<GltfAffine> matrices =
-          SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, f)));
+          SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, f)));
       for (std::size_t v = 0; v < vertices.size(); ++v) {
         const GltfPoint skinned = SkinnedGltfPosition(scene.primitives[0].vertices[v], matrices);
         EXPECT_LT(Gap(skinned, ToGltfAxes(axes, PlaceVertex(vertices[v], poses))), 1e-5)
             << "bind " << bindFrame << " frame " << f << " vertex " << v;
       }
     }
-    const GltfFidelity fidelity = MeasureGltfFidelity(model, scene);
+    const GltfFidelity fidelity = MeasureGltfFidelity(SourceOfModel(model, "walker", "walker"), scene);
     EXPECT_LT(fidelity.weightDisagreement, 1e-5);
-    EXPECT_LT(fidelity.largestDistance, 1e-5);
+    EXPECT_LT(fidelity.clips.at(0).largestDistance, 1e-5);
     EXPECT_GT(fidelity.boundsDiagonal, 1.0);
   }
 }
@@ -142,7 +143,7 @@ TEST(GltfSceneBuilder, TheWeightlessJointCarriesTheShareTheGameLeavesOut) {
   // Under the one top joint, as glTF wants every joint, yet standing at the origin in every frame.
   EXPECT_EQ(scene.joints[2].parent, 0);
   for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
-    const GltfAffine world = JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, f))[2];
+    const GltfAffine world = JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, f))[2];
     for (double t : world.translation) EXPECT_NEAR(t, 0.0, 1e-6) << f;
   }
 
@@ -199,12 +200,12 @@ TEST(GltfSceneBuilder, WeightDisagreementIsTheLargestGapBetweenAWeightAndItsVert
   AddTriangleOverAll(model.mesh.surfaces[0]);
   SetBounds(model);
   const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(1));
-  const GltfFidelity fidelity = MeasureGltfFidelity(model, scene);
+  const GltfFidelity fidelity = MeasureGltfFidelity(SourceOfModel(model, "walker", "walker"), scene);
   // The vertex stands at the weights' mean (1, 0.09, 0.15); the weight on the knee is furthest.
   EXPECT_NEAR(fidelity.weightDisagreement, std::sqrt(0.09 * 0.09 + 0.35 * 0.35), 1e-5);
   // The .glb puts the vertex at its weighted place in the bind frame: the gap shows in other frames.
-  EXPECT_GT(fidelity.largestDistance, 0.01);
-  EXPECT_NE(fidelity.largestDistanceFrame, 1u);
+  EXPECT_GT(fidelity.clips.at(0).largestDistance, 0.01);
+  EXPECT_NE(fidelity.clips.at(0).largestDistanceFrame, 1u);
 }
 
 TEST(GltfSceneBuilder, NormalsTurnFromTheFirstBoneIntoYUpAndTextureRowsCountFromTheTop) {
@@ -257,7 +258,7 @@ TEST(GltfSceneBuilder, AGamePointLandsInTheAxesAsked) {
     const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(0, c.axes));
     const GltfPoint skinned = SkinnedGltfPosition(
         scene.primitives[0].vertices[0],
-        SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0))));
+        SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, 0))));
     EXPECT_NEAR(skinned.x, c.expected.x, 1e-6);
     EXPECT_NEAR(skinned.y, c.expected.y, 1e-6);
     EXPECT_NEAR(skinned.z, c.expected.z, 1e-6);
@@ -319,7 +320,7 @@ TEST(GltfExportProblem, NamesTheFileAndWhatCannotBeCarried) {
   };
   const Case cases[] = {
       {"sound", 3, 2, [](GameModel&) {}, ""},
-      {"no frames", 0, 0, [](GameModel&) {}, "out/w.mda: has no frames, and the rest pose and the animation need one"},
+      {"no frames", 0, 0, [](GameModel&) {}, "out/w.mda: has no frames, and an animation needs one"},
       {"bind frame past the end", 3, 3, [](GameModel&) {},
        "out/w.mda: has no frame 3 to take the rest pose from (frames 0 to 2)"},
       {"poses short", 3, 0, [](GameModel& m) { m.animation.frames[1].poses.pop_back(); },
@@ -341,8 +342,60 @@ TEST(GltfExportProblem, NamesTheFileAndWhatCannotBeCarried) {
   for (const Case& c : cases) {
     GameModel model = TwoBoneModel(c.frames);
     c.damage(model);
-    EXPECT_EQ(FindGltfExportProblem(model, "out/w", c.bindFrame), c.expected) << c.what;
+    EXPECT_EQ(FindGltfExportProblem(SourceOfModel(model, "out/w", "w"), c.bindFrame), c.expected) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace inspect
+
+namespace inspect {
+namespace {
+
+// A character with two clips and one with none: one animation per clip, named after it, each
+// skinned where the game places its vertices; without a clip the .glb has no animation and the
+// mesh stands at rest.
+TEST(GltfSceneBuilder, EveryClipOfACharacterIsOneNamedAnimation) {
+  GameModel walk = TwoBoneModel(4);
+  const GameModel run = TwoBoneModel(2);
+  const Float3 place{0.3f, 0.8f, 0.2f};
+  std::vector<MeshVertex>& vertices = walk.mesh.surfaces[0].vertices;
+  // Placed in walk's frame 2, so that no clip's frame 0 is the bind pose: it is recovered.
+  for (int i = 0; i < 3; ++i) {
+    const Float3 at{place.x + 0.5f * i, place.y - 0.25f * i, place.z + 0.125f * i * i};
+    vertices.push_back(VertexWith({WeightPlacing(walk, 2, 1, at, 0.5f), WeightPlacing(walk, 2, 0, at, 0.5f)}));
+  }
+  vertices.push_back(VertexWith({WeightPlacing(walk, 2, 0, {1.0f, 1.0f, 1.0f}, 1.0f)}));
+  walk.mesh.surfaces[0].triangles = {{{0, 1, 2}}, {{1, 2, 3}}};
+  SetBounds(walk);
+  GameModel runWithBounds = run;
+  runWithBounds.mesh = walk.mesh;
+  SetBounds(runWithBounds);
+
+  GltfSource source = SourceOfModel(walk, "hero", "walk");
+  source.clips.push_back({"run", "hero_run.mda", &runWithBounds.animation});
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(source, "hero", GltfExportOptions{});
+  ASSERT_EQ(scene.clips.size(), 2u);
+  EXPECT_EQ(scene.clips[1].name, "run");
+  EXPECT_EQ(scene.clips[1].frameCount, 2u);
+  const GltfFidelity fidelity = MeasureGltfFidelity(source, scene);
+  ASSERT_EQ(fidelity.clips.size(), 2u);
+  for (const GltfFidelity::Clip& clip : fidelity.clips) EXPECT_LT(clip.largestDistance, 1e-5);
+
+  const tinygltf::Model document = GltfDocumentFromScene(scene);
+  ASSERT_EQ(document.animations.size(), 2u);
+  EXPECT_EQ(document.animations[0].name, "walk");
+  EXPECT_EQ(document.animations[1].name, "run");
+
+  GltfSource still = source;
+  still.clips.clear();
+  const GltfSkinnedScene atRest = BuildGltfSkinnedScene(still, "hero", GltfExportOptions{});
+  EXPECT_TRUE(atRest.clips.empty());
+  EXPECT_TRUE(GltfDocumentFromScene(atRest).animations.empty());
+  EXPECT_EQ(atRest.primitives.at(0).vertices.size(), vertices.size());
+  // The weights still agree at the recovered rest.
+  EXPECT_LT(LargestWeightDisagreement(walk.mesh, JointWorldTransforms(atRest.joints, JointRestPoses(atRest.joints))),
+            1e-5);
 }
 
 }  // namespace
