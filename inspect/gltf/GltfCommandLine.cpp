@@ -2,15 +2,25 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 
 namespace inspect {
 
 const char* const kGltfUsage =
-    "Usage: quarnel-gltf BASENAME OUTPUT.glb [--fps N] [--bind-frame F] [--axes scene|game] [--max-weights N]";
+    "Usage: quarnel-gltf NAME OUTPUT.glb [--clip FILE.mda]... [--fps N] [--bind-frame F] [--axes scene|game]\n"
+    "                    [--max-weights N]";
 
 namespace {
+
+// The texts as given; their values are checked after the reading, with messages of our own.
+struct OptionTexts {
+  std::optional<std::string> fps, bindFrame, axes, maxWeights;
+  std::vector<std::string> positional;
+};
+
+void DeclareText(CLI::App& app, const std::string& name, std::optional<std::string>* text) {
+  app.add_option_function<std::string>(name, [text](const std::string& value) { *text = value; });
+}
 
 bool ParseRate(const std::string& text, float& rate) {
   if (text.empty()) return false;
@@ -22,19 +32,12 @@ bool ParseRate(const std::string& text, float& rate) {
   return true;
 }
 
-bool ParseWholeNumber(const std::string& text, std::size_t& frame) {
+bool ParseCount(const std::string& text, std::size_t& count) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
   errno = 0;
   const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
   if (errno != 0 || value > 0x7fffffffULL) return false;  // a frame count is a 32-bit number
-  frame = static_cast<std::size_t>(value);
-  return true;
-}
-
-bool ParseAxes(const std::string& text, GltfAxes& axes) {
-  if (text == "scene") axes = GltfAxes::Scene;
-  else if (text == "game") axes = GltfAxes::Game;
-  else return false;
+  count = static_cast<std::size_t>(value);
   return true;
 }
 
@@ -45,67 +48,66 @@ bool EndsWithGlb(const std::string& path) {
   return tail == ".glb";
 }
 
+// What is wrong with the option values; "" when nothing is.
+std::string CheckValues(const OptionTexts& texts, GltfCommandLine& line) {
+  if (texts.fps && !ParseRate(*texts.fps, line.framesPerSecond)) {
+    return "--fps takes a number of frames per second from 0.001 to 1000, not '" + *texts.fps + "'";
+  }
+  std::size_t number = 0;
+  if (texts.bindFrame) {
+    if (!ParseCount(*texts.bindFrame, number)) {
+      return "--bind-frame takes a frame number from 0 up, not '" + *texts.bindFrame + "'";
+    }
+    line.bindFrame = number;
+  }
+  if (texts.axes) {
+    if (*texts.axes == "scene") line.axes = GltfAxes::Scene;
+    else if (*texts.axes == "game") line.axes = GltfAxes::Game;
+    else return "--axes takes scene or game, not '" + *texts.axes + "'";
+  }
+  if (texts.maxWeights) {
+    if (!ParseCount(*texts.maxWeights, number) || number == 0) {
+      return "--max-weights takes a number of weights from 1 up, not '" + *texts.maxWeights + "'";
+    }
+    line.maxWeights = number;
+  }
+  return "";
+}
+
+std::string CheckPositional(const std::vector<std::string>& positional, GltfCommandLine& line) {
+  if (positional.size() != 2) {
+    return positional.size() < 2 ? "needs a character's name and an output file"
+                                 : "one name and one output file, not '" + positional[2] + "' as well";
+  }
+  line.name = positional[0];
+  line.outputPath = positional[1];
+  if (!EndsWithGlb(line.outputPath)) return "the output file's name must end in .glb: " + line.outputPath;
+  return OutputPathMistake(line.outputPath);
+}
+
 }  // namespace
 
-bool ParseGltfCommandLine(const std::vector<std::string>& args, GltfCommandLine& commandLine, std::string& error) {
-  // A person asking for help gets it, whatever else the line holds.
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      commandLine.help = true;
-      return true;
-    }
-  }
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--fps" || arg == "--bind-frame" || arg == "--axes" || arg == "--max-weights") {
-      if (i + 1 == args.size()) {
-        error = arg + " needs a value";
-        return false;
-      }
-      const std::string& value = args[++i];
-      std::size_t number = 0;
-      if (arg == "--fps" && !ParseRate(value, commandLine.framesPerSecond)) {
-        error = "--fps takes a number of frames per second from 0.001 to 1000, not '" + value + "'";
-        return false;
-      }
-      if (arg == "--bind-frame") {
-        if (!ParseWholeNumber(value, number)) {
-          error = "--bind-frame takes a frame number from 0 up, not '" + value + "'";
-          return false;
-        }
-        commandLine.bindFrame = number;
-      }
-      if (arg == "--axes" && !ParseAxes(value, commandLine.axes)) {
-        error = "--axes takes scene or game, not '" + value + "'";
-        return false;
-      }
-      if (arg == "--max-weights") {
-        if (!ParseWholeNumber(value, number) || number == 0) {
-          error = "--max-weights takes a number of weights from 1 up, not '" + value + "'";
-          return false;
-        }
-        commandLine.maxWeights = number;
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      error = "unknown option '" + arg + "'";
-      return false;
-    } else {
-      positional.push_back(arg);
-    }
-  }
-  if (positional.size() != 2) {
-    error = positional.size() < 2 ? "needs a base name and an output file"
-                                  : "one base name and one output file, not '" + positional[2] + "' as well";
-    return false;
-  }
-  commandLine.baseName = positional[0];
-  commandLine.outputPath = positional[1];
-  if (!EndsWithGlb(commandLine.outputPath)) {
-    error = "the output file's name must end in .glb: " + commandLine.outputPath;
-    return false;
-  }
-  return true;
+CommandLineRequest ReadGltfCommandLine(const std::vector<std::string>& args, GltfCommandLine& line,
+                                       std::string& mistake) {
+  CommandLine reader("quarnel-gltf");
+  OptionTexts texts;
+  CLI::App& app = reader.Options();
+  DeclareText(app, "--fps", &texts.fps);
+  DeclareText(app, "--bind-frame", &texts.bindFrame);
+  DeclareText(app, "--axes", &texts.axes);
+  DeclareText(app, "--max-weights", &texts.maxWeights);
+  // Each --clip names one clip, and every one counts.
+  app.add_option("--clip", line.clips)
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("arguments", texts.positional);
+  const CommandLineRequest request = reader.Read(args);
+  if (request == CommandLineRequest::kMistake) mistake = reader.Mistake();
+  if (request != CommandLineRequest::kRun) return request;
+  mistake = CheckValues(texts, line);
+  if (mistake.empty()) mistake = CheckPositional(texts.positional, line);
+  return mistake.empty() ? CommandLineRequest::kRun : CommandLineRequest::kMistake;
 }
 
 }  // namespace inspect

@@ -1,5 +1,6 @@
-// The command line of quarnel-gltf: BASENAME OUTPUT.glb [--fps N] [--bind-frame F]
-// [--axes scene|game] [--max-weights N].
+// The command line of quarnel-gltf, read with the project's convention (common/CommandLine.h):
+//   quarnel-gltf NAME OUTPUT.glb [--clip FILE.mda]... [--fps N] [--bind-frame F]
+//                [--axes scene|game] [--max-weights N]
 #pragma once
 
 #include <cstddef>
@@ -8,13 +9,14 @@
 #include <vector>
 
 #include "GltfAxes.h"
+#include "common/CommandLine.h"
 
 namespace inspect {
 
 struct GltfCommandLine {
-  bool help = false;
-  std::string baseName;
+  std::string name;  // the character: NAME.mds, NAME.mdm and its clips
   std::string outputPath;
+  std::vector<std::string> clips;  // --clip: the clips instead of those found beside NAME
   // The game files store no rate; 20 is the exporter's default sample rate.
   float framesPerSecond = 20.0f;
   std::optional<std::size_t> bindFrame;  // none: a bind pose frame 0, or one recovered
@@ -28,7 +30,8 @@ constexpr float kFastestFramesPerSecond = 1000.0f;
 
 extern const char* const kGltfUsage;
 
-// args are the arguments after the program name. On a fault, error says what is wrong.
-bool ParseGltfCommandLine(const std::vector<std::string>& args, GltfCommandLine& commandLine, std::string& error);
+// args are the arguments after the program name. kMistake leaves mistake saying what is wrong.
+CommandLineRequest ReadGltfCommandLine(const std::vector<std::string>& args, GltfCommandLine& line,
+                                       std::string& mistake);
 
 }  // namespace inspect

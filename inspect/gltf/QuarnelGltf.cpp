@@ -16,8 +16,10 @@ namespace {
 const char* const kProgram = "quarnel-gltf: ";
 
 const char* const kHelp =
-    "Writes the three game files BASENAME.mds, BASENAME.mdm and BASENAME.mda as one glTF 2.0\n"
-    "binary file, then prints how closely its skinning follows the game's placement.\n"
+    "Writes a character's game files (NAME.mds, NAME.mdm and every clip: NAME.mda and each\n"
+    "NAME_*.mda) as one glTF 2.0 binary file with one animation per clip, in the axes of the\n"
+    "scene they came from, then prints how closely its skinning follows the game's placement.\n"
+    "  --clip FILE.mda  a clip, instead of those found beside NAME (again for more)\n"
     "  --fps N          keys per second of the animation, 0.001 to 1000 (default 20)\n"
     "  --bind-frame F   the frame that gives the rest pose (default: frame 0 when it is a bind\n"
     "                   pose, else the bind pose recovered from the weights' offsets)\n"
@@ -117,19 +119,24 @@ void PrintReport(const GltfCommandLine& line, const GltfSkinnedScene& scene, con
 
 int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   GltfCommandLine line;
-  std::string error;
-  if (!ParseGltfCommandLine(args, line, error)) {
-    err << kProgram << error << "\n" << kGltfUsage << "\n";
-    return 1;
-  }
-  if (line.help) {
-    out << kGltfUsage << "\n" << kHelp;
-    return 0;
+  std::string mistake;
+  switch (ReadGltfCommandLine(args, line, mistake)) {
+    case CommandLineRequest::kHelp:
+      out << kGltfUsage << "\n" << kHelp;
+      return 0;
+    case CommandLineRequest::kVersion:
+      out << VersionLine("quarnel-gltf");
+      return 0;
+    case CommandLineRequest::kMistake:
+      err << kProgram << mistake << "\nTry 'quarnel-gltf --help'.\n";
+      return kExitMisuse;
+    case CommandLineRequest::kRun:
+      break;
   }
 
   LoadedGameModel loaded;
-  if (!ReadSoundModel(line.baseName, loaded, err)) return 1;
-  const GltfSource source = SourceOfModel(loaded.model, line.baseName, ModelName(line.baseName));
+  if (!ReadSoundModel(line.name, loaded, err)) return 1;
+  const GltfSource source = SourceOfModel(loaded.model, line.name, ModelName(line.name));
   const std::string problem = FindGltfExportProblem(source, line.bindFrame.value_or(0), line.maxWeights);
   if (!problem.empty()) {
     err << kProgram << problem << "\n";
@@ -141,10 +148,10 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
   options.framesPerSecond = line.framesPerSecond;
   options.axes = line.axes;
   options.maxInfluences = line.maxWeights;
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(source, ModelName(line.baseName), options);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(source, ModelName(line.name), options);
   const std::string overflow = FindNonFiniteGltfNumber(scene);
   if (!overflow.empty()) {
-    err << kProgram << line.baseName << ": " << overflow << " overflows single precision in glTF, nothing written\n";
+    err << kProgram << line.name << ": " << overflow << " overflows single precision in glTF, nothing written\n";
     return 1;
   }
   std::string bytes, reason;

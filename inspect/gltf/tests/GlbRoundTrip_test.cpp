@@ -86,7 +86,9 @@ class AssimpPose {
       const aiNodeAnim& channel = *animation.mChannels[c];
       if (channel.mNodeName != node->mName) continue;
       EXPECT_NEAR(channel.mRotationKeys[key_].mTime, key_ / kKeysPerSecond * animation.mTicksPerSecond, 1e-3);
-      return aiMatrix4x4(aiVector3D(1, 1, 1), channel.mRotationKeys[key_].mValue, channel.mPositionKeys[key_].mValue);
+      const aiVector3D scale =
+          key_ < channel.mNumScalingKeys ? channel.mScalingKeys[key_].mValue : aiVector3D(1, 1, 1);
+      return aiMatrix4x4(scale, channel.mRotationKeys[key_].mValue, channel.mPositionKeys[key_].mValue);
     }
     return node->mTransformation;
   }

@@ -82,8 +82,18 @@ TEST_F(QuarnelGltfCommand, WritesTheGlbAndPrintsWhatItHoldsAndHowFaithfulItIs) {
 TEST_F(QuarnelGltfCommand, AnswersHelpOnStandardOutput) {
   const CommandRun run = RunCommand({"--help"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), kGltfUsage);
+  EXPECT_EQ(run.out.substr(0, std::string(kGltfUsage).size()), kGltfUsage);
   EXPECT_EQ(run.err, "");
+}
+
+TEST_F(QuarnelGltfCommand, AMistakeOnTheCommandLineIsSaidWithAHintAndAnswersTwo) {
+  const CommandRun run = RunCommand({kWalker});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "quarnel-gltf: needs a character's name and an output file\nTry 'quarnel-gltf --help'.\n");
+  EXPECT_EQ(run.out, "");
+  const CommandRun version = RunCommand({kWalker, "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.substr(0, 13), "quarnel-gltf ");
 }
 
 TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
@@ -95,7 +105,6 @@ TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
     std::string errEnd;  // the last line of what is printed on standard error
   };
   const Case cases[] = {
-      {{kWalker}, "quarnel-gltf: needs a base name and an output file\n" + std::string(kGltfUsage) + "\n"},
       {{Path("missing"), output}, "quarnel-gltf: " + Path("missing") + ": the game files have faults, nothing written\n"},
       {{kWalker + ".mds", output},
        "quarnel-gltf: " + kWalker + ".mds: is one of the game files; give their base name (" + kWalker + ")\n"},
