@@ -11,6 +11,7 @@ void PrintClips(const ImportedScene& imported, std::FILE* out) {
       std::fprintf(out, "too long for the host's time");
     } else {
       std::fprintf(out, "frames 1 to %d at %d per second", clip.lastFrame, clip.frameRate);
+      if (clip.frameRateFromKeys) std::fprintf(out, " (the rate its keys lie on)");
     }
     std::fprintf(out, ", %u channels\n", clip.channels);
   }

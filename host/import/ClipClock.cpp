@@ -3,15 +3,32 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
+
+#include <assimp/commonMetaData.h>
+
+namespace {
+
+constexpr int kSlowestFrameRate = 10;
+constexpr int kFastestFrameRate = 120;
+
+}  // namespace
 
 int HostFrameRateOf(double ticksPerSecond) {
   double whole = std::round(ticksPerSecond);
-  if (!(whole >= 10.0 && whole <= 120.0)) return 0;
+  if (!(whole >= kSlowestFrameRate && whole <= kFastestFrameRate)) return 0;
   // Files that store their rate as a float, or compute it, miss the whole number by a hair
   // (BVH clips come as 120.0004765 and 100.0000022): a relative 1e-4 is far below any gap
   // between two rates the host keeps and far above such noise.
   if (std::fabs(ticksPerSecond - whole) > 1e-4 * whole) return 0;
   return kTicksPerSecond % static_cast<int>(whole) == 0 ? static_cast<int>(whole) : 0;
+}
+
+bool FileGivesNoFrameRate(const aiScene& scene) {
+  aiString format;
+  if (scene.mMetaData == nullptr || !scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT, format)) return false;
+  // assimp names its glTF 1 and glTF 2 readers "glTF Importer" and "glTF2 Importer".
+  return std::string(format.C_Str()).rfind("glTF", 0) == 0;
 }
 
 double ClipClock::ClipTickAt(TimeValue t) const {
@@ -25,32 +42,68 @@ TimeInterval ClipClock::AnimationRange() const {
 
 namespace {
 
+// How far a key may miss a frame and still be taken as lying on it: far above the rounding of
+// key times stored as float seconds and turned into milliseconds, far below the gap between
+// the frames of two rates the host keeps.
+constexpr double kKeyOnFrame = 1e-4;
+
 template <typename Key>
-void WidenByKeys(const Key* keys, unsigned count, double* first, double* last) {
-  for (unsigned i = 0; i < count; ++i) {
-    *first = std::min(*first, keys[i].mTime);
-    *last = std::max(*last, keys[i].mTime);
+void AddKeyTicks(const Key* keys, unsigned count, std::vector<double>* ticks) {
+  for (unsigned i = 0; i < count; ++i) ticks->push_back(keys[i].mTime);
+}
+
+std::vector<double> KeyTicks(const aiAnimation& animation) {
+  std::vector<double> ticks;
+  for (unsigned c = 0; c < animation.mNumChannels; ++c) {
+    const aiNodeAnim* channel = animation.mChannels[c];
+    AddKeyTicks(channel->mPositionKeys, channel->mNumPositionKeys, &ticks);
+    AddKeyTicks(channel->mRotationKeys, channel->mNumRotationKeys, &ticks);
+    AddKeyTicks(channel->mScalingKeys, channel->mNumScalingKeys, &ticks);
   }
+  return ticks;
+}
+
+// Frames count from the first key, which plays at frame 1.
+bool KeysLieOnFrames(const std::vector<double>& ticks, double firstTick, double ticksPerSecond, int frameRate) {
+  for (double tick : ticks) {
+    double frame = (tick - firstTick) / ticksPerSecond * frameRate;
+    if (!(std::fabs(frame - std::round(frame)) <= kKeyOnFrame)) return false;
+  }
+  return true;
+}
+
+// The smallest rate the host keeps whose frames every key lies on, or 0 when the default
+// rate fits them already or no kept rate does.
+int FrameRateOfKeys(const std::vector<double>& ticks, double firstTick, double ticksPerSecond) {
+  if (KeysLieOnFrames(ticks, firstTick, ticksPerSecond, kDefaultFrameRate)) return 0;
+  for (int rate = kSlowestFrameRate; rate <= kFastestFrameRate; ++rate) {
+    if (HostFrameRateOf(rate) == rate && KeysLieOnFrames(ticks, firstTick, ticksPerSecond, rate)) return rate;
+  }
+  return 0;
 }
 
 }  // namespace
 
-bool MakeClipClock(const aiAnimation* animation, ClipClock* clock, std::string* error) {
+bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock* clock, std::string* error) {
   *clock = ClipClock();
   if (animation == nullptr) return true;
   clock->ticksPerSecondAssumed = animation->mTicksPerSecond == 0.0;
   clock->ticksPerSecond = clock->ticksPerSecondAssumed ? kAssumedTicksPerSecond : animation->mTicksPerSecond;
   const int hostRate = HostFrameRateOf(clock->ticksPerSecond);
   clock->frameRate = hostRate != 0 ? hostRate : kDefaultFrameRate;
+  const std::vector<double> ticks = KeyTicks(*animation);
   double first = INFINITY;
   double last = -INFINITY;
-  for (unsigned c = 0; c < animation->mNumChannels; ++c) {
-    const aiNodeAnim* channel = animation->mChannels[c];
-    WidenByKeys(channel->mPositionKeys, channel->mNumPositionKeys, &first, &last);
-    WidenByKeys(channel->mRotationKeys, channel->mNumRotationKeys, &first, &last);
-    WidenByKeys(channel->mScalingKeys, channel->mNumScalingKeys, &first, &last);
+  for (double tick : ticks) {
+    first = std::min(first, tick);
+    last = std::max(last, tick);
   }
   if (first > last) first = last = 0.0;
+  if (fileGivesNoRate && hostRate == 0) {
+    const int keysRate = FrameRateOfKeys(ticks, first, clock->ticksPerSecond);
+    clock->frameRateFromKeys = keysRate != 0;
+    if (keysRate != 0) clock->frameRate = keysRate;
+  }
   clock->firstTick = first;
   double end = std::max(last, animation->mDuration);
   clock->seconds = (end - first) / clock->ticksPerSecond;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <assimp/anim.h>
+#include <assimp/scene.h>
 
 #include "HostTime.h"
 
@@ -17,6 +18,7 @@ struct ClipClock {
   double ticksPerSecond = kAssumedTicksPerSecond;
   bool ticksPerSecondAssumed = false;
   int frameRate = kDefaultFrameRate;
+  bool frameRateFromKeys = false;  // the file gives no rate; the keys' own grid gave this one
   double firstTick = 0.0;  // the clip tick shown at frame 1
   int lastFrame = 0;       // the clip's last frame, counted from its first key
   double seconds = 0.0;    // from the first key to the clip's end
@@ -29,9 +31,17 @@ struct ClipClock {
   TimeInterval AnimationRange() const;
 };
 
-// The clock of an animation; none (nullptr) gives a still scene of one frame. Answers false
-// with a reason when the clip is too long for the host's time.
-bool MakeClipClock(const aiAnimation* animation, ClipClock* clock, std::string* error);
+// Whether the file's clock says nothing of frames. glTF keeps key times in seconds and has
+// no frame rate at all; assimp reports them on a millisecond clock of its own, which looks
+// like any other tick clock. The format assimp read the file as tells them apart whatever the
+// file is called. Every other format keeps its clock's meaning as before.
+bool FileGivesNoFrameRate(const aiScene& scene);
+
+// The clock of an animation; none (nullptr) gives a still scene of one frame. When the file
+// gives no frame rate (fileGivesNoRate) and the keys do not all lie on the default rate's
+// frames, the clip takes the smallest rate the host keeps whose frames every key lies on.
+// Answers false with a reason when the clip is too long for the host's time.
+bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock* clock, std::string* error);
 
 // The file's ticks per second as a host frame rate, when it is one: a whole number of frames
 // per second from 10 to 120 that divides the host's 4800 ticks per second, or within a

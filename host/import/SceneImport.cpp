@@ -178,9 +178,10 @@ std::vector<ClipSummary> SummarizeClips(const aiScene& scene) {
     ClipSummary clip;
     clip.name = scene.mAnimations[a]->mName.C_Str();
     clip.channels = scene.mAnimations[a]->mNumChannels;
-    const bool fits = MakeClipClock(scene.mAnimations[a], &clock, &tooLong);
+    const bool fits = MakeClipClock(scene.mAnimations[a], FileGivesNoFrameRate(scene), &clock, &tooLong);
     clip.seconds = clock.seconds;
     clip.frameRate = clock.frameRate;
+    clip.frameRateFromKeys = clock.frameRateFromKeys;
     clip.lastFrame = fits ? clock.lastFrame + 1 : -1;
     clips.push_back(clip);
   }
@@ -194,7 +195,10 @@ bool MakeImportPlan(const aiScene& scene, const std::string& path, int animation
     *error = "the scene has no nodes";
     return false;
   }
-  if (!MakeClipClock(animation >= 0 ? scene.mAnimations[animation] : nullptr, plan->clock.get(), error)) return false;
+  if (!MakeClipClock(animation >= 0 ? scene.mAnimations[animation] : nullptr, FileGivesNoFrameRate(scene),
+                     plan->clock.get(), error)) {
+    return false;
+  }
   plan->turn = TurnToZUp(FindUpAxis(scene));
   Affine rootTransform = plan->nodes.droppedRoot ? FromFileMatrix(plan->nodes.droppedRoot->mTransformation) : Affine();
   plan->aboveTop = rootTransform * plan->turn;
@@ -219,6 +223,11 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
   imported->bonesWithoutNodes = plan.bonesWithoutNodes;
   for (const std::string& bone : plan.bonesWithoutNodes) {
     imported->assumptions.push_back("bone \"" + bone + "\" names no node: it stays where the skin binds it");
+  }
+  if (plan.clock->frameRateFromKeys) {
+    imported->assumptions.push_back("the file gives no frame rate; animation \"" +
+                                    std::string(scene.mAnimations[animation]->mName.C_Str()) + "\" plays at " +
+                                    std::to_string(plan.clock->frameRate) + " per second, the rate its keys lie on");
   }
   if (plan.clock->ticksPerSecondAssumed) {
     imported->assumptions.push_back("the animation gives no ticks per second; taken as " +

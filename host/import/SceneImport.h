@@ -14,6 +14,7 @@ struct ClipSummary {
   std::string name;
   double seconds = 0.0;
   int frameRate = 30;
+  bool frameRateFromKeys = false;  // the file gives none; the keys lie on this one's frames
   int lastFrame = 0;  // the range's end at that rate (it starts at frame 1); -1: too long for the host
   unsigned channels = 0;
 };

@@ -19,6 +19,7 @@ inline void PrintTo(AppRequest request, std::ostream* out) {
 }
 #include "ChildProcess.h"
 #include "ClipFileNames.h"
+#include "GltfTestScene.h"
 #include "common/CommandLine.h"
 #include "PluginLibrary.h"
 #include "PluginLocation.h"
@@ -271,6 +272,29 @@ TEST_F(BrantwickCommand, EveryAnimationGoesToAFileOfItsOwnThatConverts) {
   // Each file holds its own clip: the walk and the run differ, the bind pose is one instant.
   EXPECT_NE(ReadTextFile(Output("wuson_Wuson_Run.skl")), ReadTextFile(Output("wuson_Wuson_Walk.skl")));
   EXPECT_EQ(CountAfter(ReadTextFile(Output("wuson_Wuson_Bind.skl")), "NumFrames"), 1);
+}
+
+// glTF has no frame rate: a clip keyed 20 times a second plays at 20, and the default sample
+// rate of 20 takes one sample a key.
+TEST_F(BrantwickCommand, AGltfClipPlaysAtTheRateItsKeysLieOnAndSaysSoOnce) {
+  GltfTestScene scene;
+  scene.keyTimes.clear();
+  for (int k = 0; k < 9; ++k) scene.keyTimes.push_back(static_cast<float>(k) / 20.0f);
+  scene.weightlessRestScale = 1.0f;
+  const std::string path = Output("bend.gltf");
+  WriteGltfTestScene(scene, path);
+  ChildResult list = Run({"--list", path});
+  ASSERT_EQ(list.exitStatus, 0) << list.err;
+  EXPECT_NE(list.out.find("\nframe rate: 20 per second\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("\n  0 \"bend\": 0.400 s, frames 1 to 9 at 20 per second (the rate its keys lie on), "),
+            std::string::npos)
+      << list.out;
+  ChildResult run = Run({path, Output(), "--animation", "all"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err.substr(0, run.err.find("Stage ")),
+            "brantwick: " + path + ": the file gives no frame rate; animation \"bend\" plays at 20 per second, "
+            "the rate its keys lie on\n");
+  EXPECT_EQ(CountAfter(ReadTextFile(Output("out_bend.skl")), "NumFrames"), 9);
 }
 
 struct ClipNamesCase {

@@ -37,7 +37,17 @@ struct ClockCase {
   int frameRate;
   int lastFrame;
   bool assumed;
+  bool fileGivesNoRate = false;  // as for glTF
+  bool rateFromKeys = false;
 };
+
+// Key ticks on assimp's millisecond clock for a glTF clip keyed count times a second: the
+// times as the file stores them (float seconds) turned into milliseconds.
+std::vector<double> GltfKeyTicks(int count, float perSecond, float firstSecond = 0.0f) {
+  std::vector<double> ticks;
+  for (int k = 0; k < count; ++k) ticks.push_back(static_cast<double>(firstSecond + static_cast<float>(k) / perSecond) * 1000.0);
+  return ticks;
+}
 
 class ClipClockCases : public ::testing::TestWithParam<ClockCase> {};
 
@@ -46,8 +56,9 @@ TEST_P(ClipClockCases, FrameRateAndRangeFollowTheFilesClock) {
   auto clip = ClipWithKeys(c.ticksPerSecond, c.duration, c.keys);
   ClipClock clock;
   std::string error;
-  ASSERT_TRUE(MakeClipClock(clip.get(), &clock, &error)) << error;
+  ASSERT_TRUE(MakeClipClock(clip.get(), c.fileGivesNoRate, &clock, &error)) << error;
   EXPECT_EQ(clock.frameRate, c.frameRate);
+  EXPECT_EQ(clock.frameRateFromKeys, c.rateFromKeys);
   EXPECT_EQ(clock.lastFrame, c.lastFrame);
   EXPECT_EQ(clock.ticksPerSecondAssumed, c.assumed);
   TimeInterval range = clock.AnimationRange();
@@ -76,13 +87,26 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"LateFirstKey", 24.0, 40.0, {10.0, 40.0}, 24, 30, false},
         // Keys beyond the stated duration still count.
         ClockCase{"KeysPastDuration", 30.0, 10.0, {0.0, 20.0}, 30, 20, false},
-        ClockCase{"OneInstant", 30.0, 0.0, {0.0}, 30, 0, false}),
+        ClockCase{"OneInstant", 30.0, 0.0, {0.0}, 30, 0, false},
+        // A file without a frame rate: the smallest rate the host keeps whose frames every key
+        // lies on, unless the default rate's do already.
+        ClockCase{"KeysTwentyASecond", 1000.0, 800.0, GltfKeyTicks(17, 20.0f), 20, 16, false, true, true},
+        ClockCase{"KeysTwentyASecondFromALateStart", 1000.0, 0.0, GltfKeyTicks(9, 20.0f, 1.3f), 20, 8, false, true, true},
+        ClockCase{"KeysSixteenASecondTakeTheSmallestRateTheyFit", 1000.0, 0.0, GltfKeyTicks(5, 16.0f), 16, 4, false, true,
+                  true},
+        ClockCase{"KeysOnTheDefaultRatesFrames", 1000.0, 0.0, GltfKeyTicks(7, 30.0f), 30, 6, false, true, false},
+        ClockCase{"KeysFifteenASecondLieOnTheDefaultRatesFramesToo", 1000.0, 0.0, GltfKeyTicks(4, 15.0f), 30, 6,
+                  false, true, false},
+        ClockCase{"OneKey", 1000.0, 0.0, {250.0}, 30, 0, false, true, false},
+        ClockCase{"KeysOnNoKeptRate", 1000.0, 0.0, GltfKeyTicks(3, 7.0f), 30, 9, false, true, false},
+        // The same keys from a file whose clock is its own keep the default rate.
+        ClockCase{"OtherFormatKeysTwentyASecond", 1000.0, 800.0, GltfKeyTicks(17, 20.0f), 30, 24, false, false, false}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 TEST(ClipClock, NoClipIsOneStillFrame) {
   ClipClock clock;
   std::string error;
-  ASSERT_TRUE(MakeClipClock(nullptr, &clock, &error));
+  ASSERT_TRUE(MakeClipClock(nullptr, true, &clock, &error));
   EXPECT_EQ(clock.frameRate, 30);
   EXPECT_EQ(clock.AnimationRange().start, 160);
   EXPECT_EQ(clock.AnimationRange().end, 160);
@@ -92,7 +116,7 @@ TEST(ClipClock, AClipTooLongForTheHostsTimeIsRefused) {
   auto clip = ClipWithKeys(1.0, 1e9, {0.0, 1e9});
   ClipClock clock;
   std::string error;
-  EXPECT_FALSE(MakeClipClock(clip.get(), &clock, &error));
+  EXPECT_FALSE(MakeClipClock(clip.get(), false, &clock, &error));
   EXPECT_EQ(error, "animation \"clip\" is too long for the host's time");
 }
 

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "ClipClock.h"
 #include "FileSkinning.h"
+#include "GltfTestScene.h"
 #include "MeshObject.h"
 #include "ModifiedObject.h"
+#include "ReadSceneFile.h"
 #include "SceneImport.h"
+#include "ScratchDirectory.h"
 #include "SkinInterfaces.h"
 
 namespace {
@@ -329,6 +333,65 @@ INSTANTIATE_TEST_SUITE_P(
                       // second) are that number: one host frame per frame the file lists.
                       RangeCase{"BVH/01_01.bvh", "", 120, 2752},        // "Frames: 2752", 1/120 s
                       RangeCase{"BVH/Boxing_Toes.bvh", "", 100, 3069}));  // "Frames: 3069", 1/100 s
+
+TEST(SceneImport, OnlyAGltfFileGivesNoFrameRate) {
+  const std::pair<const char*, bool> files[] = {
+      {"glTF2/simple_skin/simple_skin.gltf", true}, {"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb", true},
+      {"glTF/BoxTextured-glTF/BoxTextured.gltf", true}, {"X/Testwuson.X", false}, {"FBX/huesitos.fbx", false},
+      {"BVH/01_01.bvh", false}, {"Collada/duck.dae", false}};
+  for (const auto& [file, givesNoRate] : files) {
+    Assimp::Importer importer;
+    std::string reason;
+    const aiScene* scene = ReadSceneFile(&importer, Model(file), &reason);
+    ASSERT_NE(scene, nullptr) << file << ": " << reason;
+    EXPECT_EQ(FileGivesNoFrameRate(*scene), givesNoRate) << file;
+  }
+}
+
+std::vector<float> KeyTimes(int count, float perSecond) {
+  std::vector<float> times;
+  for (int k = 0; k < count; ++k) times.push_back(static_cast<float>(k) / perSecond);
+  return times;
+}
+
+struct GltfRateCase {
+  const char* name;
+  std::vector<float> keyTimes;
+  int frameRate;
+  int lastFrame;  // the range's end, in frames
+  bool rateFromKeys;
+};
+
+void PrintTo(const GltfRateCase& c, std::ostream* out) { *out << c.name; }
+
+class GltfClipRate : public ::testing::TestWithParam<GltfRateCase> {};
+
+// A clip keyed N times at a rate the host keeps plays its keys at frames 1 to N.
+TEST_P(GltfClipRate, IsTheRateItsKeysLieOnWhenTheDefaultRatesFramesMissThem) {
+  const GltfRateCase& c = GetParam();
+  ScratchDirectory scratch;
+  GltfTestScene scene;
+  scene.keyTimes = c.keyTimes;
+  const std::string path = scratch.Path() + "/scene.gltf";
+  WriteGltfTestScene(scene, path);
+  auto imported = Import(path);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(imported->frameRate, c.frameRate);
+  ASSERT_EQ(imported->clips.size(), 1u);
+  EXPECT_EQ(imported->clips[0].frameRate, c.frameRate);
+  EXPECT_EQ(imported->clips[0].frameRateFromKeys, c.rateFromKeys);
+  EXPECT_EQ(imported->clips[0].lastFrame, c.lastFrame);
+  EXPECT_EQ(imported->scene->GetAnimRange().end, c.lastFrame * (4800 / c.frameRate));
+  const std::string said = "the file gives no frame rate; animation \"bend\" plays at " + std::to_string(c.frameRate) +
+                           " per second, the rate its keys lie on";
+  EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(), said), c.rateFromKeys ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GltfClipRate,
+                         ::testing::Values(GltfRateCase{"TwentyASecond", KeyTimes(9, 20.0f), 20, 9, true},
+                                           GltfRateCase{"ThirtyASecond", KeyTimes(9, 30.0f), 30, 9, false},
+                                           GltfRateCase{"OneKey", {0.0f}, 30, 1, false}),
+                         [](const ::testing::TestParamInfo<GltfRateCase>& info) { return std::string(info.param.name); });
 
 struct FailureCase {
   const char* name;
