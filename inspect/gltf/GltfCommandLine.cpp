@@ -8,7 +8,7 @@ namespace inspect {
 
 const char* const kGltfUsage =
     "Usage: quarnel-gltf NAME OUTPUT.glb [--clip FILE.mda]... [--fps N] [--bind-frame F] [--axes scene|game]\n"
-    "                    [--max-weights N]";
+    "                    [--max-weights N] [--add-travel]";
 
 namespace {
 
@@ -101,6 +101,7 @@ CommandLineRequest ReadGltfCommandLine(const std::vector<std::string>& args, Glt
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_flag("--add-travel", line.addTravel);
   app.add_option("arguments", texts.positional);
   const CommandLineRequest request = reader.Read(args);
   if (request == CommandLineRequest::kMistake) mistake = reader.Mistake();

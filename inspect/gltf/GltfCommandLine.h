@@ -1,6 +1,6 @@
 // The command line of quarnel-gltf, read with the project's convention (common/CommandLine.h):
 //   quarnel-gltf NAME OUTPUT.glb [--clip FILE.mda]... [--fps N] [--bind-frame F]
-//                [--axes scene|game] [--max-weights N]
+//                [--axes scene|game] [--max-weights N] [--add-travel]
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,7 @@ struct GltfCommandLine {
   std::optional<std::size_t> bindFrame;  // none: a bind pose frame 0, or one recovered
   GltfAxes axes = GltfAxes::Scene;
   std::size_t maxWeights = 0;  // 0: every weight
+  bool addTravel = false;
 };
 
 // Key times k / fps must stay finite and apart in single precision.

@@ -75,6 +75,24 @@ std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree
   return joints;
 }
 
+void AddRootTravel(const std::vector<const Animation*>& clips, std::vector<GltfJoint>& joints) {
+  for (std::size_t c = 0; c < clips.size(); ++c) {
+    double travel[3] = {0.0, 0.0, 0.0};
+    for (std::size_t f = 0; f < clips[c]->frames.size(); ++f) {
+      const Float3& delta = clips[c]->frames[f].rootDelta;
+      travel[0] += delta.x;
+      travel[1] += delta.y;
+      travel[2] += delta.z;
+      for (GltfJoint& joint : joints) {
+        if (joint.parent >= 0 || c >= joint.keys.size() || f >= joint.keys[c].size()) continue;
+        for (int axis = 0; axis < 3; ++axis) {
+          joint.keys[c][f].translation[axis] = static_cast<float>(joint.keys[c][f].translation[axis] + travel[axis]);
+        }
+      }
+    }
+  }
+}
+
 void SetRestPosesFromBind(std::vector<GltfJoint>& joints, const std::vector<GltfAffine>& bindWorld) {
   for (std::size_t j = 0; j < joints.size() && j < bindWorld.size(); ++j) {
     const int32_t parent = joints[j].parent;

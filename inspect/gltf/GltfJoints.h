@@ -36,6 +36,10 @@ JointTree JointTreeOf(const Skeleton& skeleton);
 std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree& tree,
                                        const std::vector<const Animation*>& clips);
 
+// Adds each clip's stored root movement, summed from its first frame, to the keys of every top
+// joint (game axes): a character whose travel the converter took out of its poses walks again.
+void AddRootTravel(const std::vector<const Animation*>& clips, std::vector<GltfJoint>& joints);
+
 // Rest poses from bind transforms in the game's model space: each joint's relative to its parent's.
 void SetRestPosesFromBind(std::vector<GltfJoint>& joints, const std::vector<GltfAffine>& bindWorld);
 

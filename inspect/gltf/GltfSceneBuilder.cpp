@@ -194,6 +194,7 @@ GltfSkinnedScene BuildGltfSkinnedScene(const GltfSource& source, const std::stri
   const JointTree tree = JointTreeOf(*source.skeleton);
   scene.joints = BuildBoneJoints(*source.skeleton, tree, animations);
   SetRestPoses(source, tree, options, scene.joints, scene);
+  if (options.addTravel) AddRootTravel(animations, scene.joints);
   TurnTopJointsInto(options.axes, scene.joints);
 
   const std::vector<GltfAffine> restWorld = JointWorldTransforms(scene.joints, JointRestPoses(scene.joints));

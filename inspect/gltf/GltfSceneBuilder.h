@@ -51,6 +51,9 @@ struct GltfExportOptions {
   float framesPerSecond = 20.0f;
   GltfAxes axes = GltfAxes::Scene;
   std::size_t maxInfluences = 0;  // 0: every influence
+  // Puts the stored root movement back into the top bones' keys (AddRootTravel): the files do
+  // not say whether the converter took it out of the poses, so the user does.
+  bool addTravel = false;
 };
 
 // Only for a character FindGltfExportProblem passed. name becomes the mesh's and the skin's.

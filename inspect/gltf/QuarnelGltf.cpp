@@ -25,7 +25,8 @@ const char* const kHelp =
     "                   pose, else the bind pose recovered from the weights' offsets)\n"
     "  --axes scene     the axes of the scene the files were exported from (default)\n"
     "  --axes game      the game's own axes (Z up turned to glTF's Y up)\n"
-    "  --max-weights N  each vertex's N heaviest weights, for viewers that read only four\n";
+    "  --max-weights N  each vertex's N heaviest weights, for viewers that read only four\n"
+    "  --add-travel     put the stored root movement back into the top bones' keys\n";
 
 // Figures are for reading: three digits say how faithful the file is.
 std::string Figure(double value, const char* format = "%.3g") {
@@ -148,6 +149,7 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
   options.framesPerSecond = line.framesPerSecond;
   options.axes = line.axes;
   options.maxInfluences = line.maxWeights;
+  options.addTravel = line.addTravel;
   const GltfSkinnedScene scene = BuildGltfSkinnedScene(source, ModelName(line.name), options);
   const std::string overflow = FindNonFiniteGltfNumber(scene);
   if (!overflow.empty()) {

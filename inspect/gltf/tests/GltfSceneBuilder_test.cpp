@@ -400,3 +400,31 @@ TEST(GltfSceneBuilder, EveryClipOfACharacterIsOneNamedAnimation) {
 
 }  // namespace
 }  // namespace inspect
+
+namespace inspect {
+namespace {
+
+// The stored root movement, summed from the first frame, comes back into the top bones' keys;
+// a child's keys stay as stored.
+TEST(GltfSceneBuilder, AddTravelPutsTheStoredRootMovementBackIntoTheTopBones) {
+  GameModel model = TwoBoneModel(3);
+  model.animation.frames[1].rootDelta = {1.0f, 0.0f, 0.0f};
+  model.animation.frames[2].rootDelta = {0.5f, 2.0f, 0.0f};
+  GltfExportOptions options = FromFrame(0);
+  const GltfSkinnedScene still = BuildGltfSkinnedScene(model, "walker", options);
+  options.addTravel = true;
+  const GltfSkinnedScene walking = BuildGltfSkinnedScene(model, "walker", options);
+  // Game (x, y, z) is (x, z, -y) in the game's own axes turned Y up.
+  const float expected[3][3] = {{0, 0, 0}, {1, 0, 0}, {1.5f, 0, -2}};
+  for (std::size_t f = 0; f < 3; ++f) {
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(walking.joints[0].keys[0][f].translation[axis] - still.joints[0].keys[0][f].translation[axis],
+                  expected[f][axis], 1e-6)
+          << f << " " << axis;
+      EXPECT_EQ(walking.joints[1].keys[0][f].translation[axis], still.joints[1].keys[0][f].translation[axis]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace inspect
