@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <Eigen/IterativeLinearSolvers>
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
 
@@ -16,9 +17,16 @@ using Matrix6 = Eigen::Matrix<double, 6, 6>;
 using Vector6 = Eigen::Matrix<double, 6, 1>;
 
 constexpr int kMostRounds = 50;
-// A round whose largest move is below this share of the model's size ends the refinement:
-// double precision carries the places to about 1e-16 of it.
-constexpr double kSettledShare = 1e-13;
+// Real skeletons tie each bone to a few neighbours, and the direct factorisation is exact and
+// quick for them. A file can tie thousands of bones each to many others, where it fills in to a
+// dense matrix (cubic in the bones): past these bounds each step is solved by conjugate
+// gradients instead, whose cost is bounded by their iterations times the ties.
+constexpr int kMostDirectUnknowns = 200;
+constexpr std::size_t kTiesPerBoneForDirect = 8;
+constexpr int kMostGradientIterations = 300;
+// A round whose largest move is below this share of the model's size ends the refinement: the
+// offsets are floats, good to about 1e-7 of it, and the .glb's figures are read to 1e-5.
+constexpr double kSettledShare = 1e-10;
 
 Eigen::Matrix3d Cross(const Eigen::Vector3d& v) {
   Eigen::Matrix3d m;
@@ -57,12 +65,15 @@ class Refinement {
       std::vector<RigidTransform> moved = bind_;
       const double largestMove = Apply(step, moved);
       const double movedCost = Cost(moved);
-      if (std::isfinite(movedCost) && movedCost <= cost) {
+      const bool better = std::isfinite(movedCost) && movedCost <= cost;
+      if (better) {
         bind_ = std::move(moved);
         cost = movedCost;
         damping = std::max(damping * 0.1, 1e-12);
-        if (largestMove < kSettledShare * size_) return;
-      } else {
+      }
+      // Settled: a step this small changes nothing the .glb shows, kept or not.
+      if (largestMove < kSettledShare * size_) return;
+      if (!better) {
         damping *= 100.0;
         if (damping > 1e6) return;
       }
@@ -141,10 +152,28 @@ class Refinement {
     }
     Eigen::SparseMatrix<double> normal(6 * unknowns_, 6 * unknowns_);
     normal.setFromTriplets(entries.begin(), entries.end());
+    const bool direct = unknowns_ <= kMostDirectUnknowns ||
+                        coupling.size() <= kTiesPerBoneForDirect * static_cast<std::size_t>(unknowns_);
+    return direct ? SolveDirectly(normal, gradient, step) : SolveIteratively(normal, gradient, step);
+  }
+
+  static bool SolveDirectly(const Eigen::SparseMatrix<double>& normal, const Eigen::VectorXd& gradient,
+                            Eigen::VectorXd& step) {
     const Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> solver(normal);
     if (solver.info() != Eigen::Success) return false;
     step = solver.solve(-gradient);
     return solver.info() == Eigen::Success && step.allFinite();
+  }
+
+  // An unfinished solve is still a step downhill; the round's cost check decides whether it is kept.
+  static bool SolveIteratively(const Eigen::SparseMatrix<double>& normal, const Eigen::VectorXd& gradient,
+                               Eigen::VectorXd& step) {
+    Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower | Eigen::Upper> solver;
+    solver.setMaxIterations(kMostGradientIterations);
+    solver.compute(normal);
+    if (solver.info() != Eigen::Success) return false;
+    step = solver.solve(-gradient);
+    return step.allFinite();
   }
 
   // Turns each free bone about the centre and shifts it; answers the largest move of a point
