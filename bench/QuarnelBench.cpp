@@ -15,20 +15,18 @@
 // writer does when its file replaces one (the bench writes each file twice, new and replacing). The floor and the load run in alternating rounds, so
 // both meet the same disturbances, and the best round of each counts.
 
-#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "SyntheticModel.h"
 #include "core/Converter.h"
 #include "core/FileIo.h"
@@ -40,49 +38,6 @@
 #include "writers/WriteMds.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-struct Seconds {
-  double wall = 0.0;
-  double cpu = 0.0;
-
-  Seconds& operator+=(const Seconds& other) {
-    wall += other.wall;
-    cpu += other.cpu;
-    return *this;
-  }
-};
-
-double ProcessCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-Seconds SecondsOf(const std::function<void()>& work) {
-  const auto wallStart = Clock::now();
-  const double cpuStart = ProcessCpuSeconds();
-  work();
-  return Seconds{std::chrono::duration<double>(Clock::now() - wallStart).count(),
-                 ProcessCpuSeconds() - cpuStart};
-}
-
-// The smallest of several runs, each clock on its own: the least disturbed run.
-void KeepBest(Seconds& best, const Seconds& run) {
-  best.wall = std::min(best.wall, run.wall);
-  best.cpu = std::min(best.cpu, run.cpu);
-}
-
-constexpr Seconds kNoRunYet{1e30, 1e30};
-
-Seconds BestSecondsOf(int runs, const std::function<void()>& work) {
-  Seconds best = kNoRunYet;
-  for (int i = 0; i < runs; ++i) {
-    KeepBest(best, SecondsOf(work));
-  }
-  return best;
-}
 
 bool StartsNumber(unsigned char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '.';

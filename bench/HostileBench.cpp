@@ -1,0 +1,162 @@
+// hostile_bench [SHAPE...]
+//
+// Converts each hostile model shape (testsupport/HostileSkl.h) at two sizes, about 250 KB and
+// four times that, and prints the CPU time of each conversion and their ratio. A conversion
+// whose cost grows with its input takes about four times as long at the larger size; one whose
+// cost grows with the square of it, sixteen times. The step that took longest at the larger
+// size is named beside the ratio. Without arguments, every shape.
+//
+// Times are the CPU time of this process, the best of a few runs while a run is short: the
+// machine is shared, and a ratio of two figures taken minutes apart would measure the neighbours.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BenchClock.h"
+#include "core/CommandLine.h"
+#include "core/Converter.h"
+#include "core/ModelLoader.h"
+#include "core/RunConverter.h"
+#include "testsupport/HostileSkl.h"
+#include "writers/WriteMda.h"
+#include "writers/WriteMdm.h"
+#include "writers/WriteMds.h"
+
+namespace {
+
+constexpr double kSmallBytes = 250e3;
+constexpr int kGrowth = 4;
+
+struct Step {
+  std::string name;
+  double cpu = 0.0;
+};
+
+struct Conversion {
+  double cpu = 0.0;
+  Step slowest;
+};
+
+void Note(Conversion& conversion, const char* name, const Seconds& seconds) {
+  conversion.cpu += seconds.cpu;
+  if (seconds.cpu > conversion.slowest.cpu) {
+    conversion.slowest = Step{name, seconds.cpu};
+  }
+}
+
+// One conversion, every step timed on its own.
+Conversion Convert(const std::string& base) {
+  Converter converter;
+  const char* const argv[] = {"quarnel", base.c_str()};
+  Conversion conversion;
+  bool loaded = false;
+  Note(conversion, "LoadModel", SecondsOf([&] {
+         loaded = ParseCommandLine(converter, 2, argv) && LoadModel(converter);
+       }));
+  if (!loaded) {
+    std::fprintf(stderr, "cannot load %s.skl\n", base.c_str());
+    std::exit(1);
+  }
+  int stageCount = 0;
+  const ProcessingStage* stages = ProcessingStages(&stageCount);
+  for (int i = 0; i < stageCount; ++i) {
+    Note(conversion, stages[i].name, SecondsOf([&] { stages[i].run(converter); }));
+  }
+  bool written = true;
+  Note(conversion, "writers", SecondsOf([&] {
+         written = WriteMds(converter) && WriteMdm(converter) && WriteMda(converter);
+       }));
+  if (!written) {
+    std::exit(1);
+  }
+  return conversion;
+}
+
+// A slow conversion runs once: its figure is long enough to be steady, and the bench should
+// end in minutes even on the old code.
+Conversion BestConversion(const std::string& base) {
+  Conversion best = Convert(base);
+  for (int run = 1; run < 3 && best.cpu < 1.0; ++run) {
+    const Conversion again = Convert(base);
+    if (again.cpu < best.cpu) {
+      best = again;
+    }
+  }
+  return best;
+}
+
+// The count that makes the shape's text about kSmallBytes long, from its length at a trial count.
+int CountForSmallSize(HostileShape shape) {
+  constexpr int kTrial = 1000;
+  const double bytesPerCount = static_cast<double>(HostileSkl(shape, kTrial).size()) / kTrial;
+  return static_cast<int>(kSmallBytes / bytesPerCount);
+}
+
+std::string WriteModel(const std::filesystem::path& directory, const std::string& name,
+                       const std::string& text) {
+  const std::string base = (directory / name).string();
+  std::ofstream(base + ".skl", std::ios::binary) << text;
+  return base;
+}
+
+void BenchShape(const HostileShapeName& shape, const std::filesystem::path& directory) {
+  const int count = CountForSmallSize(shape.shape);
+  double kilobytes[2] = {0.0, 0.0};
+  Conversion conversions[2];
+  for (int size = 0; size < 2; ++size) {
+    const std::string text = HostileSkl(shape.shape, size == 0 ? count : count * kGrowth);
+    kilobytes[size] = static_cast<double>(text.size()) / 1e3;
+    conversions[size] = BestConversion(WriteModel(directory, shape.name, text));
+  }
+  std::printf("%-18s %7.0f KB %9.3f s %7.0f KB %9.3f s %7.1fx   %s %.3f s\n", shape.name,
+              kilobytes[0], conversions[0].cpu, kilobytes[1], conversions[1].cpu,
+              conversions[1].cpu / conversions[0].cpu, conversions[1].slowest.name.c_str(),
+              conversions[1].slowest.cpu);
+  std::fflush(stdout);
+}
+
+bool Wanted(const HostileShapeName& shape, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (shape.name == std::string(argv[i])) {
+      return true;
+    }
+  }
+  return argc < 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    bool known = false;
+    for (const HostileShapeName& shape : HostileShapes()) {
+      known = known || shape.name == std::string(argv[i]);
+    }
+    if (!known) {
+      std::fprintf(stderr, "usage: hostile_bench [SHAPE...]\nshapes:");
+      for (const HostileShapeName& shape : HostileShapes()) {
+        std::fprintf(stderr, " %s", shape.name);
+      }
+      std::fprintf(stderr, "\n");
+      return 2;
+    }
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "hostile-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  std::printf("%-18s %10s %11s %10s %11s %8s   %s\n", "shape", "size", "CPU", "size x4", "CPU",
+              "ratio", "slowest step at the larger size");
+  for (const HostileShapeName& shape : HostileShapes()) {
+    if (Wanted(shape, argc, argv)) {
+      BenchShape(shape, pattern);
+    }
+  }
+  std::filesystem::remove_all(pattern);
+  return 0;
+}

@@ -1,0 +1,201 @@
+#include "testsupport/HostileSkl.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Every number goes out with nine significant digits, which is enough to read back the float
+// it came from: coordinates a tenth of the texture tolerance apart stay apart.
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(static_cast<float>(value)));
+  return text;
+}
+
+std::string Header(int surfaceCount, int firstId) {
+  std::string text = "ExportedSkelAnim Ver 1\nNumSurfaces " + std::to_string(surfaceCount) + "\n";
+  for (int i = 0; i < surfaceCount; ++i) {
+    text += "Surface " + std::to_string(firstId + i) + " s" + std::to_string(i) + "\n";
+  }
+  return text + "NumBones 2\nBone 0 -1 root\nBone 1 0 arm\n";
+}
+
+std::string Weight(int bone, double weight, double x, double y, double z) {
+  return "Bone " + std::to_string(bone) + " " + Number(weight) + " " + Number(x) + " " +
+         Number(y) + " " + Number(z) + "\n";
+}
+
+std::string VertexHeading(int index, int weightCount) {
+  return "Vert " + std::to_string(index) + "\nNumBones " + std::to_string(weightCount) + "\n";
+}
+
+// A vertex held by the root alone, at (x, y, z) in frame 0.
+std::string PlacedVertex(int index, double x, double y, double z) {
+  return VertexHeading(index, 1) + Weight(0, 1.0, x, y, z);
+}
+
+struct Corner {
+  int vertex;
+  double u;
+  double v;
+};
+
+std::string Triangle(int id, const Corner& a, const Corner& b, const Corner& c) {
+  std::string text = "Tri " + std::to_string(id);
+  for (const Corner* corner : {&a, &b, &c}) {
+    text += " " + std::to_string(corner->vertex) + " " + Number(corner->u) + " " + Number(corner->v);
+  }
+  return text + "\n";
+}
+
+// Two frames: the bones at rest, then the root turned a quarter about Z and moved, so that
+// the placement of every weight shows in the animation's bounds.
+std::string Frames() {
+  const char* const rest = "Offset 0 0 0\nX 1 0 0\nY 0 1 0\nZ 0 0 1\n";
+  const char* const moved = "Offset 1 2 3\nX 0 1 0\nY -1 0 0\nZ 0 0 1\n";
+  return std::string("NumFrames 2\nFrame 0\nBone 0\n") + rest + "Bone 1\n" + moved +
+         "Frame 1\nBone 0\n" + moved + "Bone 1\n" + rest;
+}
+
+// Vertices 1 to 3 and two triangles of surface id 1 with vertex 0, so that the heavy vertex is
+// written out; the vertices named first come before them.
+std::string SmallMeshAfterVertexZero() {
+  return PlacedVertex(1, 1, 0, 0) + PlacedVertex(2, 0, 1, 0) + PlacedVertex(3, 1, 1, 0.5) +
+         "NumTris 2\n" + Triangle(1, {0, 0, 0}, {1, 1, 0}, {2, 0, 1}) +
+         Triangle(1, {1, 1, 0}, {3, 1, 1}, {2, 0, 1});
+}
+
+// Rising in runs of three equal weights, from near 0 to 0.5: every pass of an exchange sort
+// moves the heaviest of what is left from the far end, and equal weights meet at every step.
+std::string ManyWeights(int count) {
+  std::string text = Header(1, 1) + "NumVerts 4\n" + VertexHeading(0, count);
+  const double runs = count / 3 + 1;
+  for (int i = 0; i < count; ++i) {
+    text += Weight(i % 2, 0.5 * (i / 3 + 1) / runs, i % 7, 1, (i % 5) * 0.5);
+  }
+  return text + SmallMeshAfterVertexZero() + Frames();
+}
+
+// Equal weights with a heavier one now and then: the heavier ones reorder the equal ones, and
+// every offset differs, so the order they end in shows in the mesh file.
+std::string EqualWeights(int count) {
+  std::string text = Header(1, 1) + "NumVerts 4\n" + VertexHeading(0, count);
+  for (int i = 0; i < count; ++i) {
+    const bool heavier = i % 64 == 63 || i + 1 == count;
+    text += Weight(i % 2, heavier ? 0.5 : 0.25, i % 11, (i % 13) * 0.25, i % 3);
+  }
+  return text + SmallMeshAfterVertexZero() + Frames();
+}
+
+// Texture coordinates of vertex 0 in runs of four: a new one, one 1.5e-6 past it (a record of
+// its own), one between them (within reach of both: the first record wins) and one 1e-7 past
+// the first. The runs cross zero, and v wanders within the tolerance too.
+std::string ManyUvs(int count) {
+  static const double kWithinRun[4] = {0.0, 1.5e-6, 0.8e-6, 1e-7};
+  std::string text = Header(1, 1) + "NumVerts 3\n" + PlacedVertex(0, 0, 0, 0) +
+                     PlacedVertex(1, 1, 0, 0) + PlacedVertex(2, 0, 1, 0) + "NumTris " +
+                     std::to_string(count) + "\n";
+  for (int i = 0; i < count; ++i) {
+    const double u = (i / 4 - count / 8) * 8e-6 + kWithinRun[i % 4];
+    const double v = 0.25 + (i % 3) * 4e-7;
+    text += Triangle(1, {0, u, v}, {1, 1, 0}, {2, 0, 1});
+  }
+  return text + Frames();
+}
+
+struct Point {
+  double x, y, z;
+};
+
+// Point i of n spread evenly over the unit sphere along a spiral.
+Point SpiralPoint(int i, int n) {
+  const double z = 1.0 - (2.0 * i + 1.0) / n;
+  const double r = std::sqrt(1.0 - z * z);
+  const double angle = 2.399963229728653 * i;  // the golden angle
+  return {r * std::cos(angle), r * std::sin(angle), z};
+}
+
+Point Cross(const Point& a, const Point& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+double Dot(const Point& a, const Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// p turned about the unit axis by the angle whose cosine is c.
+Point Turned(const Point& p, const Point& axis, double c) {
+  const double s = std::sqrt(1.0 - c * c);
+  const Point k = Cross(axis, p);
+  const double along = Dot(axis, p) * (1.0 - c);
+  return {p.x * c + k.x * s + axis.x * along, p.y * c + k.y * s + axis.y * along,
+          p.z * c + k.z * s + axis.z * along};
+}
+
+// A fan about vertex 0 at the origin over rim points spread on the sphere, so that no two
+// faces share their normal's bits. Every eighth face has a twin turned about their shared
+// edge until their normals' dot product is within a hair of the 0.99 that makes two faces one
+// direction, on either side of it.
+std::string ManyNormals(int count) {
+  static const double kNearTheThreshold[7] = {-1e-6, -2e-7, -1e-7, 0.0, 1e-7, 2e-7, 1e-6};
+  const int rim = count + 1;
+  const int twins = count / 8;
+  std::string vertices = "NumVerts " + std::to_string(1 + rim + twins) + "\n" + PlacedVertex(0, 0, 0, 0);
+  for (int j = 0; j < rim; ++j) {
+    const Point p = SpiralPoint(j, rim);
+    vertices += PlacedVertex(1 + j, p.x, p.y, p.z);
+  }
+  std::string triangles = "NumTris " + std::to_string(count + twins) + "\n";
+  const Corner centre{0, 0, 0};
+  for (int j = 0; j < count; ++j) {
+    triangles += Triangle(1, centre, {1 + j, 1, 0}, {2 + j, 0, 1});
+    if (j % 8 == 7) {
+      const int twin = 1 + rim + j / 8;
+      const Point q = Turned(SpiralPoint(j + 1, rim), SpiralPoint(j, rim),
+                             0.99 + kNearTheThreshold[(j / 8) % 7]);
+      vertices += PlacedVertex(twin, q.x, q.y, q.z);
+      triangles += Triangle(1, centre, {1 + j, 1, 0}, {twin, 0, 1});
+    }
+  }
+  return Header(1, 1) + vertices + triangles + Frames();
+}
+
+// Surfaces of distinct ids, most without a triangle, over vertices without weights; the few
+// triangles go to the first and the last id.
+std::string ManySurfaceIds(int count) {
+  std::string text = Header(count, 0) + "NumVerts " + std::to_string(count) + "\n";
+  for (int i = 0; i < count; ++i) {
+    text += VertexHeading(i, 0);
+  }
+  text += "NumTris 2\n" + Triangle(0, {0, 0, 0}, {count / 2, 1, 0}, {count - 1, 0, 1}) +
+          Triangle(count - 1, {count - 1, 0, 0}, {count / 3, 1, 0}, {0, 0, 1});
+  return text + Frames();
+}
+
+}  // namespace
+
+const std::vector<HostileShapeName>& HostileShapes() {
+  static const std::vector<HostileShapeName> shapes = {
+      {HostileShape::kManyWeights, "many_weights"},
+      {HostileShape::kEqualWeights, "equal_weights"},
+      {HostileShape::kManyUvs, "many_uvs"},
+      {HostileShape::kManyNormals, "many_normals"},
+      {HostileShape::kManySurfaceIds, "many_surface_ids"},
+  };
+  return shapes;
+}
+
+std::string HostileSkl(HostileShape shape, int count) {
+  switch (shape) {
+    case HostileShape::kManyWeights:
+      return ManyWeights(count);
+    case HostileShape::kEqualWeights:
+      return EqualWeights(count);
+    case HostileShape::kManyUvs:
+      return ManyUvs(count);
+    case HostileShape::kManyNormals:
+      return ManyNormals(count);
+    case HostileShape::kManySurfaceIds:
+      return ManySurfaceIds(count);
+  }
+  return std::string();
+}
