@@ -80,7 +80,7 @@ Conversion Convert(const std::string& base) {
 // end in minutes even on the old code.
 Conversion BestConversion(const std::string& base) {
   Conversion best = Convert(base);
-  for (int run = 1; run < 3 && best.cpu < 1.0; ++run) {
+  for (int run = 1; run < 7 && best.cpu < 1.0; ++run) {
     const Conversion again = Convert(base);
     if (again.cpu < best.cpu) {
       best = again;

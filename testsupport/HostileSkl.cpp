@@ -88,11 +88,12 @@ std::string EqualWeights(int count) {
   return text + SmallMeshAfterVertexZero() + Frames();
 }
 
-// Texture coordinates of vertex 0 in runs of four: a new one, one 1.5e-6 past it (a record of
-// its own), one between them (within reach of both: the first record wins) and one 1e-7 past
-// the first. The runs cross zero, and v wanders within the tolerance too.
+// Texture coordinates of vertex 0 in runs of four: a new one, one 1.5e-6 below it (a record of
+// its own), one between them (within reach of both: the first record wins, although the
+// second lies lower) and one 1e-7 past the first. The runs cross zero, and v wanders within
+// the tolerance too.
 std::string ManyUvs(int count) {
-  static const double kWithinRun[4] = {0.0, 1.5e-6, 0.8e-6, 1e-7};
+  static const double kWithinRun[4] = {1.5e-6, 0.0, 0.8e-6, 1.6e-6};
   std::string text = Header(1, 1) + "NumVerts 3\n" + PlacedVertex(0, 0, 0, 0) +
                      PlacedVertex(1, 1, 0, 0) + PlacedVertex(2, 0, 1, 0) + "NumTris " +
                      std::to_string(count) + "\n";

@@ -1,7 +1,7 @@
 // For each source vertex, the surface vertices made from it, in creation order: the working
 // table of the surface being built.
 //
-// All lists share three flat arrays: list heads and tails per source vertex, and a link per
+// All lists share flat arrays: list heads, tails and lengths per source vertex, and a link per
 // surface vertex to the next one made from the same source vertex. A vector per source vertex
 // cost an allocation for every vertex a surface uses and a free for each at every reset.
 #pragma once
@@ -43,10 +43,22 @@ class VertexCopies {
     Iterator end() const { return last; }
   };
 
-  // One empty list per source vertex.
+  // One empty list per source vertex. A table kept at the same size empties only the lists in
+  // use: a model with many surfaces resets it once per surface, and most surfaces touch few of
+  // the vertices.
   void Reset(std::size_t vertexCount) {
-    head_.assign(vertexCount, kNone);
-    tail_.assign(vertexCount, kNone);
+    if (head_.size() == vertexCount) {
+      for (const int32_t vertex : inUse_) {
+        head_[static_cast<std::size_t>(vertex)] = kNone;
+        tail_[static_cast<std::size_t>(vertex)] = kNone;
+        count_[static_cast<std::size_t>(vertex)] = 0;
+      }
+    } else {
+      head_.assign(vertexCount, kNone);
+      tail_.assign(vertexCount, kNone);
+      count_.assign(vertexCount, 0);
+    }
+    inUse_.clear();
     next_.clear();
   }
 
@@ -64,11 +76,16 @@ class VertexCopies {
     int32_t& tail = tail_[static_cast<std::size_t>(vertex)];
     if (tail == kNone) {
       head_[static_cast<std::size_t>(vertex)] = surfaceVertex;
+      inUse_.push_back(vertex);
     } else {
       next_[static_cast<std::size_t>(tail)] = surfaceVertex;
     }
     tail = surfaceVertex;
+    ++count_[static_cast<std::size_t>(vertex)];
   }
+
+  // The length of the list of source vertex vertex, which must be below VertexCount().
+  int32_t CountOf(int32_t vertex) const { return count_[static_cast<std::size_t>(vertex)]; }
 
   // The list of source vertex vertex, which must be below VertexCount().
   List Of(int32_t vertex) const {
@@ -85,5 +102,7 @@ class VertexCopies {
   static constexpr int32_t kNone = -1;
   std::vector<int32_t> head_;
   std::vector<int32_t> tail_;
-  std::vector<int32_t> next_;  // per surface vertex: the next made from its source vertex
+  std::vector<int32_t> count_;
+  std::vector<int32_t> inUse_;  // the source vertices whose lists are not empty
+  std::vector<int32_t> next_;   // per surface vertex: the next made from its source vertex
 };

@@ -4,39 +4,30 @@
 #include <vector>
 
 #include "core/ModelValidation.h"
+#include "stages/SurfaceVertexLookup.h"
 #include "stages/TrianglesBySurfaceId.h"
 #include "writers/FileSizeBounds.h"
 
 namespace {
 
-// The match tolerance is the float constant 1e-6 widened to double, and the bounds are
-// computed in double: 9.999999974752427e-07, not the double 1e-6.
-constexpr double kTextureTolerance = static_cast<double>(1e-6f);
-
-bool WithinTolerance(float stored, float wanted) {
-  const double low = static_cast<double>(wanted) - kTextureTolerance;
-  const double high = static_cast<double>(wanted) + kTextureTolerance;
-  const double value = static_cast<double>(stored);
-  return low <= value && value <= high;
-}
-
-int32_t AddSurfaceVertex(Converter& converter, Surface& surface, const TriangleCorner& corner) {
+int32_t AddSurfaceVertex(SurfaceVertexLookup& lookup, Surface& surface,
+                         const TriangleCorner& corner) {
   const auto index = static_cast<int32_t>(surface.surfaceVertices.size());
-  converter.vertexCopies.Append(corner.vertex, index);
   SurfaceVertex& record = surface.surfaceVertices.Add();
   record.vertexIndex = corner.vertex;
   record.u = corner.u;
   record.v = corner.v;
+  lookup.Add(surface, index);
   return index;
 }
 
-void AddSurfaceTriangle(Converter& converter, Surface& surface, const Triangle& triangle) {
+void AddSurfaceTriangle(SurfaceVertexLookup& lookup, Surface& surface, const Triangle& triangle) {
   SurfaceTriangle record;
   for (int k = 0; k < 3; ++k) {
     const TriangleCorner& corner = triangle.corners[k];
-    int32_t index = FindSurfaceVertex(converter, surface, corner.vertex, corner.u, corner.v);
+    int32_t index = lookup.Find(surface, corner.vertex, corner.u, corner.v);
     if (index == -1) {
-      index = AddSurfaceVertex(converter, surface, corner);
+      index = AddSurfaceVertex(lookup, surface, corner);
     }
     record.corners[k] = index;
   }
@@ -68,12 +59,12 @@ void IndexVertexCopies(Converter& converter, const Surface& surface) {
 
 // The surface's triangles are those of its group, found beforehand: the same triangles in
 // the same order as the plain pass over every triangle takes.
-void BuildSurfaceFromGroup(Converter& converter, Surface& surface,
-                           const TrianglesBySurfaceId& grouped, int32_t group) {
-  converter.vertexCopies.Reset(converter.vertices.size());
+void BuildSurfaceFromGroup(const Converter& converter, SurfaceVertexLookup& lookup,
+                           Surface& surface, const TrianglesBySurfaceId& grouped, int32_t group) {
+  lookup.Reset(converter.vertices.size());
   surface.surfaceTriangles.reserve(grouped.GroupEnd(group) - grouped.GroupBegin(group));
   for (const int32_t* t = grouped.GroupBegin(group); t != grouped.GroupEnd(group); ++t) {
-    AddSurfaceTriangle(converter, surface, *converter.triangles[*t]);
+    AddSurfaceTriangle(lookup, surface, *converter.triangles[*t]);
   }
 }
 
@@ -84,26 +75,15 @@ void AddToTotals(Converter& converter, const Surface& surface) {
 
 }  // namespace
 
-int32_t FindSurfaceVertex(const Converter& converter, const Surface& surface,
-                          int32_t vertexIndex, float u, float v) {
-  // Candidates in creation order: the tolerance is not transitive, so the first match wins.
-  for (const int32_t candidate : converter.vertexCopies.Of(vertexIndex)) {
-    const SurfaceVertex& record = *surface.surfaceVertices[candidate];
-    if (WithinTolerance(record.u, u) && WithinTolerance(record.v, v)) {
-      return candidate;
-    }
-  }
-  return -1;
-}
-
 void BuildSurface(Converter& converter, Surface& surface) {
-  converter.vertexCopies.Reset(converter.vertices.size());
+  SurfaceVertexLookup lookup(converter.vertexCopies);
+  lookup.Reset(converter.vertices.size());
   for (const auto& triangle : converter.triangles) {
     // The loader already rejects corners that name no vertex; the check keeps this stage
     // from indexing out of bounds should a model reach it some other way.
     if (triangle->surfaceId == surface.id &&
         CornersNameVertices(*triangle, converter.vertices.size())) {
-      AddSurfaceTriangle(converter, surface, *triangle);
+      AddSurfaceTriangle(lookup, surface, *triangle);
     }
   }
 }
@@ -136,6 +116,7 @@ void BuildSurfaceVertices(Converter& converter) {
   converter.totalTriangles = 0;
   converter.totalSurfaceVertices = 0;
   std::vector<const Surface*> builtOfGroup(grouped.GroupCount(), nullptr);
+  SurfaceVertexLookup lookup(converter.vertexCopies);
   bool lastWasCopied = false;
   for (std::size_t i = 0; i < converter.surfaces.size(); ++i) {
     Surface& surface = *converter.surfaces[i];
@@ -144,7 +125,7 @@ void BuildSurfaceVertices(Converter& converter) {
     if (lastWasCopied) {
       CopySurfaceRecords(*builtOfGroup[group], surface);
     } else {
-      BuildSurfaceFromGroup(converter, surface, grouped, group);
+      BuildSurfaceFromGroup(converter, lookup, surface, grouped, group);
       builtOfGroup[group] = &surface;
     }
     AddToTotals(converter, surface);

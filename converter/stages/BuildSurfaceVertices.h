@@ -1,16 +1,12 @@
 // Splits the source mesh per surface: one SurfaceVertex per distinct (source vertex, u, v)
-// that a surface's triangles use, and the surface's triangles rewritten over that list.
+// that a surface's triangles use, and the surface's triangles rewritten over that list. A
+// corner shares the first record of its source vertex within 1e-6 of its coordinates (see
+// SurfaceVertexLookup.h).
 #pragma once
 
 #include <cstdint>
 
 #include "core/Converter.h"
-
-// Index in surface.surfaceVertices of the first record made from source vertex vertexIndex
-// whose coordinates lie within 1e-6 of (u, v), or -1. Looks only at the records listed in
-// converter.vertexCopies for vertexIndex, so it is valid only while that table belongs to surface.
-int32_t FindSurfaceVertex(const Converter& converter, const Surface& surface,
-                          int32_t vertexIndex, float u, float v);
 
 // Builds one surface's records from a pass over every triangle, as if it were the only
 // surface; leaves the totals alone. The plain form of what the stage does for each surface.

@@ -1,25 +1,16 @@
 #include "stages/ComputeVertexNormals.h"
 
 #include <cstddef>
-#include <cstring>
 #include <unordered_map>
 
 #include "core/FatalError.h"
 #include "stages/BuildSurfaceVertices.h"
+#include "stages/LaterParallelFaces.h"
 #include "stages/SkinSourceVertex.h"
 
 namespace {
 
-// Two faces whose unit normals have a float dot product above this count as one facing
-// direction. No float lies between 0.99 and this constant, so a dot product that rounds to
-// the float nearest 0.99 already counts as parallel.
-constexpr double kParallelDot = 0.9900000002235174;
-
 constexpr int kPoseFrame = 0;
-
-float Dot(const Vec3& a, const Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 Vec3 Subtract(const Vec3& a, const Vec3& b) {
   return Vec3{a.x - b.x, a.y - b.y, a.z - b.z};
@@ -78,50 +69,16 @@ VertexTriangles BuildVertexTriangles(const Surface& surface) {
   return table;
 }
 
-bool SameBits(const Vec3& a, const Vec3& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 // Buffers the averaging reuses from one vertex to the next, so that averaging a vertex
 // allocates nothing once they have grown to the largest list.
 struct AveragingScratch {
   std::vector<char> repeated;
-  std::vector<Vec3> laterValues;
+  LaterParallelFaces later;
 };
-
-// Whether a face is repeated later depends only on the values of the later faces' normals, so
-// each distinct value (bit for bit) is tried once: the faces at one vertex often share a
-// normal, and a hostile model can put any number of equal faces at one vertex.
-void MarkRepeatedLater(const std::vector<Vec3>& faceNormals, const int* triangles,
-                       std::size_t count, AveragingScratch& scratch) {
-  // Every entry below count is written in the loop, so growing is all the buffer needs.
-  if (scratch.repeated.size() < count) {
-    scratch.repeated.resize(count);
-  }
-  scratch.laterValues.clear();
-  for (std::size_t i = count; i-- > 0;) {
-    const Vec3& normal = faceNormals[triangles[i]];
-    bool repeated = false;
-    bool alreadyLater = false;
-    for (const Vec3& later : scratch.laterValues) {
-      if (static_cast<double>(Dot(normal, later)) > kParallelDot) {
-        repeated = true;
-      }
-      alreadyLater = alreadyLater || SameBits(normal, later);
-      if (repeated && alreadyLater) {
-        break;
-      }
-    }
-    scratch.repeated[i] = repeated;
-    if (!alreadyLater) {
-      scratch.laterValues.push_back(normal);
-    }
-  }
-}
 
 Vec3 AverageListedFaceNormals(const Surface& surface, const int* triangles, std::size_t count,
                               AveragingScratch& scratch) {
-  MarkRepeatedLater(surface.faceNormals, triangles, count, scratch);
+  scratch.later.Mark(surface.faceNormals, triangles, count, scratch.repeated);
   Vec3 sum{0.0f, 0.0f, 0.0f};
   for (std::size_t i = 0; i < count; ++i) {
     if (!scratch.repeated[i]) {

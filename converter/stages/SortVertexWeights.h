@@ -6,4 +6,5 @@
 // An exchange sort over the first numWeights entries: for each position, every later entry
 // that is strictly heavier is swapped into it. Whole weight records move, so bone, offset and
 // weight stay together. Equal weights may end in a different relative order than they came.
+// A vertex with many weights gets the same order in O(n log n) (see HeaviestFirstOrder.h).
 void SortVertexWeights(Converter& converter);

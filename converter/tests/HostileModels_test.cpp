@@ -1,11 +1,16 @@
 // Models made to exhaust the converter: many surfaces of one id (each takes every triangle of
-// that id), a vertex that every triangle uses, a vertex with thousands of weights. Each is made
-// by a small generator here. Their outputs must be exactly those of the plain path, in which
-// every surface is built and given normals on its own; a model whose mesh file could not be
-// addressed is refused before it is built; running out of memory is reported, not an abort.
+// that id), a vertex that every triangle uses, a vertex with thousands of weights, and the
+// shapes of testsupport/HostileSkl.h. Their outputs must be exactly those of the plain path,
+// in which the weights are sorted by the exchange sort itself, every surface is built on its
+// own with every record of a source vertex tried in turn, and every face at a vertex is tried
+// against every later one; a model whose mesh file could not be addressed is refused before
+// it is built; running out of memory is reported, not an abort.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,15 +22,19 @@
 #include "core/RunConverter.h"
 #include "stages/BuildSurfaceVertices.h"
 #include "stages/ComputeVertexNormals.h"
+#include "testsupport/HostileSkl.h"
 #include "writers/WriteMda.h"
 #include "writers/WriteMdm.h"
 #include "writers/WriteMds.h"
+
+// Names a shape in test listings instead of dumping its bytes.
+void PrintTo(const HostileShapeName& shape, std::ostream* out) { *out << shape.name; }
 
 namespace {
 
 using namespace writer_testing;
 
-struct HostileShape {
+struct SharedIdShape {
   const char* name;
   std::vector<int> surfaceIds;  // in file order; ids repeat
   int fanTriangles;             // triangles of id 1 that all use vertex 0 at one uv
@@ -38,7 +47,7 @@ std::vector<int> Repeat(int id, int count) {
 
 // Two bones in two frames; vertex 0 carries the fan and the heavy weights; vertices 1-3 make a
 // small mesh of ids 1 and 2 with a texture seam, so that the copies have real content.
-std::string HostileModel(const HostileShape& shape) {
+std::string HostileModel(const SharedIdShape& shape) {
   std::string text = "ExportedSkelAnim Ver 1\nNumSurfaces " + std::to_string(shape.surfaceIds.size()) + "\n";
   for (const int id : shape.surfaceIds) {
     text += "Surface " + std::to_string(id) + " s\n";
@@ -89,26 +98,91 @@ Vec3 PlainAverageFaceNormals(const Surface& surface, const std::vector<int>& tri
   return sum;
 }
 
-// Lists of faces drawn from a small pool of normals, so that equal values, near-parallel ones
-// and opposite ones all repeat in every order.
-TEST(AverageFaceNormals, AgreesBitForBitWithTheDefinitionOnRandomLists) {
-  std::mt19937 random(77);
+Vec3 RandomUnit(std::mt19937& random) {
   std::uniform_real_distribution<float> component(-1.0f, 1.0f);
-  std::uniform_int_distribution<int> pick(0, 5);
-  for (int trial = 0; trial < 300; ++trial) {
-    std::vector<Vec3> pool;
-    for (int k = 0; k < 4; ++k) {
-      Vec3 normal{component(random), component(random), component(random)};
-      Vec3Normalize(normal);
-      pool.push_back(normal);
-    }
-    pool.push_back(Vec3{pool[0].x, pool[0].y, pool[0].z + 0.01f});  // near-parallel to one
-    pool.push_back(Vec3{-0.0f, 0.0f, 0.0f});                        // a zero-area face
+  Vec3 normal{component(random), component(random), component(random)};
+  Vec3Normalize(normal);
+  return normal;
+}
+
+// A few directions, each also a little off (not of unit length), and a zero-area face: equal
+// values, near-parallel ones and opposite ones all repeat in every order.
+std::vector<Vec3> FewDirections(std::mt19937& random) {
+  std::vector<Vec3> pool;
+  for (int k = 0; k < 4; ++k) {
+    pool.push_back(RandomUnit(random));
+  }
+  pool.push_back(Vec3{pool[0].x, pool[0].y, pool[0].z + 0.01f});
+  pool.push_back(Vec3{-0.0f, 0.0f, 0.0f});
+  return pool;
+}
+
+std::vector<Vec3> ManyDirections(std::mt19937& random) {
+  std::vector<Vec3> pool;
+  for (int k = 0; k < 300; ++k) {
+    pool.push_back(RandomUnit(random));
+  }
+  return pool;
+}
+
+// Directions paired with ones turned away from them until the dot product is a hair either
+// side of the threshold.
+std::vector<Vec3> AtTheThreshold(std::mt19937& random) {
+  std::vector<Vec3> pool;
+  const double offsets[] = {-1e-6, -1e-7, -3e-8, 0.0, 3e-8, 1e-7, 1e-6};
+  for (int k = 0; k < 40; ++k) {
+    const Vec3 a = RandomUnit(random);
+    Vec3 across = Vec3Cross(a, RandomUnit(random));
+    Vec3Normalize(across);
+    const double c = 0.99 + offsets[k % 7];
+    const double s = std::sqrt(1.0 - c * c);
+    pool.push_back(a);
+    pool.push_back(Vec3{static_cast<float>(a.x * c + across.x * s),
+                        static_cast<float>(a.y * c + across.y * s),
+                        static_cast<float>(a.z * c + across.z * s)});
+  }
+  return pool;
+}
+
+// Unit normals among normals of other lengths, as faces too small for float's normal range
+// give, and normals with infinities and NaNs.
+std::vector<Vec3> OtherLengths(std::mt19937& random) {
+  std::vector<Vec3> pool = ManyDirections(random);
+  pool.resize(60);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int k = 0; k < 20; ++k) {
+    const Vec3 unit = pool[k];
+    const float length = k % 2 == 0 ? 1.25f : 0.8f;
+    pool.push_back(Vec3{unit.x * length, unit.y * length, unit.z * length});
+  }
+  pool.push_back(Vec3{inf, 0.0f, 0.0f});
+  pool.push_back(Vec3{0.0f, -inf, 0.0f});
+  pool.push_back(Vec3{std::nanf(""), 0.5f, 0.5f});
+  pool.push_back(Vec3{0.0f, 0.0f, 0.0f});
+  return pool;
+}
+
+struct AverageCase {
+  const char* label;
+  std::vector<Vec3> (*pool)(std::mt19937& random);
+  int longest;
+};
+
+void PrintTo(const AverageCase& c, std::ostream* out) { *out << c.label; }
+
+class AverageFaceNormalsTable : public ::testing::TestWithParam<AverageCase> {};
+
+// Lists of faces drawn from a pool of normals, short ones (each face tried against each later
+// value) and long ones (later values found by cells).
+TEST_P(AverageFaceNormalsTable, AgreesBitForBitWithTheDefinitionOnRandomLists) {
+  std::mt19937 random(77);
+  for (int trial = 0; trial < 150; ++trial) {
+    const std::vector<Vec3> pool = GetParam().pool(random);
     Surface surface;
     std::vector<int> triangles;
-    const int count = 1 + trial % 40;
+    const int count = 1 + static_cast<int>(random() % GetParam().longest);
     for (int t = 0; t < count; ++t) {
-      surface.faceNormals.push_back(pool[pick(random)]);
+      surface.faceNormals.push_back(pool[random() % pool.size()]);
       triangles.push_back(t);
     }
     const Vec3 expected = PlainAverageFaceNormals(surface, triangles);
@@ -117,11 +191,67 @@ TEST(AverageFaceNormals, AgreesBitForBitWithTheDefinitionOnRandomLists) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Pools, AverageFaceNormalsTable,
+    ::testing::Values(AverageCase{"FewDirections", FewDirections, 80},
+                      AverageCase{"ManyDirections", ManyDirections, 400},
+                      AverageCase{"AtTheThreshold", AtTheThreshold, 300},
+                      AverageCase{"OtherLengths", OtherLengths, 300}),
+    [](const ::testing::TestParamInfo<AverageCase>& info) { return info.param.label; });
+
+void ExchangeSortEveryVertex(Converter& converter) {
+  for (const auto& vertex : converter.vertices) {
+    auto& weights = vertex->weights;
+    for (int j = 0; j + 1 < vertex->numWeights; ++j) {
+      for (int k = j + 1; k < vertex->numWeights; ++k) {
+        if (weights[k]->weight > weights[j]->weight) {
+          std::swap(weights[j], weights[k]);
+        }
+      }
+    }
+  }
+}
+
+bool WithinTextureTolerance(float stored, float wanted) {
+  const double tolerance = static_cast<double>(1e-6f);
+  const double low = static_cast<double>(wanted) - tolerance;
+  const double high = static_cast<double>(wanted) + tolerance;
+  return low <= static_cast<double>(stored) && static_cast<double>(stored) <= high;
+}
+
+// A corner takes the first record of its source vertex within the tolerance, or makes one.
+int32_t PlainSurfaceVertex(Surface& surface, std::vector<int32_t>& made, const TriangleCorner& corner) {
+  for (const int32_t candidate : made) {
+    const SurfaceVertex& record = *surface.surfaceVertices[candidate];
+    if (WithinTextureTolerance(record.u, corner.u) && WithinTextureTolerance(record.v, corner.v)) {
+      return candidate;
+    }
+  }
+  const auto index = static_cast<int32_t>(surface.surfaceVertices.size());
+  SurfaceVertex& record = surface.surfaceVertices.Add();
+  record.vertexIndex = corner.vertex;
+  record.u = corner.u;
+  record.v = corner.v;
+  made.push_back(index);
+  return index;
+}
+
 void BuildEverySurfaceOnItsOwn(Converter& converter) {
   converter.totalTriangles = 0;
   converter.totalSurfaceVertices = 0;
   for (auto& surface : converter.surfaces) {
-    BuildSurface(converter, *surface);
+    std::vector<std::vector<int32_t>> made(converter.vertices.size());
+    for (const auto& triangle : converter.triangles) {
+      if (triangle->surfaceId != surface->id) {
+        continue;
+      }
+      SurfaceTriangle record;
+      for (int k = 0; k < 3; ++k) {
+        const TriangleCorner& corner = triangle->corners[k];
+        record.corners[k] = PlainSurfaceVertex(*surface, made[corner.vertex], corner);
+      }
+      surface->surfaceTriangles.Add(record);
+    }
     converter.totalTriangles += static_cast<int32_t>(surface->surfaceTriangles.size());
     converter.totalSurfaceVertices += static_cast<int32_t>(surface->surfaceVertices.size());
   }
@@ -144,8 +274,8 @@ void ComputeEverySurfacesNormalsOnItsOwn(Converter& converter) {
   }
 }
 
-// The whole conversion with the two stages that surfaces of one id share replaced by the
-// plain per-surface work.
+// The whole conversion with the weight sort, the surface build and the normals replaced by
+// their plain forms.
 void ConvertPlainly(const std::string& base) {
   Converter converter;
   const char* const argv[] = {"quarnel", base.c_str()};
@@ -155,7 +285,9 @@ void ConvertPlainly(const std::string& base) {
   const ProcessingStage* stages = ProcessingStages(&count);
   for (int i = 0; i < count; ++i) {
     const std::string name = stages[i].name;
-    if (name == "BuildSurfaceVertices") {
+    if (name == "SortVertexWeights") {
+      ExchangeSortEveryVertex(converter);
+    } else if (name == "BuildSurfaceVertices") {
       BuildEverySurfaceOnItsOwn(converter);
     } else if (name == "ComputeVertexNormals") {
       ComputeEverySurfacesNormalsOnItsOwn(converter);
@@ -166,23 +298,27 @@ void ConvertPlainly(const std::string& base) {
   ASSERT_TRUE(WriteMds(converter) && WriteMdm(converter) && WriteMda(converter));
 }
 
-class HostileModels : public ::testing::TestWithParam<HostileShape> {};
-
-TEST_P(HostileModels, WriteTheBytesOfThePlainPath) {
+// The model converted by quarnel and by the plain path gives the same bytes in every file.
+void ExpectTheBytesOfThePlainPath(const std::string& model) {
   ScratchDirectory directory;
-  const std::string model = HostileModel(GetParam());
-  WriteText(directory.Path("shared.skl"), model);
+  WriteText(directory.Path("fast.skl"), model);
   WriteText(directory.Path("plain.skl"), model);
 
-  const ProgramRun run = RunQuarnelOn(directory.Path("shared"));
+  const ProgramRun run = RunQuarnelOn(directory.Path("fast"));
   ASSERT_EQ(run.status, 0) << run.printed;
   ConvertPlainly(directory.Path("plain"));
 
   for (const char* extension : {".mds", ".mdm", ".mda"}) {
-    const Bytes shared = ReadBytes(directory.Path(std::string("shared") + extension));
-    EXPECT_FALSE(shared.empty()) << extension;
-    EXPECT_EQ(shared, ReadBytes(directory.Path(std::string("plain") + extension))) << extension;
+    const Bytes fast = ReadBytes(directory.Path(std::string("fast") + extension));
+    EXPECT_FALSE(fast.empty()) << extension;
+    EXPECT_EQ(fast, ReadBytes(directory.Path(std::string("plain") + extension))) << extension;
   }
+}
+
+class HostileModels : public ::testing::TestWithParam<SharedIdShape> {};
+
+TEST_P(HostileModels, WriteTheBytesOfThePlainPath) {
+  ExpectTheBytesOfThePlainPath(HostileModel(GetParam()));
 }
 
 std::vector<int> MixedIds() {
@@ -196,11 +332,25 @@ std::vector<int> MixedIds() {
 
 INSTANTIATE_TEST_SUITE_P(
     SmallSizes, HostileModels,
-    ::testing::Values(HostileShape{"many_surfaces_one_fan", Repeat(1, 30), 30, 1},
-                      HostileShape{"many_surfaces_one_heavy_vertex", Repeat(1, 20), 1, 300},
-                      HostileShape{"ids_interleaved_last_one_copied", MixedIds(), 5, 3},
-                      HostileShape{"copies_of_an_id_without_triangles", Repeat(4, 5), 2, 1}),
-    [](const ::testing::TestParamInfo<HostileShape>& info) { return std::string(info.param.name); });
+    ::testing::Values(SharedIdShape{"many_surfaces_one_fan", Repeat(1, 30), 30, 1},
+                      SharedIdShape{"many_surfaces_one_heavy_vertex", Repeat(1, 20), 1, 300},
+                      SharedIdShape{"ids_interleaved_last_one_copied", MixedIds(), 5, 3},
+                      SharedIdShape{"copies_of_an_id_without_triangles", Repeat(4, 5), 2, 1}),
+    [](const ::testing::TestParamInfo<SharedIdShape>& info) { return std::string(info.param.name); });
+
+// Each shape at a size where every stage takes its path for long lists (many weights at a
+// vertex, many records of one source vertex, many faces at a vertex), with the cases those
+// paths could get wrong: equal weights, coordinates within the tolerance of two records,
+// faces at the edge of the parallel threshold.
+class HostileShapeModels : public ::testing::TestWithParam<HostileShapeName> {};
+
+TEST_P(HostileShapeModels, WriteTheBytesOfThePlainPath) {
+  ExpectTheBytesOfThePlainPath(HostileSkl(GetParam().shape, 300));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallSizes, HostileShapeModels, ::testing::ValuesIn(HostileShapes()),
+    [](const ::testing::TestParamInfo<HostileShapeName>& info) { return std::string(info.param.name); });
 
 // At this size the work used to grow with the cube of the count (minutes); every copy is
 // still written in full.

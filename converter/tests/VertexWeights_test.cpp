@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "ModelBuilder.h"
 #include "Vec3Matchers.h"
 #include "core/Converter.h"
+#include "stages/HeaviestFirstOrder.h"
 #include "stages/PruneVertexWeights.h"
 #include "stages/SortVertexWeights.h"
 
@@ -74,6 +78,81 @@ TEST(SortVertexWeights, SortsOnlyTheWeightsInUse) {
   SortVertexWeights(converter);
 
   EXPECT_EQ(BoneOrder(converter), (std::vector<int>{1, 0, 2}));
+}
+
+// The definition of the order: the exchange sort itself, run on positions.
+std::vector<int32_t> ExchangeSortedPositions(const std::vector<float>& weights) {
+  std::vector<int32_t> order(weights.size());
+  std::iota(order.begin(), order.end(), 0);
+  for (std::size_t j = 0; j + 1 < order.size(); ++j) {
+    for (std::size_t k = j + 1; k < order.size(); ++k) {
+      if (weights[order[k]] > weights[order[j]]) {
+        std::swap(order[j], order[k]);
+      }
+    }
+  }
+  return order;
+}
+
+// Weights drawn from a pool (an empty pool: any float from 0 to 1), so that runs of equal
+// weights meet heavier ones in every arrangement.
+struct OrderCase {
+  const char* label;
+  std::vector<float> pool;
+  int longest;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.label; }
+
+class HeaviestFirstOrderTable : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(HeaviestFirstOrderTable, IsTheOrderOfTheExchangeSort) {
+  const OrderCase& c = GetParam();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> anyWeight(0.0f, 1.0f);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<float> weights(random() % (c.longest + 1));
+    for (float& weight : weights) {
+      weight = c.pool.empty() ? anyWeight(random) : c.pool[random() % c.pool.size()];
+    }
+    ASSERT_EQ(HeaviestFirstOrder(weights), ExchangeSortedPositions(weights)) << "trial " << trial;
+  }
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInfinity = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Pools, HeaviestFirstOrderTable,
+    testing::Values(OrderCase{"TwoValues", {0.25f, 0.5f}, 12},
+                    OrderCase{"FewValues", {0.1f, 0.25f, 0.25f, 0.5f, 0.75f}, 40},
+                    OrderCase{"SignedZeros", {0.0f, -0.0f, 0.5f}, 20},
+                    OrderCase{"NaNsAndInfinities", {kNaN, kInfinity, -kInfinity, 0.25f, 0.5f}, 30},
+                    OrderCase{"DistinctValues", {}, 30},
+                    OrderCase{"LongLists", {0.25f, 0.25f, 0.5f, 0.02f, 0.0f}, 1500}),
+    [](const testing::TestParamInfo<OrderCase>& info) { return info.param.label; });
+
+// Past a handful of weights the stage finds the order without the exchange sort; the records
+// must still end where the exchange sort puts them, NaN weights and a lowered count included.
+TEST(SortVertexWeights, ManyWeightsEndWhereTheExchangeSortPutsThem) {
+  std::vector<float> weights;
+  for (int i = 0; i < 300; ++i) {
+    weights.push_back(i % 17 == 0 ? kNaN : (i % 3 == 2 ? 0.5f : 0.25f) * static_cast<float>(i % 4));
+  }
+  Converter converter = MakeVertex(weights);
+  converter.vertices[0]->numWeights = 290;
+  std::vector<float> inUse(weights.begin(), weights.begin() + 290);
+  std::vector<int> expected;
+  for (const int32_t position : ExchangeSortedPositions(inUse)) {
+    expected.push_back(position);
+  }
+  for (int i = 290; i < 300; ++i) {
+    expected.push_back(i);
+  }
+
+  SortVertexWeights(converter);
+
+  EXPECT_EQ(BoneOrder(converter), expected);
 }
 
 struct PruneCase {
