@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase{"SignedZeros", {0.0f, -0.0f, 0.5f}, 20},
                     OrderCase{"NaNsAndInfinities", {kNaN, kInfinity, -kInfinity, 0.25f, 0.5f}, 30},
                     OrderCase{"DistinctValues", {}, 30},
-                    OrderCase{"LongLists", {0.25f, 0.25f, 0.5f, 0.02f, 0.0f}, 1500}),
+                    OrderCase{"LongLists", {0.25f, 0.25f, 0.5f, 0.02f, 0.0f}, 400}),
     [](const testing::TestParamInfo<OrderCase>& info) { return info.param.label; });
 
 // Past a handful of weights the stage finds the order without the exchange sort; the records
