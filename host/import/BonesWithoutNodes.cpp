@@ -42,7 +42,7 @@ std::vector<std::string> AddBonesWithoutNodes(const aiScene& scene, NodePlan* pl
       const Affine meshBind = BindsThroughMeshNode(mesh, meshWorld, *plan, *rest) ? meshWorld : Affine();
       for (unsigned b = 0; b < mesh.mNumBones; ++b) {
         const aiBone& bone = *mesh.mBones[b];
-        if (plan->IndexOfName(bone.mName.C_Str()) >= 0) continue;
+        if (plan->IndexOfName(bone.mName.C_Str()) >= 0 || plan->IsZeroScaleJoint(bone.mName.C_Str())) continue;
         AddMadeNode(bone, -1, BoundLocal(bone, meshBind, aboveTop), aboveTop, plan, rest);
         added.push_back(bone.mName.C_Str());
       }

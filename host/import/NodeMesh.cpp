@@ -7,12 +7,17 @@ namespace {
 
 using Weights = std::vector<std::pair<int, float>>;
 
+// Where a point's weight on a zero-scale joint is kept, as one entry, among its file weights:
+// it takes part in welding and says the point's other weights stand as they are.
+constexpr int kZeroScaleJoint = -1;
+
 // Each point's weights as the file gives them, one entry per bone node.
 std::vector<Weights> FileWeights(const aiMesh& mesh, const NodePlan& plan) {
   std::vector<Weights> weights(mesh.mNumVertices);
   for (unsigned b = 0; b < mesh.mNumBones; ++b) {
     const aiBone& bone = *mesh.mBones[b];
-    int node = plan.IndexOfName(bone.mName.C_Str());
+    // Every bone names a planned node by now, but for the zero-scale joints left out.
+    int node = plan.IsZeroScaleJoint(bone.mName.C_Str()) ? kZeroScaleJoint : plan.IndexOfName(bone.mName.C_Str());
     for (unsigned w = 0; w < bone.mNumWeights; ++w) {
       const aiVertexWeight& weight = bone.mWeights[w];
       if (weight.mWeight <= 0.0f) continue;
@@ -29,8 +34,10 @@ std::vector<Weights> FileWeights(const aiMesh& mesh, const NodePlan& plan) {
   return weights;
 }
 
-// Shares of their sum, as the host's skin keeps them.
-Weights Normalized(const Weights& weights, int meshNode) {
+// Shares of their sum, as the host's skin keeps them; but a point that gives a share to a
+// zero-scale joint keeps its other weights as they stand (none, when that was all it had).
+Weights SkinShares(const Weights& weights, int meshNode) {
+  if (!weights.empty() && weights.front().first == kZeroScaleJoint) return Weights(weights.begin() + 1, weights.end());
   float total = 0.0f;
   for (const auto& entry : weights) total += entry.second;
   if (!(total > 0.0f)) return {{meshNode, 1.0f}};
@@ -85,7 +92,7 @@ void AddSource(const MeshSource& source, int placement, int meshNode, const Node
     const aiVector3D& point = mesh.mVertices[i];
     Point3 position = target->skinned ? ToPoint3(Apply(FromFileVector(point), source.toWorld))
                                       : Point3(point.x, point.y, point.z);
-    Weights shares = target->skinned ? Normalized(fileWeights[i], meshNode) : Weights();
+    Weights shares = target->skinned ? SkinShares(fileWeights[i], meshNode) : Weights();
     vertexOf[i] = welder->Vertex(placement, point, position, fileWeights[i], shares);
     if (withUv) {
       const aiVector3D* uv = mesh.mTextureCoords[0];

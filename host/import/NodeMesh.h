@@ -25,7 +25,8 @@ struct MeshSource {
 struct NodeMesh {
   MeshData mesh;
   bool skinned = false;
-  // Per vertex of a skinned mesh: (planned bone node, weight), the weights summing to 1.
+  // Per vertex of a skinned mesh: (planned bone node, weight), the weights summing to 1 but
+  // where the vertex gave a share to a zero-scale joint (they stand as the file has them).
   std::vector<std::vector<std::pair<int, float>>> weights;
 };
 

@@ -1,5 +1,6 @@
 #include "NodePlan.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -45,6 +46,10 @@ int NodePlan::IndexOfName(const std::string& name) const {
   return index == indexOf.end() ? -1 : index->second;
 }
 
+bool NodePlan::IsZeroScaleJoint(const std::string& name) const {
+  return std::find(zeroScaleJoints.begin(), zeroScaleJoints.end(), name) != zeroScaleJoints.end();
+}
+
 std::set<std::string> NamesInUse(const aiScene& scene) {
   std::set<std::string> names;
   for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
@@ -59,7 +64,8 @@ std::set<std::string> NamesInUse(const aiScene& scene) {
 }
 
 // Depth first without recursion, children in file order.
-NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse, const std::string& fileName) {
+NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse, const std::string& fileName,
+                   const std::set<const aiNode*>& zeroScaleJoints) {
   NodePlan plan;
   const aiNode* root = scene.mRootNode;
   std::string rootName = root->mName.C_Str();
@@ -75,6 +81,10 @@ NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse
     PendingNode current = std::move(pending.back());
     pending.pop_back();
     plan.byName.emplace(current.node->mName.C_Str(), current.node);
+    if (zeroScaleJoints.count(current.node) != 0) {
+      plan.zeroScaleJoints.push_back(current.node->mName.C_Str());
+      continue;
+    }
     if (IsFoldable(*current.node)) {
       current.helpersAbove.push_back(current.node);
       pending.push_back({current.node->mChildren[0], current.parent, current.helpersAbove});

@@ -29,15 +29,19 @@ struct NodePlan {
   const aiNode* droppedRoot = nullptr;
   std::map<const aiNode*, int> indexOf;          // every file node shown or folded
   std::map<std::string, const aiNode*> byName;   // the first file node of each name
+  // Skin joints scaled to zero, left out with their weights (ZeroScaleJoints.h), in file order.
+  std::vector<std::string> zeroScaleJoints;
 
   // The planned node of the first file node with that name, or -1.
   int IndexOfName(const std::string& name) const;
+  bool IsZeroScaleJoint(const std::string& name) const;
 };
 
 // Names that bones and animation channels give; a node they name is never left out.
 std::set<std::string> NamesInUse(const aiScene& scene);
 
-// fileName: the scene file's name without its folder.
-NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse, const std::string& fileName);
+// fileName: the scene file's name without its folder. The nodes of zeroScaleJoints are left out.
+NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse, const std::string& fileName,
+                   const std::set<const aiNode*>& zeroScaleJoints = {});
 
 bool IsPivotHelperName(const std::string& name);

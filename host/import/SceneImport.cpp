@@ -19,6 +19,7 @@
 #include "SkinBind.h"
 #include "SkinModifier.h"
 #include "UpAxis.h"
+#include "ZeroScaleJoints.h"
 
 namespace {
 
@@ -190,15 +191,13 @@ std::vector<ClipSummary> SummarizeClips(const aiScene& scene) {
 
 bool MakeImportPlan(const aiScene& scene, const std::string& path, int animation, ImportPlan* plan,
                     std::string* error) {
-  plan->nodes = PlanNodes(scene, NamesInUse(scene), FileNameOf(path));
+  const aiAnimation* clip = animation >= 0 ? scene.mAnimations[animation] : nullptr;
+  plan->nodes = PlanNodes(scene, NamesInUse(scene), FileNameOf(path), FindZeroScaleJoints(scene, clip));
   if (plan->nodes.nodes.empty()) {
     *error = "the scene has no nodes";
     return false;
   }
-  if (!MakeClipClock(animation >= 0 ? scene.mAnimations[animation] : nullptr, FileGivesNoFrameRate(scene),
-                     plan->clock.get(), error)) {
-    return false;
-  }
+  if (!MakeClipClock(clip, FileGivesNoFrameRate(scene), plan->clock.get(), error)) return false;
   plan->turn = TurnToZUp(FindUpAxis(scene));
   Affine rootTransform = plan->nodes.droppedRoot ? FromFileMatrix(plan->nodes.droppedRoot->mTransformation) : Affine();
   plan->aboveTop = rootTransform * plan->turn;
@@ -221,6 +220,11 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
   imported->upAxis = UpAxisName(FindUpAxis(scene));
   imported->clips = SummarizeClips(scene);
   imported->bonesWithoutNodes = plan.bonesWithoutNodes;
+  for (const std::string& joint : plan.nodes.zeroScaleJoints) {
+    imported->assumptions.push_back("joint \"" + joint +
+                                    "\" is scaled to zero: its weights are left out and the other weights of its "
+                                    "vertices are kept as they are");
+  }
   for (const std::string& bone : plan.bonesWithoutNodes) {
     imported->assumptions.push_back("bone \"" + bone + "\" names no node: it stays where the skin binds it");
   }

@@ -19,7 +19,9 @@ bool BindsThroughMeshNode(const aiMesh& mesh, const Affine& meshWorld, const Nod
   double fromMeshNode = 0.0;
   for (unsigned b = 0; b < mesh.mNumBones; ++b) {
     int bone = plan.IndexOfName(mesh.mBones[b]->mName.C_Str());
-    if (bone < 0) continue;  // a bone without a node has no rest transform to judge by
+    // A bone without a node has no rest transform to judge by, nor has a zero-scale joint one
+    // that says anything of the bind.
+    if (bone < 0) continue;
     Affine bound = FromFileMatrix(mesh.mBones[b]->mOffsetMatrix) * rest.world[static_cast<std::size_t>(bone)];
     fromOrigin += LargestDifference(bound, Affine());
     fromMeshNode += LargestDifference(bound, meshWorld);
@@ -35,9 +37,9 @@ Affine ChooseMeshBind(const aiMesh& mesh, const Affine& meshWorld, const NodePla
 
 bool CheckBoneNames(const aiMesh& mesh, const NodePlan& plan, std::string* error) {
   for (unsigned b = 0; b < mesh.mNumBones; ++b) {
-    if (plan.IndexOfName(mesh.mBones[b]->mName.C_Str()) < 0) {
-      *error = "mesh \"" + std::string(mesh.mName.C_Str()) + "\" has bone \"" + mesh.mBones[b]->mName.C_Str() +
-               "\", which names no node";
+    const std::string name = mesh.mBones[b]->mName.C_Str();
+    if (plan.IndexOfName(name) < 0 && !plan.IsZeroScaleJoint(name)) {
+      *error = "mesh \"" + std::string(mesh.mName.C_Str()) + "\" has bone \"" + name + "\", which names no node";
       return false;
     }
   }
@@ -58,6 +60,7 @@ bool FindSkinBinding(const aiScene& scene, const NodePlan& plan, const RestPose&
       binding->meshBind[{static_cast<int>(n), k}] = meshBind;
       for (unsigned b = 0; b < mesh.mNumBones; ++b) {
         int bone = plan.IndexOfName(mesh.mBones[b]->mName.C_Str());
+        if (bone < 0) continue;  // a zero-scale joint: no node to place
         // The bone's bind transform undoes its offset: offset^-1, then the mesh's bind.
         binding->boneBind.emplace(bone, Inverse(FromFileMatrix(mesh.mBones[b]->mOffsetMatrix)) * meshBind);
       }

@@ -274,13 +274,15 @@ TEST_F(BrantwickCommand, EveryAnimationGoesToAFileOfItsOwnThatConverts) {
   EXPECT_EQ(CountAfter(ReadTextFile(Output("wuson_Wuson_Bind.skl")), "NumFrames"), 1);
 }
 
-// glTF has no frame rate: a clip keyed 20 times a second plays at 20, and the default sample
-// rate of 20 takes one sample a key.
-TEST_F(BrantwickCommand, AGltfClipPlaysAtTheRateItsKeysLieOnAndSaysSoOnce) {
+// What comes back from a .glb written from game files: glTF has no frame rate, so a clip keyed
+// 20 times a second plays at 20 and the default sample rate of 20 takes one sample a key; the
+// joint scaled to zero that carries the weight share the game left out is no bone, and its
+// points keep their other weights as they stand. Each is said once.
+TEST_F(BrantwickCommand, AGltfClipPlaysAtItsKeysRateAndAZeroScaleJointIsNoBoneEachSaidOnce) {
   GltfTestScene scene;
   scene.keyTimes.clear();
   for (int k = 0; k < 9; ++k) scene.keyTimes.push_back(static_cast<float>(k) / 20.0f);
-  scene.weightlessRestScale = 1.0f;
+  scene.weightlessScaleKeys.assign(scene.keyTimes.size(), 0.0f);
   const std::string path = Output("bend.gltf");
   WriteGltfTestScene(scene, path);
   ChildResult list = Run({"--list", path});
@@ -292,9 +294,16 @@ TEST_F(BrantwickCommand, AGltfClipPlaysAtTheRateItsKeysLieOnAndSaysSoOnce) {
   ChildResult run = Run({path, Output(), "--animation", "all"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err.substr(0, run.err.find("Stage ")),
+            "brantwick: " + path + ": joint \"weightless\" is scaled to zero: its weights are left out and the other "
+            "weights of its vertices are kept as they are\n"
             "brantwick: " + path + ": the file gives no frame rate; animation \"bend\" plays at 20 per second, "
             "the rate its keys lie on\n");
-  EXPECT_EQ(CountAfter(ReadTextFile(Output("out_bend.skl")), "NumFrames"), 9);
+  const std::string text = ReadTextFile(Output("out_bend.skl"));
+  EXPECT_EQ(CountAfter(text, "NumFrames"), 9);
+  EXPECT_NE(text.find("\nNumBones 3\nBone 0 -1 hips\nBone 1 0 knee\nBone 2 -1 body\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("weightless"), std::string::npos);
+  EXPECT_NE(text.find("\nNumBones 2\nBone 0 0.500000 "), std::string::npos);  // 0.3 on the knee follows
+  EXPECT_NE(text.find("\nNumBones 0\n"), std::string::npos);                  // all its weight was the joint's
 }
 
 struct ClipNamesCase {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -392,6 +393,81 @@ INSTANTIATE_TEST_SUITE_P(Keys, GltfClipRate,
                                            GltfRateCase{"ThirtyASecond", KeyTimes(9, 30.0f), 30, 9, false},
                                            GltfRateCase{"OneKey", {0.0f}, 30, 1, false}),
                          [](const ::testing::TestParamInfo<GltfRateCase>& info) { return std::string(info.param.name); });
+
+// Each point of the node's skinned mesh at time 0 ("x y z" in whole units), with its weights
+// by bone name.
+std::map<std::string, std::map<std::string, float>> WeightsByPoint(MemoryNode* node) {
+  std::map<std::string, std::map<std::string, float>> points;
+  Modifier* modifier = node->GetObjectReference()->AsDerivedObject()->GetModifier(0);
+  auto* skin = dynamic_cast<SkinInterface*>(modifier->GetInterface(kSkinInterfaceId));
+  SkinContext* context = skin->GetContextInterface(node);
+  std::vector<Point3> placed = WorldMesh(node, 0);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    std::string key = std::to_string(std::lround(placed[i].x)) + " " + std::to_string(std::lround(placed[i].y)) + " " +
+                      std::to_string(std::lround(placed[i].z));
+    std::map<std::string, float>& weights = points[key];
+    for (int j = 0; j < context->GetNumAssignedBones(static_cast<int>(i)); ++j) {
+      weights[skin->GetBoneNode(context->GetAssignedBone(static_cast<int>(i), j))->GetName()] =
+          context->GetBoneWeight(static_cast<int>(i), j);
+    }
+  }
+  modifier->ReleaseInterface(kSkinInterfaceId, skin);
+  return points;
+}
+
+struct ZeroScaleCase {
+  const char* name;
+  float restScale;
+  std::vector<float> scaleKeys;  // one a key time; empty: the clip leaves the joint alone
+  bool leftOut;
+};
+
+void PrintTo(const ZeroScaleCase& c, std::ostream* out) { *out << c.name; }
+
+class ZeroScaleJoint : public ::testing::TestWithParam<ZeroScaleCase> {};
+
+// The points of GltfTestScene.h, turned Z-up. Where the weightless joint is left out, its share
+// is gone and the point's other weights stand as the file gives them; a point without such a
+// share keeps shares of its sum, as every point of an ordinary file.
+TEST_P(ZeroScaleJoint, IsNoNodeAndLeavesItsPointsOtherWeightsAsTheyStand) {
+  const ZeroScaleCase& c = GetParam();
+  ScratchDirectory scratch;
+  GltfTestScene scene;
+  scene.weightlessRestScale = c.restScale;
+  scene.weightlessScaleKeys = c.scaleKeys;
+  const std::string path = scratch.Path() + "/scene.gltf";
+  WriteGltfTestScene(scene, path);
+  auto imported = Import(path);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(imported->NodesNamed("weightless").empty(), c.leftOut);
+  using Weights = std::map<std::string, float>;
+  std::map<std::string, Weights> expected{{"0 0 0", {{"hips", 0.5f}, {"knee", 0.3f}, {"weightless", 0.2f}}},
+                                          {"1 0 0", {{"hips", 0.75f}, {"knee", 0.25f}}},
+                                          {"0 0 1", {{"weightless", 1.0f}}},
+                                          {"1 0 1", {{"knee", 1.0f}}}};
+  if (c.leftOut) {
+    expected["0 0 0"].erase("weightless");
+    expected["0 0 1"].erase("weightless");
+  }
+  std::map<std::string, Weights> actual = WeightsByPoint(OnlyNode(*imported, "body"));
+  ASSERT_EQ(actual.size(), expected.size());
+  for (const auto& [point, weights] : expected) {
+    ASSERT_EQ(actual[point].size(), weights.size()) << point;
+    for (const auto& [bone, weight] : weights) EXPECT_NEAR(actual[point][bone], weight, 1e-6f) << point << " " << bone;
+  }
+  const std::string said = "joint \"weightless\" is scaled to zero: its weights are left out and the other weights "
+                           "of its vertices are kept as they are";
+  EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(), said), c.leftOut ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ZeroScaleJoint,
+    ::testing::Values(ZeroScaleCase{"ZeroAtRestAndNotKeyed", 0.0f, {}, true},
+                      ZeroScaleCase{"ZeroAtRestAndInEveryKey", 0.0f, {0.0f, 0.0f, 0.0f}, true},
+                      ZeroScaleCase{"ZeroAtRestButGrowingInOneKey", 0.0f, {0.0f, 0.0f, 1.0f}, false},
+                      ZeroScaleCase{"KeyedZeroButWholeAtRest", 1.0f, {0.0f, 0.0f, 0.0f}, false},
+                      ZeroScaleCase{"WholeAtRestAsInAnOrdinaryFile", 1.0f, {}, false}),
+    [](const ::testing::TestParamInfo<ZeroScaleCase>& info) { return std::string(info.param.name); });
 
 struct FailureCase {
   const char* name;
