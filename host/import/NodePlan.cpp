@@ -63,6 +63,31 @@ std::set<std::string> NamesInUse(const aiScene& scene) {
   return names;
 }
 
+bool IsIdentity(const aiMatrix4x4& m) { return m.IsIdentity(); }
+
+// A plain node just under the importer's root, named as an importer names its own (in angle
+// brackets), that only holds top nodes together: a glTF file's skeleton holder, which glTF
+// wants above several top joints. Like the importer's root, it is no node of the scene's.
+bool IsTopNodeHolder(const aiNode& node, const std::set<std::string>& namesInUse) {
+  const std::string name = node.mName.C_Str();
+  return node.mNumMeshes == 0 && name.size() > 2 && name.front() == '<' && name.back() == '>' &&
+         IsIdentity(node.mTransformation) && namesInUse.count(name) == 0;
+}
+
+// The importer root's children, with each holder among them replaced by its own children.
+std::vector<const aiNode*> TopNodes(const aiNode& root, const std::set<std::string>& namesInUse) {
+  std::vector<const aiNode*> top;
+  for (unsigned c = 0; c < root.mNumChildren; ++c) {
+    const aiNode* child = root.mChildren[c];
+    if (!IsTopNodeHolder(*child, namesInUse)) {
+      top.push_back(child);
+      continue;
+    }
+    for (unsigned g = 0; g < child->mNumChildren; ++g) top.push_back(child->mChildren[g]);
+  }
+  return top;
+}
+
 // Depth first without recursion, children in file order.
 NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse, const std::string& fileName,
                    const std::set<const aiNode*>& zeroScaleJoints) {
@@ -73,7 +98,8 @@ NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse
   std::vector<PendingNode> pending;
   if (dropRoot) {
     plan.droppedRoot = root;
-    for (unsigned c = root->mNumChildren; c-- > 0;) pending.push_back({root->mChildren[c], -1, {}});
+    const std::vector<const aiNode*> top = TopNodes(*root, namesInUse);
+    for (auto node = top.rbegin(); node != top.rend(); ++node) pending.push_back({*node, -1, {}});
   } else {
     pending.push_back({root, -1, {}});
   }

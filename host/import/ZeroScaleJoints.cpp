@@ -19,23 +19,33 @@ bool HasZeroScale(const aiMatrix4x4& m) {
   return true;
 }
 
-// Keys of other parts do not matter: nothing turned or moved at scale zero shows.
-bool KeysKeepScaleZero(const aiAnimation* animation, const aiString& name) {
-  if (animation == nullptr) return true;
+// What the clip's scale keys say of the node: none keyed, all zero, or one not zero. Keys of
+// other parts do not matter: nothing turned or moved at scale zero shows.
+enum class KeyedScale { None, AllZero, NotZero };
+
+KeyedScale ScaleKeys(const aiAnimation* animation, const aiString& name) {
+  if (animation == nullptr) return KeyedScale::None;
+  KeyedScale keyed = KeyedScale::None;
   for (unsigned c = 0; c < animation->mNumChannels; ++c) {
     const aiNodeAnim& channel = *animation->mChannels[c];
     if (channel.mNodeName != name) continue;
     for (unsigned k = 0; k < channel.mNumScalingKeys; ++k) {
       const aiVector3D& scale = channel.mScalingKeys[k].mValue;
-      if (!(IsZero(scale.x) && IsZero(scale.y) && IsZero(scale.z))) return false;
+      if (!(IsZero(scale.x) && IsZero(scale.y) && IsZero(scale.z))) return KeyedScale::NotZero;
+      keyed = KeyedScale::AllZero;
     }
   }
-  return true;
+  return keyed;
 }
 
+// Zero at rest and in every key; or, for an editor that keeps no scale in a bone's rest
+// (Blender writes such a joint back at scale 1 with its zero in every key), zero in every key
+// of a clip that keys it.
 bool IsZeroScaleJoint(const aiNode* node, const aiAnimation* animation) {
-  return node != nullptr && node->mParent != nullptr && node->mNumChildren == 0 && node->mNumMeshes == 0 &&
-         HasZeroScale(node->mTransformation) && KeysKeepScaleZero(animation, node->mName);
+  if (node == nullptr || node->mParent == nullptr || node->mNumChildren != 0 || node->mNumMeshes != 0) return false;
+  const KeyedScale keys = ScaleKeys(animation, node->mName);
+  if (keys == KeyedScale::NotZero) return false;
+  return keys == KeyedScale::AllZero || HasZeroScale(node->mTransformation);
 }
 
 }  // namespace

@@ -465,7 +465,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ZeroScaleCase{"ZeroAtRestAndNotKeyed", 0.0f, {}, true},
                       ZeroScaleCase{"ZeroAtRestAndInEveryKey", 0.0f, {0.0f, 0.0f, 0.0f}, true},
                       ZeroScaleCase{"ZeroAtRestButGrowingInOneKey", 0.0f, {0.0f, 0.0f, 1.0f}, false},
-                      ZeroScaleCase{"KeyedZeroButWholeAtRest", 1.0f, {0.0f, 0.0f, 0.0f}, false},
+                      // Blender keeps no scale in a bone's rest and writes the zero in every key.
+                      ZeroScaleCase{"KeyedZeroButWholeAtRestAsBlenderWritesIt", 1.0f, {0.0f, 0.0f, 0.0f}, true},
+                      ZeroScaleCase{"KeyedZeroButOneAndWholeAtRest", 1.0f, {0.0f, 1.0f, 0.0f}, false},
                       ZeroScaleCase{"WholeAtRestAsInAnOrdinaryFile", 1.0f, {}, false}),
     [](const ::testing::TestParamInfo<ZeroScaleCase>& info) { return std::string(info.param.name); });
 

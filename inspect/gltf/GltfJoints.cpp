@@ -162,8 +162,15 @@ GltfJoint WeightlessJoint(const std::vector<GltfJoint>& bones) {
   joint.scale = 0.0f;
   // glTF wants every joint of a skin under one root. Under a single top joint, a translation
   // that undoes the top joint's, key for key, keeps the weightless point at the origin.
+  // Keyed in every clip all the same, so that its scale channel carries the zero to an editor
+  // that keeps no scale in a bone's rest.
   const int32_t top = SingleTopJoint(bones);
-  if (top < 0) return joint;
+  if (top < 0) {
+    if (!bones.empty()) {
+      for (const std::vector<GltfNodePose>& clip : bones[0].keys) joint.keys.emplace_back(clip.size(), GltfNodePose());
+    }
+    return joint;
+  }
   const GltfJoint& parent = bones[static_cast<std::size_t>(top)];
   joint.parent = top;
   joint.rest = BackToOrigin(parent.rest);
