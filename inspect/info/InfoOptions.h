@@ -2,11 +2,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace inspect {
 
 struct InfoOptions {
-  std::string name;  // a base name, or one file's path
+  std::string name;  // a character's name, or one file's path
+  std::vector<std::string> clips;  // --clip: the clips instead of those beside the character
   bool check = false;
   bool json = false;
   bool help = false;

@@ -1,7 +1,7 @@
-// quarnel-info [--check] [--json] BASENAME
+// quarnel-info [--check] [--json] [--clip FILE.mda]... NAME
 //
-// Reads the three files a conversion wrote (or one of them) as a game would, checks them, and
-// prints what they hold and what is wrong with them. The exit status is 1 when any file breaks
+// Reads a character's files (or one of them) as a game would, checks them, and prints what they
+// hold and what is wrong with them. The exit status is 1 when any file breaks
 // its format (a build script can stop on it), 2 for a wrong command line.
 
 #include <cstdio>
@@ -24,8 +24,13 @@ int main(int argc, char** argv) {
     std::fputs(inspect::kInfoUsage, stdout);
     return 0;
   }
-  const inspect::LoadedGameModel loaded = inspect::ReadGameFiles(options.name);
-  const inspect::ModelFacts facts = inspect::GatherFacts(loaded.model);
+  inspect::CharacterFiles files;
+  if (!inspect::FindCharacterFiles(options.name, options.clips, files, error)) {
+    std::fprintf(stderr, "quarnel-info: %s\n%s", error.c_str(), inspect::kInfoUsage);
+    return 2;
+  }
+  const inspect::LoadedCharacter loaded = inspect::ReadCharacter(files);
+  const inspect::ModelFacts facts = inspect::GatherFacts(loaded);
   if (options.json) {
     // Names are bytes from the file; invalid UTF-8 is replaced rather than refused.
     const std::string text = inspect::SummaryJson(loaded, facts, options.check)
