@@ -34,9 +34,20 @@ class QuarnelViewCommand : public ::testing::Test {
   std::string program_;
 };
 
-const char kPackedWalk[] =
-    "<body><script type=\"application/json\" id=\"quarnel-files\">{\"name\":\"walk\",\"files\":"
-    "{\"mds\":\"Uw==\",\"mdm\":\"TU0=\",\"mda\":\"AAEC\"}}</script></body>";
+// What the page holds for files: {"kind": K, "name": FILE, ("clip": CLIP,) "bytes": BASE64}.
+std::string Packed(const std::string& name, const std::vector<std::string>& files) {
+  std::string text = "<body><script type=\"application/json\" id=\"quarnel-files\">{\"name\":\"" + name +
+                     "\",\"files\":[";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    text += (i > 0 ? "," : "") + files[i];
+  }
+  return text + "]}</script></body>";
+}
+
+const char kWalkSkeleton[] = "{\"kind\":\"mds\",\"name\":\"walk.mds\",\"bytes\":\"Uw==\"}";
+const char kWalkMesh[] = "{\"kind\":\"mdm\",\"name\":\"walk.mdm\",\"bytes\":\"TU0=\"}";
+const char kWalkClip[] = "{\"kind\":\"mda\",\"name\":\"walk.mda\",\"clip\":\"walk\",\"bytes\":\"AAEC\"}";
+const std::string kPackedWalk = Packed("walk", {kWalkSkeleton, kWalkMesh, kWalkClip});
 
 TEST_F(QuarnelViewCommand, WritesBaseNameDotHtmlBesideTheFiles) {
   WriteCharacter("walk");
@@ -46,12 +57,38 @@ TEST_F(QuarnelViewCommand, WritesBaseNameDotHtmlBesideTheFiles) {
   EXPECT_EQ(folder_.Read("walk.html"), kPackedWalk);
 }
 
-TEST_F(QuarnelViewCommand, TakesAnOutputPathAndABaseNameWithAnExtension) {
+TEST_F(QuarnelViewCommand, TakesAnOutputPathAndOneFileAlone) {
   std::filesystem::create_directories(folder_.Path("out"));
   WriteCharacter("walk");
-  const ProgramRun run = RunView("walk.mda out/page.html");
+  const ProgramRun run = RunView("walk.mdm out/page.html");
   EXPECT_EQ(run.status, 0) << run.printed;
-  EXPECT_EQ(folder_.Read("out/page.html"), kPackedWalk);
+  EXPECT_EQ(folder_.Read("out/page.html"), Packed("walk", {kWalkMesh}));
+}
+
+// Every clip beside the character in name order, or those named; none at all is a character
+// at rest.
+TEST_F(QuarnelViewCommand, PacksTheCharactersClips) {
+  WriteCharacter("walk");
+  folder_.Write("walk_back.mda", "B");
+  folder_.Write("other_run.mda", "R");
+  const std::string back = "{\"kind\":\"mda\",\"name\":\"walk_back.mda\",\"clip\":\"back\",\"bytes\":\"Qg==\"}";
+  const std::string run = "{\"kind\":\"mda\",\"name\":\"other_run.mda\",\"clip\":\"other_run\",\"bytes\":\"Ug==\"}";
+  const struct {
+    std::string words;
+    std::string page;
+  } cases[] = {
+      {"walk", Packed("walk", {kWalkSkeleton, kWalkMesh, kWalkClip, back})},
+      {"--clip other_run.mda walk --clip walk.mda", Packed("walk", {kWalkSkeleton, kWalkMesh, run, kWalkClip})},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun view = RunView(c.words);
+    EXPECT_EQ(view.status, 0) << view.printed;
+    EXPECT_EQ(folder_.Read("walk.html"), c.page) << c.words;
+  }
+  std::filesystem::remove(folder_.Path("walk.mda"));
+  std::filesystem::remove(folder_.Path("walk_back.mda"));
+  EXPECT_EQ(RunView("walk").status, 0);
+  EXPECT_EQ(folder_.Read("walk.html"), Packed("walk", {kWalkSkeleton, kWalkMesh}));
 }
 
 TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
@@ -73,8 +110,7 @@ TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
     EXPECT_EQ(run.printed, c.printed) << c.words;
   }
   EXPECT_EQ(folder_.Read("walk.mdm"), "MM");
-  std::filesystem::remove(folder_.Path("walk.mda"));
-  EXPECT_EQ(RunView("walk").printed, "quarnel-view: cannot read walk.mda: No such file or directory\n");
+  EXPECT_EQ(RunView("walk --clip gone.mda").printed, "quarnel-view: cannot read gone.mda: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(folder_.Path("walk.html")));
 }
 
@@ -101,8 +137,8 @@ TEST_F(QuarnelViewCommand, SaysWhereItLookedForAMissingPage) {
 TEST_F(QuarnelViewCommand, AnswersHelpAndRefusesAWrongLine) {
   const ProgramRun help = RunView("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.printed.rfind("usage: quarnel-view BASENAME [OUTPUT.html]\n", 0), 0u);
-  for (const char* words : {"", "a b c", "''"}) {
+  EXPECT_EQ(help.printed.rfind("usage: quarnel-view [--clip FILE.mda]... NAME [OUTPUT.html]\n", 0), 0u);
+  for (const char* words : {"", "a b c", "''", "walk --clip"}) {
     const ProgramRun run = RunView(words);
     EXPECT_EQ(run.status, 2) << words;
     EXPECT_EQ(run.printed, help.printed) << words;
