@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GameModelFiles.h"
 #include "InfoOptions.h"
@@ -14,20 +15,24 @@
 #include "SummaryText.h"
 
 int main(int argc, char** argv) {
+  const char* const program = "quarnel-info";
   inspect::InfoOptions options;
-  std::string error;
-  if (!inspect::ParseInfoOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "quarnel-info: %s\n%s", error.c_str(), inspect::kInfoUsage);
-    return 2;
-  }
-  if (options.help) {
-    std::fputs(inspect::kInfoUsage, stdout);
-    return 0;
+  std::string mistake;
+  switch (inspect::ReadInfoCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, mistake)) {
+    case CommandLineRequest::kHelp:
+      std::fputs(inspect::kInfoUsage, stdout);
+      return 0;
+    case CommandLineRequest::kVersion:
+      std::fputs(VersionLine(program).c_str(), stdout);
+      return 0;
+    case CommandLineRequest::kMistake:
+      return ReportMisuse(program, mistake);
+    case CommandLineRequest::kRun:
+      break;
   }
   inspect::CharacterFiles files;
-  if (!inspect::FindCharacterFiles(options.name, options.clips, files, error)) {
-    std::fprintf(stderr, "quarnel-info: %s\n%s", error.c_str(), inspect::kInfoUsage);
-    return 2;
+  if (!inspect::FindCharacterFiles(options.name, options.clips, files, mistake)) {
+    return ReportMisuse(program, mistake);
   }
   const inspect::LoadedCharacter loaded = inspect::ReadCharacter(files);
   const inspect::ModelFacts facts = inspect::GatherFacts(loaded);

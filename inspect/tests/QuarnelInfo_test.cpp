@@ -269,29 +269,39 @@ TEST(QuarnelInfo, AnEmptyMeshOrClipIsAWarning) {
   }
 }
 
-TEST(QuarnelInfo, CommandLineErrors) {
+// The command line as every command reads it: --help and --version anywhere, --opt=value, a
+// mistake named on standard error with a hint and status 2.
+TEST(QuarnelInfo, CommandLines) {
+  ModelFolder model;
   const std::string usage = "usage: quarnel-info [--check] [--json] [--clip FILE.mda]... NAME\n";
+  const std::string hint = "Try 'quarnel-info --help'.\n";
   const struct {
     const char* words;
-    const char* error;
+    int status;
+    std::string out;  // its first line
+    std::string err;
   } cases[] = {
-      {"", "quarnel-info: no NAME given\n"},
-      {"--verbose model", "quarnel-info: unknown option --verbose\n"},
-      {"one two", "quarnel-info: one NAME only, not also two\n"},
-      {"model --clip", "quarnel-info: --clip needs a .mda file\n"},
-      {"model.mda --clip model_run.mda", "quarnel-info: clips go with a character's name, not with one file (model.mda)\n"},
+      {"--help", 0, usage, ""},
+      {"model --check -h", 0, usage, ""},
+      {"--bogus --version", 0, "quarnel-info " + std::string(QUARNEL_VERSION) + "\n", ""},
+      {"--check model", 0, "", ""},
+      {"--check --clip=model.mda model", 0, "", ""},
+      {"--check -- model", 0, "", ""},
+      {"", 2, "", "quarnel-info: needs a character's name\n" + hint},
+      {"--verbose model", 2, "", "quarnel-info: unknown option --verbose\n" + hint},
+      {"-x model", 2, "", "quarnel-info: unknown option -x\n" + hint},
+      {"one two", 2, "", "quarnel-info: one name only, not \"two\" as well\n" + hint},
+      {"--check=yes model", 2, "", "quarnel-info: --check takes no value\n" + hint},
+      {"model --clip", 2, "", "quarnel-info: --clip needs a value\n" + hint},
+      {"model.mda --clip model_run.mda", 2, "", "quarnel-info: clips go with a character's name, not with one file (model.mda)\n" + hint},
+      {"model --clip model.mdm", 2, "", "quarnel-info: a clip is a .mda file, not model.mdm\n" + hint},
   };
-  ScratchFolder folder;
   for (const auto& test : cases) {
-    const CommandRun run = Info(folder, test.words);
-    EXPECT_EQ(run.status, 2) << test.words;
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n', std::string(test.error).size()) + 1),
-              std::string(test.error) + usage);
-    EXPECT_EQ(run.out, "");
+    const CommandRun run = Info(model.folder, test.words);
+    EXPECT_EQ(run.status, test.status) << test.words;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), test.out) << test.words;
+    EXPECT_EQ(run.err, test.err) << test.words;
   }
-  const CommandRun help = Info(folder, "--help");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.substr(0, usage.size()), usage);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "CharacterFiles.h"
 #include "ViewerPage.h"
+#include "common/CommandLine.h"
 #include "common/SafeOutputFile.h"
 
 namespace {
@@ -28,7 +29,10 @@ const char kUsage[] =
     "Writes OUTPUT.html (by default NAME.html) holding the viewer and the character NAME:\n"
     "NAME.mds, NAME.mdm and its clips, NAME.mda and each NAME_*.mda beside them; open it in\n"
     "a browser, no server needed. A path ending in .mds, .mdm or .mda is packed alone.\n"
-    "  --clip FILE   a clip of the character, instead of those beside it (repeatable)\n";
+    "  --clip FILE   a clip of the character, instead of those beside it (again for more)\n"
+    "  --help        print this text; --version: the version\n";
+
+const char kProgram[] = "quarnel-view";
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
   std::ifstream in(path, std::ios::binary);
@@ -77,10 +81,7 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "quarnel-view: %s\n", message.c_str());
-  return 1;
-}
+int Fail(const std::string& message) { return ReportFailure(kProgram, message); }
 
 struct ViewOptions {
   std::string name;
@@ -88,25 +89,20 @@ struct ViewOptions {
   std::vector<std::string> clips;
 };
 
-// False for words that make no command.
-bool ParseViewOptions(int argc, char** argv, ViewOptions& options) {
-  std::vector<std::string> words;
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    if (word == "--clip" && i + 1 < argc) {
-      options.clips.push_back(argv[++i]);
-    } else if (word.empty() || word[0] == '-') {
-      return false;
-    } else {
-      words.push_back(word);
-    }
+// The mistake in the words after the program's name, or "" for a command to run.
+std::string CheckWords(const std::vector<std::string>& words, ViewOptions& options) {
+  if (words.empty()) {
+    return "needs a character's name";
   }
-  if (words.empty() || words.size() > 2) {
-    return false;
+  if (words.size() > 2) {
+    return "one name and at most one output file, not \"" + words[2] + "\" as well";
+  }
+  if (words[0].empty()) {
+    return "the character's name is empty";
   }
   options.name = words[0];
   options.output = words.size() == 2 ? words[1] : WithoutExtension(words[0]) + ".html";
-  return true;
+  return OutputPathMistake(options.output);
 }
 
 // The character's files in the order the page lists them: skeleton, mesh, clips.
@@ -136,20 +132,19 @@ bool ReadCharacterBytes(const inspect::CharacterFiles& character, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
   ViewOptions options;
-  if (!ParseViewOptions(argc, argv, options)) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  std::vector<std::string> words;
+  CommandLine line(kProgram);
+  AddRepeatedOption(line.Options(), "--clip", options.clips);
+  line.Options().add_option("words", words);
+  if (std::optional<int> status = line.Handle(std::vector<std::string>(argv + 1, argv + argc), kUsage,
+                                              VersionLine(kProgram))) {
+    return *status;
   }
+  std::string reason = CheckWords(words, options);
   inspect::CharacterFiles character;
-  std::string reason;
-  if (!inspect::FindCharacterFiles(options.name, options.clips, character, reason)) {
-    std::fprintf(stderr, "quarnel-view: %s\n%s", reason.c_str(), kUsage);
-    return 2;
+  if (!reason.empty() || !inspect::FindCharacterFiles(options.name, options.clips, character, reason)) {
+    return ReportMisuse(kProgram, reason);
   }
 
   std::vector<std::string> searched;

@@ -7,6 +7,7 @@
 
 #include "ScratchFolder.h"
 #include "ViewerPage.h"
+#include "common/CommandLine.h"
 #include "testsupport/ShellCommand.h"
 
 namespace {
@@ -134,15 +135,45 @@ TEST_F(QuarnelViewCommand, SaysWhereItLookedForAMissingPage) {
                              " and " + folder_.Path("../share/quarnel/viewer.html") + "\n");
 }
 
-TEST_F(QuarnelViewCommand, AnswersHelpAndRefusesAWrongLine) {
-  const ProgramRun help = RunView("--help");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.printed.rfind("usage: quarnel-view [--clip FILE.mda]... NAME [OUTPUT.html]\n", 0), 0u);
-  for (const char* words : {"", "a b c", "''", "walk --clip"}) {
-    const ProgramRun run = RunView(words);
-    EXPECT_EQ(run.status, 2) << words;
-    EXPECT_EQ(run.printed, help.printed) << words;
+// The command line as every command reads it: --help and --version anywhere, a mistake named
+// on standard error with a hint and status 2, and no page written for any of them.
+TEST_F(QuarnelViewCommand, AnswersHelpAndVersionAndRefusesAWrongLine) {
+  WriteCharacter("walk");
+  const std::string usage = "usage: quarnel-view [--clip FILE.mda]... NAME [OUTPUT.html]\n";
+  const std::string hint = "Try 'quarnel-view --help'.\n";
+  const struct {
+    std::string words;
+    int status;
+    std::string out;  // its first line
+    std::string err;
+  } cases[] = {
+      {"--help", 0, usage, ""},
+      {"walk --help", 0, usage, ""},
+      {"walk -h out.html", 0, usage, ""},
+      {"--version walk", 0, "quarnel-view " + std::string(ProjectVersion()) + "\n", ""},
+      {"", 2, "", "quarnel-view: needs a character's name\n" + hint},
+      {"''", 2, "", "quarnel-view: the character's name is empty\n" + hint},
+      {"walk a.html b.html", 2, "", "quarnel-view: one name and at most one output file, not \"b.html\" as well\n" + hint},
+      {"walk --fast", 2, "", "quarnel-view: unknown option --fast\n" + hint},
+      {"walk --clip", 2, "", "quarnel-view: --clip needs a value\n" + hint},
+      {"walk -- -page.html", 2, "",
+       "quarnel-view: will not write \"-page.html\": a path beginning with \"-\" is taken for an option; write "
+       "./-page.html for a file of that name\n" + hint},
+      {"walk.mds --clip walk.mda", 2, "", "quarnel-view: clips go with a character's name, not with one file (walk.mds)\n" + hint},
+      {"walk --clip=walk.mdm", 2, "", "quarnel-view: a clip is a .mda file, not walk.mdm\n" + hint},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunShellCommand("cd '" + folder_.Path("") + "' && ./quarnel-view " + c.words + " 2>err.txt");
+    EXPECT_EQ(run.status, c.status) << c.words;
+    EXPECT_EQ(run.printed.substr(0, run.printed.find('\n') + 1), c.out) << c.words;
+    EXPECT_EQ(folder_.Read("err.txt"), c.err) << c.words;
   }
+  for (const char* page : {"walk.html", "--help", "out.html", "-page.html", "a.html"}) {
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path(page))) << page;
+  }
+  // --opt=value and --opt value alike.
+  EXPECT_EQ(RunView("--clip=walk.mda walk").status, 0);
+  EXPECT_EQ(RunView("--clip walk.mda walk").status, 0);
 }
 
 }  // namespace
