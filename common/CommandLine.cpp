@@ -122,6 +122,14 @@ std::optional<int> CommandLine::Handle(const std::vector<std::string>& arguments
   return std::nullopt;
 }
 
+CLI::Option* AddRepeatedOption(CLI::App& app, const std::string& name, std::vector<std::string>& values) {
+  // One value each time: the words after it are the command's own, not more values.
+  return app.add_option(name, values)
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
 int ReportMisuse(const std::string& program, const std::string& message) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.c_str(), message.c_str(), program.c_str());
   return kExitMisuse;

@@ -50,6 +50,10 @@ class CommandLine {
   std::string mistake_;
 };
 
+// An option given as often as needed, one value each time, every value kept in the order given
+// (where any other option repeated keeps its last): --clip a.mda --clip=b.mda.
+CLI::Option* AddRepeatedOption(CLI::App& app, const std::string& name, std::vector<std::string>& values);
+
 // "PROGRAM: message" and "Try 'PROGRAM --help'." on standard error; answers kExitMisuse.
 int ReportMisuse(const std::string& program, const std::string& message);
 

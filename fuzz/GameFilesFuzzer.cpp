@@ -38,10 +38,10 @@ std::vector<unsigned char> TakeBytes(const uint8_t*& data, std::size_t& size, st
   return bytes;
 }
 
-void PlaceEverything(const inspect::GameModel& model) {
-  for (const inspect::AnimationFrame& frame : model.animation.frames) {
-    const std::vector<inspect::ModelPose> poses = inspect::ComposeModelPoses(model.skeleton, frame);
-    for (const inspect::MeshSurface& surface : model.mesh.surfaces) {
+void PlaceEverything(const inspect::LoadedCharacter& character, const inspect::Animation& animation) {
+  for (const inspect::AnimationFrame& frame : animation.frames) {
+    const std::vector<inspect::ModelPose> poses = inspect::ComposeModelPoses(character.skeleton, frame);
+    for (const inspect::MeshSurface& surface : character.mesh.surfaces) {
       for (const inspect::MeshVertex& vertex : surface.vertices) {
         inspect::PlaceVertex(vertex, poses);
       }
@@ -58,24 +58,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::vector<unsigned char> mdm = TakeBytes(data, size, meshSize);
   const std::vector<unsigned char> mda = TakeBytes(data, size, size);
 
-  inspect::LoadedGameModel loaded;
-  inspect::GameModel& model = loaded.model;
-  model.hasSkeleton = inspect::ReadSkeleton(mds.data(), mds.size(), "f.mds", model.skeleton, loaded.findings);
-  model.hasMesh = inspect::ReadMesh(mdm.data(), mdm.size(), "f.mdm", model.mesh, loaded.findings);
-  model.hasAnimation =
-      inspect::ReadAnimation(mda.data(), mda.size(), "f.mda", model.animation, loaded.findings);
-  inspect::CheckGameModel(model, {"f.mds", "f.mdm", "f.mda"}, loaded.findings);
-  PlaceEverything(model);
+  inspect::LoadedCharacter character;
+  character.skeletonFile = {"f.mds", true, true, false, mds.size()};
+  character.meshFile = {"f.mdm", true, true, false, mdm.size()};
+  character.clips.push_back({"f", {"f.mda", true, true, false, mda.size()}, {}});
+  inspect::LoadedClip& clip = character.clips[0];
+  character.skeletonFile.readable =
+      inspect::ReadSkeleton(mds.data(), mds.size(), "f.mds", character.skeleton, character.findings);
+  character.meshFile.readable = inspect::ReadMesh(mdm.data(), mdm.size(), "f.mdm", character.mesh, character.findings);
+  clip.file.readable = inspect::ReadAnimation(mda.data(), mda.size(), "f.mda", clip.animation, character.findings);
+  inspect::CheckCharacter(character);
+  PlaceEverything(character, clip.animation);
 
-  for (inspect::GameFileStatus* file : {&loaded.skeletonFile, &loaded.meshFile, &loaded.animationFile}) {
-    file->wanted = file->found = true;
-  }
-  loaded.skeletonFile.readable = model.hasSkeleton;
-  loaded.meshFile.readable = model.hasMesh;
-  loaded.animationFile.readable = model.hasAnimation;
-  const inspect::ModelFacts facts = inspect::GatherFacts(model);
+  const inspect::ModelFacts facts = inspect::GatherFacts(character);
   static std::FILE* const sink = std::fopen("/dev/null", "w");
-  inspect::PrintSummary(loaded, facts, sink);
-  inspect::SummaryJson(loaded, facts, false).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  inspect::PrintSummary(character, facts, sink);
+  inspect::SummaryJson(character, facts, false).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return 0;
 }

@@ -64,10 +64,17 @@ void CheckBox(const FrameBounds& bounds, uint64_t offset, const std::string& nam
 
 }  // namespace
 
-void CheckAnimation(const Animation& animation, int64_t boneCount, FileFindings& findings) {
-  if (boneCount >= 0 && animation.numBones != boneCount) {
+void CheckAnimation(const Animation& animation, const BonesOfSkeleton& skeleton,
+                    FileFindings& findings) {
+  if (skeleton.count >= 0 && animation.numBones != skeleton.count) {
+    // Most often a clip of another character: both files are named, so the person sees which.
     findings.Fault("bone-count", 12, "numBones", IntText(animation.numBones),
-                   "the .mds has " + IntText(boneCount) + " bones");
+                   "does not fit the skeleton " + skeleton.file + ", which has " +
+                       IntText(skeleton.count) + " bones");
+  }
+  if (animation.frames.empty()) {
+    findings.Warning("no-frames", 8, "numFrames", "0",
+                     "the clip has no frame: there is no pose to place the character in");
   }
   const uint64_t frameCount = animation.frames.size();
   const uint64_t bones = static_cast<uint64_t>(animation.numBones);

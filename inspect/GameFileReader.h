@@ -7,7 +7,7 @@
 // cannot back is refused before anything is allocated for it.
 //
 // The readers check the layout only; the values (indices, floats, the agreement of the three
-// files) are checked afterwards by CheckGameModel (GameModelChecks.h).
+// files) are checked afterwards by CheckCharacter (GameModelChecks.h).
 #pragma once
 
 #include <cstddef>

@@ -1,27 +1,49 @@
 #include "GameModelChecks.h"
 
 namespace inspect {
+namespace {
 
-void CheckGameModel(const GameModel& model, const GameFileNames& names,
-                    std::vector<Finding>& findings) {
-  FileFindings skeletonFindings(names.skeleton, findings);
-  FileFindings meshFindings(names.mesh, findings);
-  FileFindings animationFindings(names.animation, findings);
-  const int64_t boneCount =
-      model.hasSkeleton ? static_cast<int64_t>(model.skeleton.bones.size()) : -1;
-  if (model.hasSkeleton) {
-    CheckSkeleton(model.skeleton, skeletonFindings);
+bool HasFaultsIn(const std::vector<Finding>& findings, const std::string& file) {
+  for (const Finding& finding : findings) {
+    if (finding.severity == Severity::Fault && finding.file == file) {
+      return true;
+    }
   }
-  if (model.hasMesh) {
-    CheckMesh(model.mesh, boneCount, meshFindings);
+  return false;
+}
+
+}  // namespace
+
+void CheckCharacter(LoadedCharacter& character) {
+  std::vector<Finding>& findings = character.findings;
+  FileFindings skeletonFindings(character.skeletonFile.path, findings);
+  FileFindings meshFindings(character.meshFile.path, findings);
+  const bool hasSkeleton = character.skeletonFile.readable;
+  const bool hasMesh = character.meshFile.readable;
+  const int64_t boneCount = hasSkeleton ? static_cast<int64_t>(character.skeleton.bones.size()) : -1;
+  if (hasSkeleton) {
+    CheckSkeleton(character.skeleton, skeletonFindings);
   }
-  if (model.hasAnimation) {
-    CheckAnimation(model.animation, boneCount, animationFindings);
+  if (hasMesh) {
+    CheckMesh(character.mesh, boneCount, meshFindings);
   }
-  // Placing vertices means trusting every index; with a fault anywhere the warnings it could
-  // add say nothing new.
-  if (model.hasSkeleton && model.hasMesh && model.hasAnimation && !HasFaults(findings)) {
-    CheckPlacement(model, skeletonFindings, animationFindings);
+  for (const LoadedClip& clip : character.clips) {
+    if (clip.file.readable) {
+      FileFindings clipFindings(clip.file.path, findings);
+      CheckAnimation(clip.animation, {boneCount, character.skeletonFile.path}, clipFindings);
+    }
+  }
+  // Placing vertices means trusting every index; with a fault in one of the three files the
+  // warnings it could add say nothing new. A faulty clip leaves the other clips' placement be.
+  if (!hasSkeleton || !hasMesh || HasFaultsIn(findings, character.skeletonFile.path) ||
+      HasFaultsIn(findings, character.meshFile.path)) {
+    return;
+  }
+  for (const LoadedClip& clip : character.clips) {
+    if (clip.file.readable && !HasFaultsIn(findings, clip.file.path)) {
+      FileFindings clipFindings(clip.file.path, findings);
+      CheckPlacement(character.skeleton, character.mesh, clip.animation, skeletonFindings, clipFindings);
+    }
   }
 }
 

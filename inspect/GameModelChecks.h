@@ -2,36 +2,40 @@
 // against each other, and the warnings a person should see although the files are valid.
 //
 // The readers have already checked the layout, so every field's byte offset follows from the
-// records, and the findings here name it as the readers' do. A record that was not read
-// (hasSkeleton etc. false) is left out, and so is every check that needs it.
+// records, and the findings here name it as the readers' do. A record that was not read (its
+// file not readable) is left out, and so is every check that needs it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "Character.h"
 #include "Finding.h"
 #include "GameFiles.h"
 
 namespace inspect {
 
-struct GameFileNames {
-  std::string skeleton;
-  std::string mesh;
-  std::string animation;
+// Adds to character.findings what is wrong with its readable files: the skeleton and the mesh
+// once, every clip against the skeleton, and where the game places the vertices in each clip
+// whose file, the skeleton and the mesh are free of faults.
+void CheckCharacter(LoadedCharacter& character);
+
+// The skeleton a clip is checked against: its bone count (-1 without one) and its file.
+struct BonesOfSkeleton {
+  int64_t count = -1;
+  std::string file;
 };
 
-void CheckGameModel(const GameModel& model, const GameFileNames& names,
-                    std::vector<Finding>& findings);
-
-// The parts CheckGameModel runs; boneCount is the .mds's, or -1 without it.
+// The parts CheckCharacter runs; boneCount is the .mds's, or -1 without it.
 void CheckSkeleton(const Skeleton& skeleton, FileFindings& findings);
 void CheckMesh(const Mesh& mesh, int64_t boneCount, FileFindings& findings);
-void CheckAnimation(const Animation& animation, int64_t boneCount, FileFindings& findings);
-// Needs all three, free of faults: where the game places vertices against the bounds the .mda
-// stores. Warnings go to the .mda's findings, and for a bone that looks posed relative to a
-// parent left out of the files, to the .mds's.
-void CheckPlacement(const GameModel& model, FileFindings& skeletonFindings,
-                    FileFindings& animationFindings);
+void CheckAnimation(const Animation& animation, const BonesOfSkeleton& skeleton,
+                    FileFindings& findings);
+// Needs the three records, free of faults: where the game places vertices against the bounds
+// the .mda stores. Warnings go to the .mda's findings, and for a bone that looks posed relative
+// to a parent left out of the files, to the .mds's.
+void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation& animation,
+                    FileFindings& skeletonFindings, FileFindings& animationFindings);
 
 // Off 1 by more than this, a quaternion no longer stands for a pure rotation.
 constexpr float kQuaternionLengthTolerance = 1e-3f;

@@ -1,5 +1,7 @@
 #include "GameModelFiles.h"
 
+#include <utility>
+
 #include "FileBytes.h"
 #include "GameFileReader.h"
 #include "GameModelChecks.h"
@@ -7,48 +9,74 @@
 namespace inspect {
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Reads one wanted file and hands its bytes to reader; true when the record was filled.
+// Reads one wanted file and hands its bytes to reader; status says how far it got.
 template <typename Record, typename Reader>
-bool ReadOneFile(GameFileStatus& status, Record& record, Reader reader,
+void ReadOneFile(GameFileStatus& status, Record& record, Reader reader,
                  std::vector<Finding>& findings) {
   if (!status.wanted) {
-    return false;
+    return;
   }
   std::vector<unsigned char> bytes;
   std::string reason;
   if (!ReadFileBytes(status.path, bytes, reason)) {
     FileFindings(status.path, findings).FileFault("open", "cannot read: " + reason);
-    return false;
+    return;
   }
   status.found = true;
   status.size = bytes.size();
   status.readable = reader(bytes.data(), bytes.size(), status.path, record, findings);
-  return status.readable;
+}
+
+GameFileStatus Wanted(const std::string& path) {
+  GameFileStatus status;
+  status.path = path;
+  status.wanted = !path.empty();
+  return status;
 }
 
 }  // namespace
 
-LoadedGameModel ReadGameFiles(const std::string& name) {
-  LoadedGameModel loaded;
-  const bool oneFile = EndsWith(name, ".mds") || EndsWith(name, ".mdm") || EndsWith(name, ".mda");
-  const std::string base = oneFile ? name.substr(0, name.size() - 4) : name;
-  loaded.skeletonFile.path = base + ".mds";
-  loaded.meshFile.path = base + ".mdm";
-  loaded.animationFile.path = base + ".mda";
-  for (GameFileStatus* status : {&loaded.skeletonFile, &loaded.meshFile, &loaded.animationFile}) {
-    status->wanted = !oneFile || status->path == name;
+LoadedCharacter ReadCharacter(const CharacterFiles& files) {
+  LoadedCharacter character;
+  character.name = files.name;
+  character.skeletonFile = Wanted(files.skeleton);
+  character.meshFile = Wanted(files.mesh);
+  ReadOneFile(character.skeletonFile, character.skeleton, ReadSkeleton, character.findings);
+  ReadOneFile(character.meshFile, character.mesh, ReadMesh, character.findings);
+  for (const ClipFile& file : files.clips) {
+    LoadedClip clip;
+    clip.name = file.name;
+    clip.file = Wanted(file.path);
+    ReadOneFile(clip.file, clip.animation, ReadAnimation, character.findings);
+    character.clips.push_back(std::move(clip));
   }
+  CheckCharacter(character);
+  return character;
+}
+
+LoadedGameModel ReadGameFiles(const std::string& name) {
+  CharacterFiles files;
+  std::string unused;
+  FindCharacterFiles(name, {}, files, unused);
+  if (!files.skeleton.empty() && !files.mesh.empty()) {
+    // A base name wants its one NAME.mda, found or not.
+    files.clips = {{files.name, name + ".mda"}};
+  }
+  LoadedCharacter character = ReadCharacter(files);
+  LoadedGameModel loaded;
+  loaded.findings = std::move(character.findings);
+  loaded.skeletonFile = character.skeletonFile;
+  loaded.meshFile = character.meshFile;
   GameModel& model = loaded.model;
-  model.hasSkeleton = ReadOneFile(loaded.skeletonFile, model.skeleton, ReadSkeleton, loaded.findings);
-  model.hasMesh = ReadOneFile(loaded.meshFile, model.mesh, ReadMesh, loaded.findings);
-  model.hasAnimation =
-      ReadOneFile(loaded.animationFile, model.animation, ReadAnimation, loaded.findings);
-  CheckGameModel(model, {loaded.skeletonFile.path, loaded.meshFile.path, loaded.animationFile.path},
-                 loaded.findings);
+  model.hasSkeleton = character.skeletonFile.readable;
+  model.hasMesh = character.meshFile.readable;
+  model.skeleton = std::move(character.skeleton);
+  model.mesh = std::move(character.mesh);
+  if (!character.clips.empty()) {
+    loaded.animationFile = character.clips[0].file;
+    model.hasAnimation = loaded.animationFile.readable;
+    model.animation = std::move(character.clips[0].animation);
+  }
   return loaded;
 }
 

@@ -1,24 +1,22 @@
-// Reading a converted model from disk: the three files of a base name, or one of them.
+// Reading a character's game files from disk, and checking them together.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Character.h"
+#include "CharacterFiles.h"
 #include "Finding.h"
 #include "GameFiles.h"
 
 namespace inspect {
 
-// One of the three files as it was found on disk.
-struct GameFileStatus {
-  std::string path;
-  bool wanted = false;    // asked for: all three for a base name, one for a file's own path
-  bool found = false;     // could be read from disk
-  bool readable = false;  // its layout could be followed; its record in the model is filled
-  uint64_t size = 0;      // bytes, when found
-};
+// Reads every file files names (a missing one, or one that cannot be read, is a fault of kind
+// "open"), then checks them together (CheckCharacter) and adds those findings. A character
+// without clips is valid: it has nothing to pose.
+LoadedCharacter ReadCharacter(const CharacterFiles& files);
 
+// One animation beside its skeleton and mesh, for code that works on a single clip.
 struct LoadedGameModel {
   GameModel model;  // hasSkeleton etc. say which records are filled
   std::vector<Finding> findings;  // every fault and warning, file by file
@@ -27,9 +25,9 @@ struct LoadedGameModel {
   GameFileStatus animationFile;
 };
 
-// name is a base name (reads NAME.mds, NAME.mdm and NAME.mda) or the path of one file ending in
-// ".mds", ".mdm" or ".mda" (reads that file alone). A wanted file that cannot be read is a fault
-// of kind "open". Then the model is checked (CheckGameModel), its findings added.
+// name is a base name (reads NAME.mds, NAME.mdm and NAME.mda, all three wanted) or the path of
+// one file ending in ".mds", ".mdm" or ".mda" (reads that file alone), read and checked as
+// ReadCharacter does.
 LoadedGameModel ReadGameFiles(const std::string& name);
 
 }  // namespace inspect

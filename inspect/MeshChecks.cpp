@@ -116,6 +116,14 @@ void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor
 }  // namespace
 
 void CheckMesh(const Mesh& mesh, int64_t boneCount, FileFindings& findings) {
+  uint64_t vertices = 0;
+  for (const MeshSurface& surface : mesh.surfaces) {
+    vertices += surface.vertices.size();
+  }
+  if (vertices == 0) {
+    // A valid file, but a build that converted it wrote nothing a player can see.
+    findings.Warning("empty-mesh", 16, "numVertices", "0", "the mesh has no vertex: there is nothing to draw");
+  }
   MeshCursor cursor = StartOfBlocks(mesh);
   for (std::size_t s = 0; s < mesh.surfaces.size(); ++s) {
     CheckTriangles(mesh.surfaces[s], s, cursor, findings);

@@ -51,14 +51,14 @@ struct WorstCorner {
 };
 
 // The corner farthest outside the frame's box, and the top bones of every corner outside it.
-WorstCorner CheckFrame(const GameModel& model, const AnimationFrame& frame,
+WorstCorner CheckFrame(const Skeleton& skeleton, const Mesh& mesh, const AnimationFrame& frame,
                        std::map<int32_t, int>& framesOutsideByTopBone) {
-  const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, frame);
+  const std::vector<ModelPose> poses = ComposeModelPoses(skeleton, frame);
   const float tolerance = Tolerance(frame.bounds);
   WorstCorner worst;
   std::map<int32_t, bool> topBonesOutside;
-  for (std::size_t s = 0; s < model.mesh.surfaces.size(); ++s) {
-    const MeshSurface& surface = model.mesh.surfaces[s];
+  for (std::size_t s = 0; s < mesh.surfaces.size(); ++s) {
+    const MeshSurface& surface = mesh.surfaces[s];
     for (const MeshTriangle& triangle : surface.triangles) {
       for (int32_t corner : triangle.corners) {
         const MeshVertex& vertex = surface.vertices[static_cast<std::size_t>(corner)];
@@ -68,7 +68,7 @@ WorstCorner CheckFrame(const GameModel& model, const AnimationFrame& frame,
           continue;
         }
         if (!vertex.weights.empty()) {
-          topBonesOutside[TopAncestor(model.skeleton, vertex.weights[0].bone)] = true;
+          topBonesOutside[TopAncestor(skeleton, vertex.weights[0].bone)] = true;
         }
         if (outside > worst.outside) {
           worst = {outside, s, corner, placed};
@@ -84,16 +84,15 @@ WorstCorner CheckFrame(const GameModel& model, const AnimationFrame& frame,
 
 }  // namespace
 
-void CheckPlacement(const GameModel& model, FileFindings& skeletonFindings,
-                    FileFindings& animationFindings) {
-  const Animation& animation = model.animation;
+void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation& animation,
+                    FileFindings& skeletonFindings, FileFindings& animationFindings) {
   const uint64_t frameCount = animation.frames.size();
   const uint64_t boundsBlock = kAnimationHeaderSize +
                                kBonePoseSize * static_cast<uint64_t>(animation.numBones) * frameCount +
                                kRootDeltaSize * frameCount;
   std::map<int32_t, int> framesOutsideByTopBone;
   for (std::size_t f = 0; f < animation.frames.size(); ++f) {
-    const WorstCorner worst = CheckFrame(model, animation.frames[f], framesOutsideByTopBone);
+    const WorstCorner worst = CheckFrame(skeleton, mesh, animation.frames[f], framesOutsideByTopBone);
     if (worst.outside > 0.0f) {
       const Float3& p = worst.placed;
       animationFindings.Warning(
@@ -113,9 +112,9 @@ void CheckPlacement(const GameModel& model, FileFindings& skeletonFindings,
     skeletonFindings.Warning(
         "orphan-pose", kSkeletonHeaderSize + kBoneEntrySize * index,
         "bone " + IntText(bone) + " parent", "-1",
-        "the vertices under bone " + IntText(bone) + " \"" + model.skeleton.bones[index].name +
+        "the vertices under bone " + IntText(bone) + " \"" + skeleton.bones[index].name +
             "\" leave the stored bounds in " + IntText(entry.second) +
-            (entry.second == 1 ? " frame" : " frames") + ": its poses are likely relative to a parent not in the file, which the game "
+            (entry.second == 1 ? " frame" : " frames") + " of " + animationFindings.file() + ": its poses are likely relative to a parent not in the file, which the game "
             "cannot place");
   }
 }

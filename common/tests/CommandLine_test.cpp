@@ -63,6 +63,33 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FlagGivenAValue", {"--flag=1"}, kMistake, "--flag takes no value", false, "", {}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
+TEST(CommandLine, ARepeatedOptionKeepsEveryValueInOrder) {
+  const struct {
+    std::vector<std::string> arguments;
+    CommandLineRequest request;
+    std::vector<std::string> clips;
+    std::vector<std::string> names;
+    std::string mistake;
+  } cases[] = {
+      {{"--clip", "b", "n", "--clip=a", "m"}, kRun, {"b", "a"}, {"n", "m"}, ""},
+      {{"n"}, kRun, {}, {"n"}, ""},
+      {{"--clip=", "n"}, kRun, {""}, {"n"}, ""},
+      {{"n", "--clip"}, kMistake, {}, {}, "--clip needs a value"},
+  };
+  for (const auto& c : cases) {
+    CommandLine line("tool");
+    std::vector<std::string> clips;
+    std::vector<std::string> names;
+    AddRepeatedOption(line.Options(), "--clip", clips);
+    line.Options().add_option("names", names);
+    EXPECT_EQ(line.Read(c.arguments), c.request);
+    EXPECT_EQ(line.Mistake(), c.mistake);
+    if (c.request != kRun) continue;
+    EXPECT_EQ(clips, c.clips);
+    EXPECT_EQ(names, c.names);
+  }
+}
+
 TEST(CommandLine, AnOutputPathLikeAnOptionIsRefusedWithAWayToWriteIt) {
   EXPECT_EQ(OutputPathMistake("out/a.skl"), "");
   EXPECT_EQ(OutputPathMistake("./-a"), "");

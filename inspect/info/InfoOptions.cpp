@@ -3,36 +3,34 @@
 namespace inspect {
 
 const char kInfoUsage[] =
-    "usage: quarnel-info [--check] [--json] BASENAME\n"
-    "  Shows what BASENAME.mds, BASENAME.mdm and BASENAME.mda hold and checks them;\n"
-    "  a path ending in .mds, .mdm or .mda is shown alone.\n"
-    "  --check  print only faults and warnings; exit status 1 on any fault\n"
-    "  --json   print the same as one JSON document\n";
+    "usage: quarnel-info [--check] [--json] [--clip FILE.mda]... NAME\n"
+    "  Shows what the character NAME holds and checks it: NAME.mds, NAME.mdm and its clips,\n"
+    "  NAME.mda and each NAME_*.mda beside them; a path ending in .mds, .mdm or .mda is\n"
+    "  shown alone.\n"
+    "  --check       print only faults and warnings; exit status 1 on any fault\n"
+    "  --json        print the same as one JSON document\n"
+    "  --clip FILE   a clip of the character, instead of those beside it (again for more)\n"
+    "  --help        print this text; --version: the version\n";
 
-bool ParseInfoOptions(int argc, const char* const* argv, InfoOptions& options, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    if (word == "--check") {
-      options.check = true;
-    } else if (word == "--json") {
-      options.json = true;
-    } else if (word == "--help" || word == "-h") {
-      options.help = true;
-    } else if (word.size() > 1 && word[0] == '-') {
-      error = "unknown option " + word;
-      return false;
-    } else if (!options.name.empty()) {
-      error = "one BASENAME only, not also " + word;
-      return false;
-    } else {
-      options.name = word;
-    }
+CommandLineRequest ReadInfoCommandLine(const std::vector<std::string>& arguments, InfoOptions& options,
+                                       std::string& mistake) {
+  CommandLine line("quarnel-info");
+  std::vector<std::string> names;
+  line.Options().add_flag("--check", options.check);
+  line.Options().add_flag("--json", options.json);
+  AddRepeatedOption(line.Options(), "--clip", options.clips);
+  line.Options().add_option("names", names);
+  const CommandLineRequest request = line.Read(arguments);
+  if (request != CommandLineRequest::kRun) {
+    mistake = line.Mistake();
+    return request;
   }
-  if (options.name.empty() && !options.help) {
-    error = "no BASENAME given";
-    return false;
+  if (names.size() != 1) {
+    mistake = names.empty() ? "needs a character's name" : "one name only, not \"" + names[1] + "\" as well";
+    return CommandLineRequest::kMistake;
   }
-  return true;
+  options.name = names[0];
+  return CommandLineRequest::kRun;
 }
 
 }  // namespace inspect

@@ -1,19 +1,24 @@
-// quarnel-info's command line.
+// quarnel-info's command line, read with the project's convention (common/CommandLine.h):
+//   quarnel-info [--check] [--json] [--clip FILE.mda]... NAME
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "common/CommandLine.h"
 
 namespace inspect {
 
 struct InfoOptions {
-  std::string name;  // a base name, or one file's path
+  std::string name;  // a character's name, or one file's path
+  std::vector<std::string> clips;  // --clip: the clips instead of those beside the character
   bool check = false;
   bool json = false;
-  bool help = false;
 };
 
-// False with a message in error ("unknown option --x") when the words make no command.
-bool ParseInfoOptions(int argc, const char* const* argv, InfoOptions& options, std::string& error);
+// arguments are those after the program name. kMistake leaves mistake saying what is wrong.
+CommandLineRequest ReadInfoCommandLine(const std::vector<std::string>& arguments, InfoOptions& options,
+                                       std::string& mistake);
 
 extern const char kInfoUsage[];
 

@@ -55,13 +55,13 @@ AnimationFacts GatherAnimationFacts(const Animation& animation) {
 
 }  // namespace
 
-ModelFacts GatherFacts(const GameModel& model) {
+ModelFacts GatherFacts(const LoadedCharacter& character) {
   ModelFacts facts;
-  if (model.hasMesh) {
-    facts.mesh = GatherMeshFacts(model.mesh);
+  if (character.meshFile.readable) {
+    facts.mesh = GatherMeshFacts(character.mesh);
   }
-  if (model.hasAnimation) {
-    facts.animation = GatherAnimationFacts(model.animation);
+  for (const LoadedClip& clip : character.clips) {
+    facts.clips.push_back(clip.file.readable ? GatherAnimationFacts(clip.animation) : AnimationFacts());
   }
   return facts;
 }

@@ -1,4 +1,4 @@
-// The facts quarnel-info shows about a converted model, gathered once for both the text and the
+// The facts quarnel-info shows about a character, gathered once for both the text and the
 // JSON output.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GameModelFiles.h"
+#include "Character.h"
 
 namespace inspect {
 
@@ -37,11 +37,12 @@ struct AnimationFacts {
 };
 
 struct ModelFacts {
-  MeshFacts mesh;
-  AnimationFacts animation;
+  MeshFacts mesh;                      // when the mesh is readable
+  std::vector<AnimationFacts> clips;   // one per clip, in the character's order; those of a
+                                       // clip that could not be read stay empty
 };
 
-ModelFacts GatherFacts(const GameModel& model);
+ModelFacts GatherFacts(const LoadedCharacter& character);
 
 // The bones in depth-first order under their parents, each with its depth (0 for a bone
 // without parent, or whose parent is not a bone or lies in a cycle).

@@ -1,11 +1,12 @@
-// quarnel-info [--check] [--json] BASENAME
+// quarnel-info [--check] [--json] [--clip FILE.mda]... NAME
 //
-// Reads the three files a conversion wrote (or one of them) as a game would, checks them, and
-// prints what they hold and what is wrong with them. The exit status is 1 when any file breaks
+// Reads a character's files (or one of them) as a game would, checks them, and prints what they
+// hold and what is wrong with them. The exit status is 1 when any file breaks
 // its format (a build script can stop on it), 2 for a wrong command line.
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GameModelFiles.h"
 #include "InfoOptions.h"
@@ -14,18 +15,27 @@
 #include "SummaryText.h"
 
 int main(int argc, char** argv) {
+  const char* const program = "quarnel-info";
   inspect::InfoOptions options;
-  std::string error;
-  if (!inspect::ParseInfoOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "quarnel-info: %s\n%s", error.c_str(), inspect::kInfoUsage);
-    return 2;
+  std::string mistake;
+  switch (inspect::ReadInfoCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, mistake)) {
+    case CommandLineRequest::kHelp:
+      std::fputs(inspect::kInfoUsage, stdout);
+      return 0;
+    case CommandLineRequest::kVersion:
+      std::fputs(VersionLine(program).c_str(), stdout);
+      return 0;
+    case CommandLineRequest::kMistake:
+      return ReportMisuse(program, mistake);
+    case CommandLineRequest::kRun:
+      break;
   }
-  if (options.help) {
-    std::fputs(inspect::kInfoUsage, stdout);
-    return 0;
+  inspect::CharacterFiles files;
+  if (!inspect::FindCharacterFiles(options.name, options.clips, files, mistake)) {
+    return ReportMisuse(program, mistake);
   }
-  const inspect::LoadedGameModel loaded = inspect::ReadGameFiles(options.name);
-  const inspect::ModelFacts facts = inspect::GatherFacts(loaded.model);
+  const inspect::LoadedCharacter loaded = inspect::ReadCharacter(files);
+  const inspect::ModelFacts facts = inspect::GatherFacts(loaded);
   if (options.json) {
     // Names are bytes from the file; invalid UTF-8 is replaced rather than refused.
     const std::string text = inspect::SummaryJson(loaded, facts, options.check)

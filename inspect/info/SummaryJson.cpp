@@ -34,8 +34,14 @@ Json MeshJson(const MeshFacts& mesh) {
            {{"largest", mesh.largestWeightCount}, {"average", mesh.averageWeightCount}}}};
 }
 
-Json AnimationJson(const AnimationFacts& animation) {
-  Json json = {{"frames", animation.frames}, {"bones", animation.bones}};
+// A clip that could not be read has its name and file only.
+Json ClipJson(const LoadedClip& clip, const AnimationFacts& animation) {
+  Json json = {{"name", clip.name}, {"file", FileJson(clip.file)}};
+  if (!clip.file.readable) {
+    return json;
+  }
+  json["frames"] = animation.frames;
+  json["bones"] = animation.bones;
   if (animation.frames > 0) {
     json["rootTravel"] = {{"pathLength", animation.rootPathLength},
                           {"net", Triple(animation.rootNetMovement)}};
@@ -79,26 +85,28 @@ void AddFindings(const std::vector<Finding>& findings, Json& json) {
 
 }  // namespace
 
-nlohmann::ordered_json SummaryJson(const LoadedGameModel& loaded, const ModelFacts& facts,
+nlohmann::ordered_json SummaryJson(const LoadedCharacter& character, const ModelFacts& facts,
                                    bool findingsOnly) {
   Json json = Json::object();
   if (!findingsOnly) {
     Json files = Json::object();
     const std::pair<const char*, const GameFileStatus*> statuses[] = {
-        {"skeleton", &loaded.skeletonFile}, {"mesh", &loaded.meshFile},
-        {"animation", &loaded.animationFile}};
+        {"skeleton", &character.skeletonFile}, {"mesh", &character.meshFile}};
     for (const auto& status : statuses) {
       if (status.second->wanted) {
         files[status.first] = FileJson(*status.second);
       }
     }
     json["files"] = files;
-    const GameModel& model = loaded.model;
-    json["skeleton"] = model.hasSkeleton ? SkeletonJson(model.skeleton) : Json(nullptr);
-    json["mesh"] = model.hasMesh ? MeshJson(facts.mesh) : Json(nullptr);
-    json["animation"] = model.hasAnimation ? AnimationJson(facts.animation) : Json(nullptr);
+    json["skeleton"] = character.skeletonFile.readable ? SkeletonJson(character.skeleton) : Json(nullptr);
+    json["mesh"] = character.meshFile.readable ? MeshJson(facts.mesh) : Json(nullptr);
+    Json clips = Json::array();
+    for (std::size_t c = 0; c < character.clips.size(); ++c) {
+      clips.push_back(ClipJson(character.clips[c], facts.clips[c]));
+    }
+    json["clips"] = clips;
   }
-  AddFindings(loaded.findings, json);
+  AddFindings(character.findings, json);
   return json;
 }
 

@@ -3,13 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameModelFiles.h"
+#include "Character.h"
 #include "ModelFacts.h"
 
 namespace inspect {
 
 // With findingsOnly (--check --json) the document holds the findings and their counts only.
-nlohmann::ordered_json SummaryJson(const LoadedGameModel& loaded, const ModelFacts& facts,
+nlohmann::ordered_json SummaryJson(const LoadedCharacter& character, const ModelFacts& facts,
                                    bool findingsOnly);
 
 }  // namespace inspect

@@ -1,44 +1,60 @@
 #include "SummaryText.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 namespace inspect {
 namespace {
 
-void PrintFileLine(const GameFileStatus& file, const std::string& contents, std::FILE* out) {
+// Paths are padded to width, so that the sizes of a character's files stand in one column.
+void PrintFileLine(const GameFileStatus& file, int width, const std::string& contents, std::FILE* out) {
   if (!file.wanted) {
     return;
   }
   if (!file.found) {
-    std::fprintf(out, "%-24s missing\n", file.path.c_str());
+    std::fprintf(out, "%-*s missing\n", width, file.path.c_str());
     return;
   }
-  std::fprintf(out, "%-24s %10llu bytes  %s\n", file.path.c_str(),
+  std::fprintf(out, "%-*s %10llu bytes  %s\n", width, file.path.c_str(),
                static_cast<unsigned long long>(file.size),
                file.readable ? contents.c_str() : "damaged: see the faults below");
+}
+
+// At least 24 columns, as wide as the longest path.
+int PathWidth(const LoadedCharacter& character) {
+  std::size_t width = 24;
+  for (const GameFileStatus* file : {&character.skeletonFile, &character.meshFile}) {
+    width = std::max(width, file->path.size());
+  }
+  for (const LoadedClip& clip : character.clips) {
+    width = std::max(width, clip.file.path.size());
+  }
+  return static_cast<int>(width);
 }
 
 std::string Counted(uint64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void PrintFileLines(const LoadedGameModel& loaded, const ModelFacts& facts, std::FILE* out) {
-  const GameModel& model = loaded.model;
-  PrintFileLine(loaded.skeletonFile, "skeleton: " + Counted(model.skeleton.bones.size(), "bone", "bones"),
-                out);
+void PrintFileLines(const LoadedCharacter& character, const ModelFacts& facts, std::FILE* out) {
+  const int width = PathWidth(character);
+  PrintFileLine(character.skeletonFile, width,
+                "skeleton: " + Counted(character.skeleton.bones.size(), "bone", "bones"), out);
   const MeshFacts& mesh = facts.mesh;
-  PrintFileLine(loaded.meshFile,
+  PrintFileLine(character.meshFile, width,
                 "mesh: " + Counted(mesh.surfaces.size(), "surface", "surfaces") + ", " +
                     Counted(mesh.triangles, "triangle", "triangles") + ", " +
                     Counted(mesh.vertices, "vertex", "vertices") + ", " +
                     Counted(mesh.weights, "weight", "weights"),
                 out);
-  const AnimationFacts& animation = facts.animation;
-  PrintFileLine(loaded.animationFile,
-                "animation: " + Counted(animation.frames, "frame", "frames") + " of " +
-                    Counted(static_cast<uint64_t>(animation.bones), "bone", "bones"),
-                out);
+  for (std::size_t c = 0; c < character.clips.size(); ++c) {
+    const AnimationFacts& clip = facts.clips[c];
+    PrintFileLine(character.clips[c].file, width,
+                  "clip " + character.clips[c].name + ": " + Counted(clip.frames, "frame", "frames") +
+                      " of " + Counted(static_cast<uint64_t>(clip.bones), "bone", "bones"),
+                  out);
+  }
 }
 
 void PrintBones(const Skeleton& skeleton, std::FILE* out) {
@@ -60,37 +76,51 @@ void PrintMesh(const MeshFacts& mesh, std::FILE* out) {
                static_cast<unsigned long long>(mesh.largestWeightCount), mesh.averageWeightCount);
 }
 
-void PrintAnimation(const AnimationFacts& animation, std::FILE* out) {
-  std::fprintf(out, "\nFrames: %llu\n", static_cast<unsigned long long>(animation.frames));
+void PrintClip(const LoadedClip& clip, const AnimationFacts& animation, std::FILE* out) {
+  std::fprintf(out, "\nClip %s: %s\n", clip.name.c_str(), Counted(animation.frames, "frame", "frames").c_str());
   if (animation.frames == 0) {
     return;
   }
   const Float3& net = animation.rootNetMovement;
-  std::fprintf(out, "Root travel: %g along its path, %g %g %g from first frame to last\n",
+  std::fprintf(out, "  Root travel: %g along its path, %g %g %g from first frame to last\n",
                animation.rootPathLength, net.x, net.y, net.z);
   const Float3& low = animation.boundsMin;
   const Float3& high = animation.boundsMax;
-  std::fprintf(out, "Bounds over the frames: min %g %g %g, max %g %g %g, radius %g to %g\n", low.x,
+  std::fprintf(out, "  Bounds over the frames: min %g %g %g, max %g %g %g, radius %g to %g\n", low.x,
                low.y, low.z, high.x, high.y, high.z, animation.smallestRadius,
                animation.largestRadius);
 }
 
+void PrintClips(const LoadedCharacter& character, const ModelFacts& facts, std::FILE* out) {
+  // A character named by its base name may have no clip (a conversion with baseOnly).
+  const bool wholeCharacter = character.skeletonFile.wanted && character.meshFile.wanted;
+  if (character.clips.empty() && wholeCharacter) {
+    const std::string& skeleton = character.skeletonFile.path;
+    const std::string base = skeleton.substr(0, skeleton.size() - 4);
+    std::fprintf(out, "\nNo clip: no %s.mda or %s_*.mda, so nothing to pose\n",
+                 base.c_str(), base.c_str());
+  }
+  for (std::size_t c = 0; c < character.clips.size(); ++c) {
+    if (character.clips[c].file.readable) {
+      PrintClip(character.clips[c], facts.clips[c], out);
+    }
+  }
+}
+
 }  // namespace
 
-void PrintSummary(const LoadedGameModel& loaded, const ModelFacts& facts, std::FILE* out) {
-  PrintFileLines(loaded, facts, out);
-  if (loaded.model.hasSkeleton) {
-    PrintBones(loaded.model.skeleton, out);
+void PrintSummary(const LoadedCharacter& character, const ModelFacts& facts, std::FILE* out) {
+  PrintFileLines(character, facts, out);
+  if (character.skeletonFile.readable) {
+    PrintBones(character.skeleton, out);
   }
-  if (loaded.model.hasMesh) {
+  if (character.meshFile.readable) {
     PrintMesh(facts.mesh, out);
   }
-  if (loaded.model.hasAnimation) {
-    PrintAnimation(facts.animation, out);
-  }
-  if (!loaded.findings.empty()) {
+  PrintClips(character, facts, out);
+  if (!character.findings.empty()) {
     std::fprintf(out, "\n");
-    PrintFindings(loaded.findings, out);
+    PrintFindings(character.findings, out);
   }
 }
 

@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "GameModelFiles.h"
+#include "Character.h"
 #include "ModelFacts.h"
 
 namespace inspect {
 
 // One line per file (size and what its header counts), then the bone tree, the surfaces, the
-// weights, the frames, the root's travel and the bounds, as far as the files could be read.
-void PrintSummary(const LoadedGameModel& loaded, const ModelFacts& facts, std::FILE* out);
+// weights, and for each clip its frames, the root's travel and the bounds, as far as the files
+// could be read.
+void PrintSummary(const LoadedCharacter& character, const ModelFacts& facts, std::FILE* out);
 
 // One line per finding; past kMaxFindingsPerKind of one kind, a line saying how many more.
 void PrintFindings(const std::vector<Finding>& findings, std::FILE* out);

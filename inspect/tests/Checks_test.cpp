@@ -106,7 +106,7 @@ TEST(Checks, EachDamagedFieldIsNamed) {
        "FILE: byte 324: weight 2 weight = 0.400000006: heavier than the weight before it "
        "(0.300000012): weights come heaviest first"},
       {".mda", {{4, 3}}, "FILE: byte 4: version = 3: expected 2"},
-      {".mda", {{12, 2}}, "FILE: byte 12: numBones = 2: the .mds has 3 bones"},
+      {".mda", {{12, 2}}, "FILE: byte 12: numBones = 2: does not fit the skeleton "},
       {".mda", {{8, 1}}, "FILE: byte 0: file size = 276: expected 152 for 1 frames of 3 bones"},
       {".mda", {{8, 5}}, "FILE: byte 0: file size = 276: too short for 5 frames of 3 bones"},
       {".mda", {{24, 0}}, "FILE: byte 24: ofsBounds = 0: expected 220"},
@@ -161,7 +161,8 @@ TEST(Checks, FilesOfDifferentConversionsDisagree) {
   EXPECT_TRUE(HasFindingStartingWith(
       findings, base + ".mdm: byte 428: weight 8 bone = 2: not one of the 2 bones of the .mds"))
       << DescribeFindings(findings);
-  EXPECT_TRUE(HasFindingStartingWith(findings, base + ".mda: byte 12: numBones = 3: the .mds has 2 bones"))
+  EXPECT_TRUE(HasFindingStartingWith(findings, base + ".mda: byte 12: numBones = 3: does not fit the skeleton " +
+                                                   base + ".mds, which has 2 bones"))
       << DescribeFindings(findings);
 }
 
@@ -174,8 +175,8 @@ TEST(Checks, ABonePosedRelativeToAMissingParentIsNamed) {
   EXPECT_TRUE(HasFindingStartingWith(
       findings, "warning: " + orphan.baseName +
                     ".mds: byte 20: bone 1 parent = -1: the vertices under bone 1 \"mid\" leave "
-                    "the stored bounds in 1 frame: its poses are likely relative to a parent not "
-                    "in the file"))
+                    "the stored bounds in 1 frame of " + orphan.baseName + ".mda: its poses are likely "
+                    "relative to a parent not in the file"))
       << DescribeFindings(findings);
 }
 

@@ -43,7 +43,7 @@ TEST(QuarnelInfo, SummaryOfAConversion) {
   EXPECT_EQ(run.out,
             "model.mds                        60 bytes  skeleton: 3 bones\n"
             "model.mdm                       448 bytes  mesh: 2 surfaces, 2 triangles, 6 vertices, 9 weights\n"
-            "model.mda                       276 bytes  animation: 2 frames of 3 bones\n"
+            "model.mda                       276 bytes  clip model: 2 frames of 3 bones\n"
             "\n"
             "Bones:\n"
             "  0 root\n"
@@ -56,9 +56,9 @@ TEST(QuarnelInfo, SummaryOfAConversion) {
             "           8          3          1\n"
             "Weights per vertex: largest 2, average 1.50\n"
             "\n"
-            "Frames: 2\n"
-            "Root travel: 0 along its path, 0 0 0 from first frame to last\n"
-            "Bounds over the frames: min -1.15 -0.5 0, max 0 1.1 1.35, radius 0.977561 to 1.19426\n");
+            "Clip model: 2 frames\n"
+            "  Root travel: 0 along its path, 0 0 0 from first frame to last\n"
+            "  Bounds over the frames: min -1.15 -0.5 0, max 0 1.1 1.35, radius 0.977561 to 1.19426\n");
 }
 
 TEST(QuarnelInfo, MissingFilesAreNamedAndFail) {
@@ -68,11 +68,11 @@ TEST(QuarnelInfo, MissingFilesAreNamedAndFail) {
   EXPECT_EQ(run.out,
             "gone.mds                 missing\n"
             "gone.mdm                 missing\n"
-            "gone.mda                 missing\n"
+            "\n"
+            "No clip: no gone.mda or gone_*.mda, so nothing to pose\n"
             "\n"
             "gone.mds: cannot read: No such file or directory\n"
-            "gone.mdm: cannot read: No such file or directory\n"
-            "gone.mda: cannot read: No such file or directory\n");
+            "gone.mdm: cannot read: No such file or directory\n");
 }
 
 TEST(QuarnelInfo, CheckPrintsOnlyFindingsAndFailsOnAFault) {
@@ -130,8 +130,11 @@ TEST(QuarnelInfo, JsonCarriesTheSummary) {
   EXPECT_EQ(json.at("mesh").at("surfaces").at(1).at("id"), 8);
   EXPECT_EQ(json.at("mesh").at("weights"), 9);
   EXPECT_EQ(json.at("mesh").at("weightsPerVertex").at("largest"), 2);
-  EXPECT_EQ(json.at("animation").at("frames"), 2);
-  EXPECT_FLOAT_EQ(json.at("animation").at("bounds").at("max").at(2).get<float>(), 1.35f);
+  ASSERT_EQ(json.at("clips").size(), 1u);
+  EXPECT_EQ(json.at("clips").at(0).at("name"), "model");
+  EXPECT_EQ(json.at("clips").at(0).at("file").at("path"), "model.mda");
+  EXPECT_EQ(json.at("clips").at(0).at("frames"), 2);
+  EXPECT_FLOAT_EQ(json.at("clips").at(0).at("bounds").at("max").at(2).get<float>(), 1.35f);
   EXPECT_EQ(json.at("faults"), 0);
   EXPECT_TRUE(json.at("findings").empty());
 }
@@ -154,27 +157,151 @@ TEST(QuarnelInfo, ManyFindingsOfOneKindAreCut) {
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 21);
 }
 
-TEST(QuarnelInfo, CommandLineErrors) {
-  const std::string usage = "usage: quarnel-info [--check] [--json] BASENAME\n";
+// Files written into folder by name.
+void WriteFiles(const ScratchFolder& folder,
+                const std::vector<std::pair<std::string, std::vector<unsigned char>>>& files) {
+  for (const auto& file : files) {
+    inspect_test::WriteBytes(folder.path() + "/" + file.first, file.second);
+  }
+}
+
+// The small conversion as the character hero with two clips, and beside them a clip of the
+// 14-bone walker that hero's name claims.
+struct HeroFolder {
+  ScratchFolder folder;
+  HeroFolder() {
+    const inspect_test::ConvertedFiles& small = inspect_test::SmallFiles();
+    WriteFiles(folder, {{"hero.mds", small.skeleton},
+                        {"hero.mdm", small.mesh},
+                        {"hero_wave.mda", small.animation},
+                        {"hero_idle.mda", small.animation},
+                        {"hero_stranger.mda", inspect_test::WalkerFiles().animation}});
+  }
+};
+
+TEST(QuarnelInfo, ACharacterIsShownWithEveryClipAndAClipOfAnotherSkeletonIsAFault) {
+  HeroFolder hero;
+  const CommandRun run = Info(hero.folder, "hero");
+  EXPECT_EQ(run.status, 1);
+  const std::vector<unsigned char>& walker = inspect_test::WalkerFiles().animation;
+  const uint32_t walkerFrames = walker[8] | walker[9] << 8 | walker[10] << 16;
+  // In file-name order, after the mesh.
+  EXPECT_NE(run.out.find("448 bytes  mesh: 2 surfaces, 2 triangles, 6 vertices, 9 weights\n"
+                         "hero_idle.mda                   276 bytes  clip idle: 2 frames of 3 bones\n"
+                         "hero_stranger.mda"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(" bytes  clip stranger: " + std::to_string(walkerFrames) +
+                         " frames of 14 bones\n"
+                         "hero_wave.mda                   276 bytes  clip wave: 2 frames of 3 bones\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\nClip idle: 2 frames\n  Root travel: "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nClip wave: 2 frames\n  Root travel: "), std::string::npos) << run.out;
+
+  // The fault names both files; the placement of the sound clips is still checked.
+  const CommandRun check = Info(hero.folder, "--check hero");
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out,
+            "hero_stranger.mda: byte 12: numBones = 14: does not fit the skeleton hero.mds, which has "
+            "3 bones\n");
+
+  const nlohmann::json json = nlohmann::json::parse(Info(hero.folder, "--json hero").out);
+  std::vector<std::string> names;
+  for (const nlohmann::json& clip : json.at("clips")) {
+    names.push_back(clip.at("name"));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"idle", "stranger", "wave"}));
+  EXPECT_EQ(json.at("clips").at(1).at("bones"), 14);
+  EXPECT_EQ(json.at("faults"), 1);
+
+  // Named clips instead of those beside it: only the sound one.
+  const CommandRun named = Info(hero.folder, "--check --clip hero_wave.mda hero");
+  EXPECT_EQ(named.status, 0) << named.out;
+  EXPECT_EQ(named.out, "");
+}
+
+// A conversion with baseOnly: a skeleton and a mesh, no clip. Valid, and said so.
+TEST(QuarnelInfo, ACharacterWithoutClipsSaysSo) {
+  ScratchFolder folder;
+  const inspect_test::ConvertedFiles& small = inspect_test::SmallFiles();
+  WriteFiles(folder, {{"still.mds", small.skeleton}, {"still.mdm", small.mesh}});
+  const CommandRun run = Info(folder, "still");
+  EXPECT_EQ(run.status, 0) << run.out;
+  const std::string last = "\nNo clip: no still.mda or still_*.mda, so nothing to pose\n";
+  ASSERT_GE(run.out.size(), last.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
+  EXPECT_TRUE(nlohmann::json::parse(Info(folder, "--json still").out).at("clips").empty());
+}
+
+// Little-endian 32-bit words as bytes.
+std::vector<unsigned char> Words(const std::vector<uint32_t>& words) {
+  std::vector<unsigned char> bytes;
+  for (const uint32_t word : words) {
+    for (int b = 0; b < 4; ++b) {
+      bytes.push_back(static_cast<unsigned char>(word >> (8 * b)));
+    }
+  }
+  return bytes;
+}
+
+// What a conversion of a cut .skl wrote before the reader refused it: valid files that hold
+// nothing. --check warns, so a build that checks its outputs sees it.
+TEST(QuarnelInfo, AnEmptyMeshOrClipIsAWarning) {
+  const uint32_t signature = 0x12121212;
+  const struct {
+    const char* file;
+    std::vector<unsigned char> bytes;
+    const char* out;
+  } cases[] = {
+      {"model.mdm", Words({signature, 2, 0, 0, 0, 36, 36, 36, 36}),
+       "warning: model.mdm: byte 16: numVertices = 0: the mesh has no vertex: there is nothing to draw\n"},
+      {"model.mda", Words({signature, 2, 0, 3, 28, 28, 28}),
+       "warning: model.mda: byte 8: numFrames = 0: the clip has no frame: there is no pose to place "
+       "the character in\n"},
+  };
+  for (const auto& test : cases) {
+    ModelFolder model;
+    WriteFiles(model.folder, {{test.file, test.bytes}});
+    const CommandRun run = Info(model.folder, "--check model");
+    EXPECT_EQ(run.status, 0) << test.file;
+    EXPECT_EQ(run.out, test.out);
+  }
+}
+
+// The command line as every command reads it: --help and --version anywhere, --opt=value, a
+// mistake named on standard error with a hint and status 2.
+TEST(QuarnelInfo, CommandLines) {
+  ModelFolder model;
+  const std::string usage = "usage: quarnel-info [--check] [--json] [--clip FILE.mda]... NAME\n";
+  const std::string hint = "Try 'quarnel-info --help'.\n";
   const struct {
     const char* words;
-    const char* error;
+    int status;
+    std::string out;  // its first line
+    std::string err;
   } cases[] = {
-      {"", "quarnel-info: no BASENAME given\n"},
-      {"--verbose model", "quarnel-info: unknown option --verbose\n"},
-      {"one two", "quarnel-info: one BASENAME only, not also two\n"},
+      {"--help", 0, usage, ""},
+      {"model --check -h", 0, usage, ""},
+      {"--bogus --version", 0, "quarnel-info " + std::string(QUARNEL_VERSION) + "\n", ""},
+      {"--check model", 0, "", ""},
+      {"--check --clip=model.mda model", 0, "", ""},
+      {"--check -- model", 0, "", ""},
+      {"", 2, "", "quarnel-info: needs a character's name\n" + hint},
+      {"--verbose model", 2, "", "quarnel-info: unknown option --verbose\n" + hint},
+      {"-x model", 2, "", "quarnel-info: unknown option -x\n" + hint},
+      {"one two", 2, "", "quarnel-info: one name only, not \"two\" as well\n" + hint},
+      {"--check=yes model", 2, "", "quarnel-info: --check takes no value\n" + hint},
+      {"model --clip", 2, "", "quarnel-info: --clip needs a value\n" + hint},
+      {"model.mda --clip model_run.mda", 2, "", "quarnel-info: clips go with a character's name, not with one file (model.mda)\n" + hint},
+      {"model --clip model.mdm", 2, "", "quarnel-info: a clip is a .mda file, not model.mdm\n" + hint},
   };
-  ScratchFolder folder;
   for (const auto& test : cases) {
-    const CommandRun run = Info(folder, test.words);
-    EXPECT_EQ(run.status, 2) << test.words;
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n', std::string(test.error).size()) + 1),
-              std::string(test.error) + usage);
-    EXPECT_EQ(run.out, "");
+    const CommandRun run = Info(model.folder, test.words);
+    EXPECT_EQ(run.status, test.status) << test.words;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), test.out) << test.words;
+    EXPECT_EQ(run.err, test.err) << test.words;
   }
-  const CommandRun help = Info(folder, "--help");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.substr(0, usage.size()), usage);
 }
 
 }  // namespace

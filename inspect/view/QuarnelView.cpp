@@ -1,9 +1,10 @@
-// quarnel-view BASENAME [OUTPUT.html]
+// quarnel-view [--clip FILE.mda]... NAME [OUTPUT.html]
 //
-// Writes one HTML file that holds the viewer and BASENAME.mds, BASENAME.mdm and BASENAME.mda,
-// so that opening it in a browser shows the character with no server and no network. The
-// output defaults to BASENAME.html beside the files. The files are packed as they are: the
-// page itself reads and checks them, and shows what it finds.
+// Writes one HTML file that holds the viewer and the character NAME: NAME.mds, NAME.mdm and
+// every clip beside them (CharacterFiles.h), so that opening it in a browser shows the
+// character with no server and no network. The output defaults to NAME.html beside the files.
+// The files are packed as they are: the page itself reads and checks them, and shows what it
+// finds.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,15 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "CharacterFiles.h"
 #include "ViewerPage.h"
+#include "common/CommandLine.h"
 #include "common/SafeOutputFile.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: quarnel-view BASENAME [OUTPUT.html]\n"
-    "Writes OUTPUT.html (by default BASENAME.html) holding the viewer and BASENAME.mds,\n"
-    "BASENAME.mdm and BASENAME.mda; open it in a browser, no server needed.\n";
+    "usage: quarnel-view [--clip FILE.mda]... NAME [OUTPUT.html]\n"
+    "Writes OUTPUT.html (by default NAME.html) holding the viewer and the character NAME:\n"
+    "NAME.mds, NAME.mdm and its clips, NAME.mda and each NAME_*.mda beside them; open it in\n"
+    "a browser, no server needed. A path ending in .mds, .mdm or .mda is packed alone.\n"
+    "  --clip FILE   a clip of the character, instead of those beside it (again for more)\n"
+    "  --help        print this text; --version: the version\n";
+
+const char kProgram[] = "quarnel-view";
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
   std::ifstream in(path, std::ios::binary);
@@ -42,15 +50,15 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& rea
   return true;
 }
 
-// A base name given with one of the three extensions is taken without it.
-std::string BaseNameOf(std::string argument) {
+// A path ending in one of the three extensions, without it.
+std::string WithoutExtension(const std::string& path) {
   for (const char* extension : {".mds", ".mdm", ".mda"}) {
     const std::size_t length = std::strlen(extension);
-    if (argument.size() > length && argument.compare(argument.size() - length, length, extension) == 0) {
-      return argument.substr(0, argument.size() - length);
+    if (path.size() > length && path.compare(path.size() - length, length, extension) == 0) {
+      return path.substr(0, path.size() - length);
     }
   }
-  return argument;
+  return path;
 }
 
 std::string FileNameOf(const std::string& path) {
@@ -73,24 +81,71 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "quarnel-view: %s\n", message.c_str());
-  return 1;
+int Fail(const std::string& message) { return ReportFailure(kProgram, message); }
+
+struct ViewOptions {
+  std::string name;
+  std::string output;
+  std::vector<std::string> clips;
+};
+
+// The mistake in the words after the program's name, or "" for a command to run.
+std::string CheckWords(const std::vector<std::string>& words, ViewOptions& options) {
+  if (words.empty()) {
+    return "needs a character's name";
+  }
+  if (words.size() > 2) {
+    return "one name and at most one output file, not \"" + words[2] + "\" as well";
+  }
+  if (words[0].empty()) {
+    return "the character's name is empty";
+  }
+  options.name = words[0];
+  options.output = words.size() == 2 ? words[1] : WithoutExtension(words[0]) + ".html";
+  return OutputPathMistake(options.output);
+}
+
+// The character's files in the order the page lists them: skeleton, mesh, clips.
+bool ReadCharacterBytes(const inspect::CharacterFiles& character, const std::string& output,
+                        std::vector<PackedFile>& files, std::string& message) {
+  std::vector<PackedFile> wanted;
+  if (!character.skeleton.empty()) wanted.push_back({"mds", character.skeleton, "", ""});
+  if (!character.mesh.empty()) wanted.push_back({"mdm", character.mesh, "", ""});
+  for (const inspect::ClipFile& clip : character.clips) wanted.push_back({"mda", clip.path, clip.name, ""});
+  for (PackedFile& file : wanted) {
+    const std::string path = file.name;
+    std::string reason;
+    if (!ReadWholeFile(path, file.bytes, reason)) {
+      message = "cannot read " + path + ": " + reason;
+      return false;
+    }
+    if (SameFile(path, output)) {
+      message = "will not write " + output + ": it is " + path + ", one of the files to pack";
+      return false;
+    }
+    file.name = FileNameOf(path);
+    files.push_back(std::move(file));
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  ViewOptions options;
+  std::vector<std::string> words;
+  CommandLine line(kProgram);
+  AddRepeatedOption(line.Options(), "--clip", options.clips);
+  line.Options().add_option("words", words);
+  if (std::optional<int> status = line.Handle(std::vector<std::string>(argv + 1, argv + argc), kUsage,
+                                              VersionLine(kProgram))) {
+    return *status;
   }
-  if (argc < 2 || argc > 3 || argv[1][0] == '\0') {
-    std::fputs(kUsage, stderr);
-    return 2;
+  std::string reason = CheckWords(words, options);
+  inspect::CharacterFiles character;
+  if (!reason.empty() || !inspect::FindCharacterFiles(options.name, options.clips, character, reason)) {
+    return ReportMisuse(kProgram, reason);
   }
-  const std::string baseName = BaseNameOf(argv[1]);
-  const std::string output = argc == 3 ? argv[2] : baseName + ".html";
 
   std::vector<std::string> searched;
   const std::string pagePath = FindViewerPage(ProgramPath(argv[0]), searched);
@@ -98,31 +153,20 @@ int main(int argc, char** argv) {
     return Fail("cannot find the viewer page; looked for " + searched[0] + " and " + searched[1]);
   }
   std::string page;
-  std::string reason;
   if (!ReadWholeFile(pagePath, page, reason)) {
     return Fail("cannot read the viewer page " + pagePath + ": " + reason);
   }
-
   std::vector<PackedFile> files;
-  for (const char* kind : {"mds", "mdm", "mda"}) {
-    PackedFile file{kind, ""};
-    const std::string path = baseName + "." + kind;
-    if (!ReadWholeFile(path, file.bytes, reason)) {
-      return Fail("cannot read " + path + ": " + reason);
-    }
-    if (SameFile(path, output)) {
-      return Fail("will not write " + output + ": it is " + path + ", one of the files to pack");
-    }
-    files.push_back(std::move(file));
+  if (!ReadCharacterBytes(character, options.output, files, reason)) {
+    return Fail(reason);
   }
-
   std::string packed;
-  if (!PackFilesIntoPage(page, FileNameOf(baseName), files, packed, reason)) {
+  if (!PackFilesIntoPage(page, character.name, files, packed, reason)) {
     return Fail("cannot use " + pagePath + ": " + reason);
   }
-  if (!WriteOutputBytes(output, packed.data(), packed.size(), reason)) {
-    return Fail("cannot write " + output + ": " + reason);
+  if (!WriteOutputBytes(options.output, packed.data(), packed.size(), reason)) {
+    return Fail("cannot write " + options.output + ": " + reason);
   }
-  std::printf("Wrote %s: open it in a browser (no server needed).\n", output.c_str());
+  std::printf("Wrote %s: open it in a browser (no server needed).\n", options.output.c_str());
   return 0;
 }

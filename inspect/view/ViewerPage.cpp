@@ -37,14 +37,19 @@ bool PackFilesIntoPage(const std::string& page, const std::string& name,
   }
   // Base64 holds no '<', so nothing in the packed files can end the script element early.
   std::string script = "<script type=\"application/json\" id=\"quarnel-files\">{\"name\":" +
-                       JsonStringInScript(name) + ",\"files\":{";
+                       JsonStringInScript(name) + ",\"files\":[";
   for (std::size_t i = 0; i < files.size(); ++i) {
-    script += (i > 0 ? ",\"" : "\"") + files[i].kind + "\":\"";
-    script += EncodeBase64(reinterpret_cast<const unsigned char*>(files[i].bytes.data()),
-                           files[i].bytes.size());
-    script += '"';
+    const PackedFile& file = files[i];
+    script += std::string(i > 0 ? "," : "") + "{\"kind\":" + JsonStringInScript(file.kind) +
+              ",\"name\":" + JsonStringInScript(file.name);
+    if (file.kind == "mda") {
+      script += ",\"clip\":" + JsonStringInScript(file.clip);
+    }
+    script += ",\"bytes\":\"";
+    script += EncodeBase64(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
+    script += "\"}";
   }
-  script += "}}</script>";
+  script += "]}</script>";
   packed = page.substr(0, marker) + script + page.substr(marker + sizeof kFilesMarker - 1);
   return true;
 }

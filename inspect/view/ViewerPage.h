@@ -1,5 +1,5 @@
-// The self-contained page quarnel-view writes: the built viewer page with the three game files
-// packed into it, so that it opens from disk with no server and no network.
+// The self-contained page quarnel-view writes: the built viewer page with a character's game
+// files packed into it, so that it opens from disk with no server and no network.
 #pragma once
 
 #include <string>
@@ -7,6 +7,8 @@
 
 struct PackedFile {
   std::string kind;   // "mds", "mdm" or "mda"
+  std::string name;   // the file's name, as the page shows it
+  std::string clip;   // for a .mda, the clip's name
   std::string bytes;  // the file's contents as read
 };
 
@@ -14,8 +16,10 @@ struct PackedFile {
 extern const char kFilesMarker[];
 
 // The viewer page with files packed at its marker, as a script element holding
-// {"name": NAME, "files": {"mds": BASE64, ...}}. False, with reason set, when the page has no
-// marker or more than one (it is not the viewer page, or it is damaged).
+// {"name": NAME, "files": [{"kind": "mds", "name": FILE, "bytes": BASE64},
+// {"kind": "mda", "name": FILE, "clip": CLIP, "bytes": BASE64}, ...]}, in the order given.
+// False, with reason set, when the page has no marker or more than one (it is not the viewer
+// page, or it is damaged).
 bool PackFilesIntoPage(const std::string& page, const std::string& name,
                        const std::vector<PackedFile>& files, std::string& packed,
                        std::string& reason);

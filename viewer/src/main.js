@@ -43,18 +43,32 @@ function scriptingInterface(app) {
     summary() {
       const model = app.model;
       if (!model) return null;
+      const message = document.getElementById('message');
       return {
         counts: model.counts,
         findings: model.findings.list.map(({ severity, kind, file, problem }) => ({ severity, kind, file, problem })),
+        clips: model.playable.map(({ name, file, animation }) => ({ name, file, frames: animation.numFrames })),
+        clip: app.clip?.name ?? null,
         frame: app.playback.frame,
         playing: app.playback.playing,
         drawn: Boolean(app.character),
-        message: document.getElementById('message').hidden ? '' : document.getElementById('message').textContent,
+        message: message.hidden ? '' : message.textContent,
       };
     },
     setFrame(frame) {
       app.playback.seek(frame);
       return app.playback.frame;
+    },
+    selectClip(name) {
+      app.selectClip(app.model.playable.find((clip) => clip.name === name));
+      return app.clip?.name ?? null;
+    },
+    // The frame playing reaches after milliseconds from the frame shown, at the rate and speed
+    // set: the clock of the page without waiting for it.
+    frameAfter: (milliseconds) => app.playback.frameAfter(app.playback.frame, milliseconds),
+    camera() {
+      const { camera, controls } = app.sceneView;
+      return { position: camera.position.toArray(), target: controls.target.toArray() };
     },
     // The screen rectangle (CSS pixels) that holds the stored box of the frame shown.
     boundsOnScreen() {
@@ -69,7 +83,8 @@ function scriptingInterface(app) {
     },
     // Milliseconds to place every vertex of one frame: the mean over runs, cycling the frames.
     measurePlacement(runs) {
-      const { skeleton, mesh, animation } = app.model;
+      const { skeleton, mesh } = app.model;
+      const animation = app.clip.animation;
       const numBones = skeleton.names.length;
       const order = parentFirstOrder(skeleton.parents);
       const poses = new Float32Array(POSE_STRIDE * numBones);

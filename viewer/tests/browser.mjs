@@ -47,7 +47,9 @@ export async function openPage(browser, file) {
     return request.abort();
   });
   await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.quarnelViewer?.ready === true, { timeout: 20000 });
+  // Polled on a timer: a page that draws nothing after loading (a character at rest) may get no
+  // animation frame for the default polling to run on.
+  await page.waitForFunction(() => window.quarnelViewer?.ready === true, { timeout: 20000, polling: 50 });
   return { page, errors };
 }
 

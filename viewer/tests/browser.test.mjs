@@ -1,7 +1,8 @@
 // The viewer in a real browser: pages written by quarnel-view and the plain page, opened from
 // disk. Set by CTest:
 //   VIEWER_PAGE        the plain page (no files inside)
-//   CHARACTER_PAGES    NAME=PAGE;NAME=PAGE, pages quarnel-view wrote
+//   CHARACTER_PAGES    NAME=PAGE;NAME=PAGE, pages quarnel-view wrote; the first has two clips
+//   STILL_PAGE         a page quarnel-view wrote for a character without clips
 //   DAMAGED_PAGE       a page quarnel-view wrote for files whose .mda is cut short
 //   SCREENSHOT_DIR     where the PNG screenshots go
 import { test, before, after } from 'node:test';
@@ -11,12 +12,13 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchBrowser, closeBrowser, openPage, canvasImage, pixelsOffBackground } from './browser.mjs';
-import { smallModelFiles } from './smallModel.mjs';
+import { smallModelFiles, turnedClipBytes, strangerClipBytes, bones as smallBones } from './smallModel.mjs';
 import { largeModelFiles } from './largeModel.mjs';
-import { withInt32 } from './gameFileBytes.mjs';
+import { withInt32, skeletonBytes, meshBytes } from './gameFileBytes.mjs';
 
 const viewerPage = process.env.VIEWER_PAGE;
 const damagedPage = process.env.DAMAGED_PAGE;
+const stillPage = process.env.STILL_PAGE;
 const characterPages = (process.env.CHARACTER_PAGES ?? '').split(';').filter(Boolean).map((entry) => entry.split('='));
 const screenshots = process.env.SCREENSHOT_DIR ?? path.join(os.tmpdir(), 'viewer-screenshots');
 mkdirSync(screenshots, { recursive: true });
@@ -42,6 +44,13 @@ function writeFiles(name, files) {
   });
 }
 
+// Drops files ({ FILE: bytes }) on the page as a person drags them from a folder.
+const drop = (page, files) => arrive(page, () => page.evaluate((named) => {
+  const transfer = new DataTransfer();
+  for (const [name, bytes] of Object.entries(named)) transfer.items.add(new File([new Uint8Array(bytes)], name));
+  document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+}, Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, [...bytes]]))));
+
 // Hands files to the page with action and waits until the page has taken them.
 async function arrive(page, action) {
   const before = await page.evaluate(() => window.quarnelViewer.arrivals());
@@ -66,13 +75,17 @@ test('pages written by quarnel-view open from disk and draw the character', { sk
       const state = await summary(page);
       assert.deepEqual(state.findings, [], `${name} has findings`);
       assert.equal(state.drawn, true);
-      assert.ok(state.counts.vertices > 0 && state.counts.frames > 0);
+      assert.ok(state.counts.vertices > 0 && state.clips.length > 0 && state.clips[0].frames > 0);
+      assert.equal(state.clip, state.clips[0].name);
       await page.screenshot({ path: path.join(screenshots, `${name}.png`) });
 
-      // With the ground hidden, only the character can differ from the background.
+      // With the ground hidden, only the character can differ from the background; the longest
+      // clip (a character may open on a one-frame bind pose) moves between its frames.
       await page.click('#play'); // pause
       await setChecked(page, 'show-ground', false);
-      const frames = state.counts.frames;
+      const longest = state.clips.reduce((a, b) => (b.frames > a.frames ? b : a));
+      await page.evaluate((clip) => window.quarnelViewer.selectClip(clip), longest.name);
+      const frames = longest.frames;
       const images = [];
       for (const frame of [0, Math.floor(frames / 2)]) {
         await page.evaluate((f) => window.quarnelViewer.setFrame(f), frame);
@@ -106,7 +119,7 @@ test('a page written for a damaged file says so and names the fault', { skip: !d
 
 test('the slider, the step buttons and play/pause change the frame', { skip: characterPages.length === 0 }, async () => {
   const { page, errors } = await openPage(browser, characterPages[0][1]);
-  const frames = (await summary(page)).counts.frames;
+  const frames = (await summary(page)).clips[0].frames;
   assert.equal((await summary(page)).playing, true, 'the character plays once loaded');
   await page.click('#play');
   assert.equal((await summary(page)).playing, false);
@@ -120,14 +133,16 @@ test('the slider, the step buttons and play/pause change the frame', { skip: cha
     slider.dispatchEvent(new Event('input'));
   }, target);
   assert.equal((await summary(page)).frame, target);
-  assert.equal(await page.$eval('#frame-number', (e) => e.textContent), `${target} / ${frames - 1}`);
+  // Counted from 1 to the number of frames, with the time at the rate in the box.
+  const rate = Number(await page.$eval('#rate', (box) => box.value));
+  assert.equal(await page.$eval('#frame-number', (e) => e.textContent), `${target + 1} / ${frames}  ${(target / rate).toFixed(2)} s`);
   await page.click('#step-forward');
   assert.equal((await summary(page)).frame, target + 1);
   await page.click('#step-back');
   await page.click('#step-back');
   assert.equal((await summary(page)).frame, target - 1);
 
-  await page.$eval('#rate', (rate) => { rate.value = '200'; rate.dispatchEvent(new Event('change')); });
+  await page.$eval('#rate', (rate) => { rate.value = '200'; rate.dispatchEvent(new Event('input')); });
   await page.click('#play');
   await page.waitForFunction((from) => window.quarnelViewer.summary().frame !== from, { timeout: 5000 }, target - 1);
   assert.deepEqual(errors, []);
@@ -148,11 +163,23 @@ test('each display toggle and the weight colours change the picture', { skip: ch
     await setChecked(page, id, !value);
   }
   const before = await canvasImage(page);
+  const legendShown = () => page.$eval('#weight-legend', (legend) => !legend.hidden && legend.getBoundingClientRect().height > 0);
+  assert.equal(await legendShown(), false);
   await page.select('#colour-mode', 'weight');
   await page.select('#bone-list', '0');
   const painted = await canvasImage(page);
-  writeFileSync(path.join(screenshots, 'weights.png'), painted);
   assert.notDeepEqual(painted, before, 'the weight colours changed nothing');
+  // The legend runs from 1 (red) at the top to 0 (blue) at the bottom.
+  assert.equal(await legendShown(), true);
+  assert.deepEqual(await page.$$eval('#weight-legend .legend-labels span', (labels) => labels.map((l) => l.textContent)), ['1', 'weight', '0']);
+  // The gradient's stops, bottom (0) first.
+  const stops = await page.$eval('#weight-legend .legend-bar', (bar) =>
+    [...getComputedStyle(bar).backgroundImage.matchAll(/rgb\((\d+), (\d+), (\d+)\)/g)].map((m) => m.slice(1).map(Number)));
+  const [bottom, top] = [stops[0], stops[stops.length - 1]];
+  assert.ok(top[0] > 200 && top[2] < 50 && bottom[2] > 200 && bottom[0] < 50, `legend from ${top} to ${bottom}`);
+  await page.screenshot({ path: path.join(screenshots, 'weights.png') });
+  await page.select('#colour-mode', 'surface');
+  assert.equal(await legendShown(), false);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -181,7 +208,7 @@ test('files from the picker and from a drop are shown, and damage gets a message
     await pick(page, writeFiles('walk', { mds: small.mds }));
     let state = await summary(page);
     assert.equal(state.drawn, false);
-    assert.match(state.message, /\.mdm and \.mda files/);
+    assert.equal(state.message, 'Add the .mdm file and a .mda clip: the character is placed from all three.');
     await pick(page, writeFiles('walk', { mda: small.mda }));
     state = await summary(page);
     assert.equal(state.drawn, true, 'a skeleton and its animation are drawn without a mesh');
@@ -207,19 +234,153 @@ test('files from the picker and from a drop are shown, and damage gets a message
   });
 
   await t.test('drop', async () => {
-    await arrive(page, () => page.evaluate((files) => {
-      const transfer = new DataTransfer();
-      for (const [name, bytes] of Object.entries(files)) transfer.items.add(new File([new Uint8Array(bytes)], name));
-      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
-    }, { 'dropped.mds': [...small.mds], 'dropped.mdm': [...small.mdm], 'dropped.mda': [...small.mda], 'notes.txt': [1] }));
-    assert.equal(await page.$eval('#file-names', (names) => names.textContent), 'dropped.mds, dropped.mdm, dropped.mda');
+    await drop(page, { 'dropped.mds': small.mds, 'dropped.mdm': small.mdm, 'dropped.mda': small.mda, 'notes.txt': [1] });
+    assert.equal(await page.$eval('#file-names', (names) => names.textContent), 'dropped.mds, dropped.mdm, walk.mda, dropped.mda');
     assert.equal((await summary(page)).drawn, true);
+  });
+
+  // More clips join the list; one of another skeleton is named in the panel and left out.
+  await t.test('dropping more clips', async () => {
+    await drop(page, { 'dropped_turned.mda': turnedClipBytes(), 'dropped_stranger.mda': strangerClipBytes() });
+    const state = await summary(page);
+    assert.deepEqual(state.clips.map((clip) => clip.name), ['walk', 'dropped', 'turned']);
+    assert.deepEqual(state.findings.map((f) => [f.file, f.kind]), [['dropped_stranger.mda', 'bone-count']]);
+    assert.equal(state.message, '', 'the clips that fit still play');
+    assert.equal(state.drawn, true);
+    assert.equal(await page.$eval('#findings .fault', (item) => item.textContent),
+      'dropped_stranger.mda: byte 12: numBones = 3: does not fit the skeleton dropped.mds, which has 2 bones');
+    await page.screenshot({ path: path.join(screenshots, 'dropped-clips.png') });
   });
 
   await t.test('not a game file', async () => {
     await pick(page, writeFiles('picture', { png: Uint8Array.from([1, 2, 3]) }));
     assert.match(await page.$eval('#message', (m) => m.textContent), /None of picture\.png is a \.mds, \.mdm or \.mda file/);
   });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the clip list switches clips', { skip: characterPages.length === 0 }, async () => {
+  const { page, errors } = await openPage(browser, characterPages[0][1]);
+  await page.click('#play'); // pause
+  await setChecked(page, 'show-ground', false);
+  const { clips } = await summary(page);
+  assert.ok(clips.length >= 2, `${characterPages[0][0]} has ${clips.length} clip`);
+  const listed = await page.$$eval('#clip-list button', (buttons) => buttons.map((b) => b.textContent));
+  const rate = Number(await page.$eval('#rate', (box) => box.value));
+  assert.deepEqual(listed, clips.map((clip) => `${clip.name}${clip.frames} frames, ${(clip.frames / rate).toFixed(2)} s`));
+  const frame = Math.floor(Math.min(clips[0].frames, clips[1].frames) / 4);
+  const images = [];
+  for (const index of [0, 1]) {
+    await page.click(`#clip-list button[data-clip="${index}"]`);
+    const state = await summary(page);
+    assert.equal(state.clip, clips[index].name);
+    assert.equal(await page.$eval('#clip-list .current', (b) => b.dataset.clip), String(index));
+    await page.evaluate((f) => window.quarnelViewer.setFrame(f), frame);
+    images.push(await canvasImage(page));
+    writeFileSync(path.join(screenshots, `clip-${index}.png`), images[index]);
+  }
+  assert.notDeepEqual(images[0], images[1], 'two clips look the same at one frame');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('speed and loop change where the clock takes the clip; the rate box refuses what is no rate', { skip: characterPages.length === 0 }, async () => {
+  const { page, errors } = await openPage(browser, characterPages[0][1]);
+  await page.click('#play'); // pause
+  await page.evaluate(() => window.quarnelViewer.setFrame(0));
+  const frames = (await summary(page)).clips[0].frames;
+  const rate = Number(await page.$eval('#rate', (box) => box.value));
+  // A quarter of a frame past frame k at 1x, so that no speed lands on a frame's edge.
+  const k = Math.floor(frames / 3);
+  const frameAt = async (speed, milliseconds = 1000 * (k + 0.25) / rate) => {
+    await page.select('#speed', String(speed));
+    return page.evaluate((ms) => window.quarnelViewer.frameAfter(ms), milliseconds);
+  };
+  assert.equal(await frameAt(1), k);
+  assert.equal(await frameAt(0.5), Math.floor((k + 0.25) / 2));
+  assert.equal(await frameAt(0.25), Math.floor((k + 0.25) / 4));
+  assert.equal(await frameAt(2), 2 * k);
+  const pastTheEnd = 1000 * (frames + 0.5) / rate;
+  assert.equal(await frameAt(1, pastTheEnd), 0, 'a looping clip starts again');
+  await setChecked(page, 'loop', false);
+  assert.equal(await frameAt(1, pastTheEnd), null, 'a clip that does not loop ends');
+  await setChecked(page, 'loop', true);
+
+  const type = async (text) => {
+    await page.$eval('#rate', (box, value) => { box.value = value; box.dispatchEvent(new Event('input')); }, text);
+    return page.$eval('#rate-error', (e) => e.textContent);
+  };
+  for (const text of ['0', 'abc', '-5', '1,5', '']) {
+    assert.equal(await type(text), text ? `"${text}" is not a rate: frames per second above 0` : 'the rate is empty: frames per second above 0');
+    assert.equal(await page.$eval('#rate', (box) => box.classList.contains('invalid')), true);
+    assert.equal(await frameAt(1), k, `the rate changed with "${text}"`);
+  }
+  await page.screenshot({ path: path.join(screenshots, 'rate-refused.png') });
+  assert.equal(await type(String(2 * rate)), '');
+  assert.equal(await frameAt(1), 2 * k, 'twice the rate, twice as far');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the frame button brings an orbited camera back', { skip: characterPages.length === 0 }, async () => {
+  const { page, errors } = await openPage(browser, characterPages[0][1]);
+  await page.click('#play');
+  const framed = await page.evaluate(() => window.quarnelViewer.camera());
+  const canvas = await (await page.$('#stage canvas')).boundingBox();
+  await page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(canvas.x + canvas.width / 2 + 200, canvas.y + canvas.height / 2 + 60, { steps: 8 });
+  await page.mouse.up();
+  await page.mouse.wheel({ deltaY: 400 });
+  const orbited = await page.evaluate(() => window.quarnelViewer.camera());
+  const distance = (a, b) => Math.hypot(...a.map((value, i) => value - b[i]));
+  assert.ok(distance(orbited.position, framed.position) > 1e-3, 'the drag did not move the camera');
+  await page.click('#frame-character');
+  const back = await page.evaluate(() => window.quarnelViewer.camera());
+  assert.ok(distance(back.position, framed.position) < 1e-6 && distance(back.target, framed.target) < 1e-6,
+    `camera at ${back.position}, framed at ${framed.position}`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a character without clips is drawn at rest and says why', { skip: !stillPage }, async () => {
+  const { page, errors } = await openPage(browser, stillPage);
+  const state = await summary(page);
+  assert.deepEqual(state.findings, []);
+  assert.deepEqual(state.clips, []);
+  assert.equal(state.clip, null);
+  assert.equal(state.drawn, true);
+  assert.equal(state.message, '');
+  assert.match(await page.$eval('#findings .note', (note) => note.textContent), /^No clip to play: /);
+  assert.equal(await page.$eval('#frame-number', (e) => e.textContent), 'at rest');
+  assert.equal(await page.$eval('#play', (button) => button.disabled), true);
+  await setChecked(page, 'show-ground', false);
+  const canvas = await (await page.$('#stage canvas')).boundingBox();
+  const drawn = await pixelsOffBackground(page, { left: canvas.x, top: canvas.y, right: canvas.x + canvas.width, bottom: canvas.y + canvas.height });
+  assert.ok(drawn > 200, `only ${drawn} pixels drawn`);
+  await setChecked(page, 'show-ground', true);
+  await page.screenshot({ path: path.join(screenshots, 'still.png') });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Many findings of one kind are cut after 20 in the panel, as quarnel-info cuts them; long file
+// names wrap rather than widen the panel.
+test('the panel cuts a long run of one kind and never scrolls sideways', async () => {
+  const { page, errors } = await openPage(browser, viewerPage);
+  const flat = 25;
+  const vertices = Array.from({ length: flat }, (_, v) => ({ normal: [0, 0, 0], weights: [{ bone: 0, offset: [v, 0, 0], weight: 1 }] }));
+  const name = `a-character-whose-name-runs-on-and-on-${'and-on-'.repeat(12)}end`;
+  await pick(page, writeFiles(name, {
+    mds: skeletonBytes(smallBones), mdm: meshBytes([{ id: 0, vertices, triangles: [[0, 1, 2]] }]),
+  }));
+  const warnings = await page.$$eval('#findings .warning', (items) => items.map((item) => item.dataset.kind));
+  assert.deepEqual(warnings, Array(20).fill('zero-normal'));
+  assert.equal(await page.$eval('#findings .more', (item) => item.textContent), `... and ${flat - 20} more of kind zero-normal`);
+  const panel = await page.$eval('aside', (aside) => ({ scroll: aside.scrollWidth, client: aside.clientWidth }));
+  assert.ok(panel.scroll <= panel.client, `the panel is ${panel.scroll} pixels wide inside ${panel.client}`);
+  await page.screenshot({ path: path.join(screenshots, 'long-names.png') });
   assert.deepEqual(errors, []);
   await page.close();
 });

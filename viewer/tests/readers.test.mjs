@@ -2,12 +2,14 @@
 // damage gives. Runs in Node; the same modules run in the page.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readGameModel } from '../src/GameModel.js';
+import { readCharacter, clipNameOf } from '../src/Character.js';
 import { describeFinding } from '../src/format/Findings.js';
 import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../src/skin/modelPoses.js';
 import { placeVertices } from '../src/skin/placeVertices.js';
-import { smallModelFiles, placed } from './smallModel.mjs';
-import { skeletonBytes, withInt32, withFloat32 } from './gameFileBytes.mjs';
+import { smallModelFiles, placed, characterFiles, turnedClipBytes, strangerClipBytes } from './smallModel.mjs';
+import { skeletonBytes, meshBytes, animationBytes, withInt32, withFloat32 } from './gameFileBytes.mjs';
+
+const readGameModel = (files) => readCharacter(characterFiles(files));
 
 function faults(model) {
   return model.findings.list.filter((finding) => finding.severity === 'fault');
@@ -26,12 +28,33 @@ test('the example skeleton of the format page reads back', () => {
 test('a clean model reads without findings, with its counts', () => {
   const model = readGameModel(smallModelFiles());
   assert.deepEqual(model.findings.list.map(describeFinding), []);
-  assert.deepEqual(model.counts, { bones: 2, surfaces: 1, vertices: 3, triangles: 1, weights: 4, frames: 2 });
+  assert.deepEqual(model.counts, { bones: 2, surfaces: 1, vertices: 3, triangles: 1, weights: 4, clips: 1 });
+  assert.equal(model.canPlace, true);
+  assert.deepEqual(model.playable.map((clip) => [clip.name, clip.file, clip.animation.numFrames]), [['small', 'small.mda', 2]]);
+});
+
+test('a character plays every clip of its skeleton; a clip of another keeps out with its fault', () => {
+  const { mds, mdm, mda } = smallModelFiles();
+  const model = readCharacter({ mds, mdm, clips: [mda, { name: 'small_turned.mda', bytes: turnedClipBytes() },
+    { name: 'small_stranger.mda', bytes: strangerClipBytes() }] });
+  assert.deepEqual(model.playable.map((clip) => clip.name), ['small', 'turned']);
+  assert.deepEqual(model.findings.list.map(describeFinding),
+    ['small_stranger.mda: byte 12: numBones = 3: does not fit the skeleton small.mds, which has 2 bones']);
   assert.equal(model.canPlace, true);
 });
 
+test('a clip is named by its file name without the character\'s name', () => {
+  const cases = [
+    ['hero_run.mda', 'hero', 'run'], ['hero.mda', 'hero', 'hero'], ['hero_boss_run.mda', 'hero', 'boss_run'],
+    ['heroic.mda', 'hero', 'heroic'], ['villain_run.mda', 'hero', 'villain_run'], ['hero_run.MDA', 'hero', 'run'],
+    ['hero_run.mda', null, 'hero_run'], ['hero_.mda', 'hero', 'hero_'],
+  ];
+  for (const [file, character, name] of cases) assert.equal(clipNameOf(file, character), name, `${file} of ${character}`);
+});
+
 test('vertices are placed as worked out by hand in every frame', () => {
-  const { skeleton, mesh, animation } = readGameModel(smallModelFiles());
+  const { skeleton, mesh, clips } = readGameModel(smallModelFiles());
+  const { animation } = clips[0];
   const order = parentFirstOrder(skeleton.parents);
   const poses = new Float32Array(POSE_STRIDE * 2);
   const positions = new Float32Array(9);
@@ -94,7 +117,7 @@ test('a bone count that differs between the skeleton and the animation is a faul
   const files = smallModelFiles();
   files.mds = { name: 'small.mds', bytes: skeletonBytes([{ name: 'hips', parent: -1 }]) };
   const found = faults(readGameModel(files));
-  assert.deepEqual(found.map((f) => f.kind), ['bone-count', 'weight-bone']);
+  assert.deepEqual(found.map((f) => f.kind).sort(), ['bone-count', 'weight-bone']);
 });
 
 test('every cut-short copy of each file gives a fault and never throws', () => {
@@ -114,6 +137,9 @@ const warned = [
   ['mdm', 'a vertex whose normal is zero', (b) => withFloat32(b, 68 + 8, 0), [['small.mdm', 'zero-normal']]],
   ['mdm', 'weights that sum well below 1', (b) => withFloat32(b, 212 + 16, 0.3), [['small.mdm', 'weight-sum']]],
   ['mda', 'a rotation far from unit length', (b) => withFloat32(b, 28 + 12, 1.5), [['small.mda', 'quaternion-length']]],
+  // What a conversion of a cut .skl wrote: valid files that hold nothing.
+  ['mdm', 'no vertex at all', () => meshBytes([{ id: 0, vertices: [], triangles: [] }]), [['small.mdm', 'empty-mesh']]],
+  ['mda', 'no frame at all', () => animationBytes([], 2), [['small.mda', 'no-frames']]],
   // Frame 0's box narrowed in x so the vertex at x = 1 stands outside: both bones hang from the hips.
   ['mda', 'bounds that miss a placed vertex', (b) => withFloat32(withFloat32(b, 164 + 12, 0.5), 164 + 24, Math.hypot(0.5, 2, 2) / 2),
     [['small.mda', 'bounds'], ['small.mds', 'orphan-pose']]],
@@ -154,8 +180,9 @@ test('randomly damaged files never make the readers or the placement throw', () 
     for (let flips = 1 + random(4); flips > 0; --flips) bytes[random(bytes.length)] = random(256);
     const model = readGameModel({ ...clean, [kind]: { name: `small.${kind}`, bytes } });
     assert.ok(model.findings.list.every((f) => f.kind !== 'read'), model.findings.list.map(describeFinding).join('\n'));
-    if (!model.canPlace) continue;
-    const { skeleton, mesh, animation } = model;
+    if (!model.canPlace || model.playable.length === 0) continue;
+    const { skeleton, mesh } = model;
+    const { animation } = model.playable[0];
     const poses = new Float32Array(POSE_STRIDE * skeleton.names.length);
     const positions = new Float32Array(3 * mesh.numVertices);
     for (let frame = 0; frame < animation.numFrames; ++frame) {

@@ -39,3 +39,19 @@ export function smallModelFiles() {
     mda: { name: 'small.mda', bytes: animationBytes(frames) },
   };
 }
+
+// Another clip of the same character: turned from its first frame on, standing still.
+export function turnedClipBytes() {
+  return animationBytes([{ ...frames[1], rootDelta: [0, 0, 0] }, frames[1]]);
+}
+
+// A clip of a three-bone character, which the small one's skeleton cannot play.
+export function strangerClipBytes() {
+  const pose = { rotation: unit, position: [0, 0, 1] };
+  return animationBytes([{ poses: [pose, pose, pose], bounds: boundsOf([[0, 0, 1]]) }]);
+}
+
+// { mds, mdm, mda } as the files of a character with that one clip (or none).
+export function characterFiles({ mds, mdm, mda }) {
+  return { mds, mdm, clips: mda ? [mda] : [] };
+}

@@ -4,7 +4,7 @@
 //   CONVERTED_MODELS   BASENAME;BASENAME, models the converter wrote
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readGameModel } from '../src/GameModel.js';
+import { readCharacter } from '../src/Character.js';
 import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../src/skin/modelPoses.js';
 import { placeVertices } from '../src/skin/placeVertices.js';
 import { convertedModels, readConvertedBytes } from './convertedModels.mjs';
@@ -14,9 +14,11 @@ const RELATIVE_TOLERANCE = 1e-5;
 
 for (const baseName of convertedModels) {
   test(`placed vertices fill the stored bounds of ${baseName}`, () => {
-    const files = Object.fromEntries(Object.entries(readConvertedBytes(baseName)).map(([kind, bytes]) => [kind, { name: `${baseName}.${kind}`, bytes }]));
-    const { skeleton, mesh, animation, findings } = readGameModel(files);
+    const { mds, mdm, mda } = readConvertedBytes(baseName);
+    const named = (kind, bytes) => ({ name: `${baseName}.${kind}`, bytes });
+    const { skeleton, mesh, clips, findings } = readCharacter({ mds: named('mds', mds), mdm: named('mdm', mdm), clips: [named('mda', mda)] });
     assert.deepEqual(findings.list, []);
+    const { animation } = clips[0];
     const numBones = skeleton.names.length;
     const poses = new Float32Array(POSE_STRIDE * numBones);
     const positions = new Float32Array(3 * mesh.numVertices);

@@ -2,15 +2,17 @@
 // same files they must find the same kinds of fault and warning in the same files. Each case
 // damages one converted file in one way; the clean files come first.
 //   CONVERTED_MODELS   BASENAME;BASENAME, models the converter wrote (the first one is damaged)
+//   CHARACTERS         NAME;NAME, characters on disk with any number of clips
 //   QUARNEL_INFO       the quarnel-info program
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { readGameModel } from '../src/GameModel.js';
-import { withInt32, withFloat32 } from './gameFileBytes.mjs';
+import { readCharacter } from '../src/Character.js';
+import { withInt32, withFloat32, meshBytes, animationBytes } from './gameFileBytes.mjs';
+import { strangerClipBytes } from './smallModel.mjs';
 import { convertedModels as models, readConvertedBytes as readBytes } from './convertedModels.mjs';
 
 const quarnelInfo = process.env.QUARNEL_INFO;
@@ -46,6 +48,8 @@ const damages = [
   ['a first frame that moves the root', 'mda', (b) => withFloat32(b, mdaRootDeltas(b), 0.5)],
   ['a radius that does not fit its box', 'mda', (b) => withFloat32(b, mdaBounds(b) + 24, float32(b, mdaBounds(b) + 24) * 2)],
   ['a root rotation stretched', 'mda', (b) => withFloat32(b, 28 + 12, float32(b, 28 + 12) * 1.5)],
+  ['no frame at all', 'mda', (b) => animationBytes([], int32(b, 12))],
+  ['no vertex at all', 'mdm', () => meshBytes([{ id: 0, vertices: [], triangles: [] }])],
 ];
 
 // The kinds found, as "file severity kind" lines, each once, sorted: counts may differ.
@@ -53,19 +57,42 @@ function verdict(findings) {
   return [...new Set(findings.map((f) => `${path.basename(f.file)} ${f.severity} ${f.kind}`))].sort();
 }
 
-function viewerVerdict(name, bytes) {
-  const files = Object.fromEntries(Object.entries(bytes).map(([kind, b]) => [kind, { name: `${name}.${kind}`, bytes: b }]));
-  return verdict(readGameModel(files).findings.list);
+// bytes: { mds, mdm, mda } of the character name, and more clips as { CLIP: bytes }.
+function viewerVerdict(name, { mds, mdm, mda }, moreClips = {}) {
+  const clips = [{ name: `${name}.mda`, bytes: mda }, ...Object.entries(moreClips).map(([clip, b]) => ({ name: `${name}_${clip}.mda`, bytes: b }))];
+  return verdict(readCharacter({ mds: { name: `${name}.mds`, bytes: mds }, mdm: { name: `${name}.mdm`, bytes: mdm }, clips }).findings.list);
 }
 
-function inspectorVerdict(name, bytes) {
-  for (const [kind, b] of Object.entries(bytes)) writeFileSync(path.join(scratch, `${name}.${kind}`), b);
-  const run = spawnSync(quarnelInfo, ['--check', '--json', path.join(scratch, name)], { encoding: 'utf8' });
+function inspectorVerdict(name, bytes, moreClips = {}) {
+  const folder = mkdtempSync(path.join(scratch, 'character-'));
+  for (const [kind, b] of Object.entries(bytes)) writeFileSync(path.join(folder, `${name}.${kind}`), b);
+  for (const [clip, b] of Object.entries(moreClips)) writeFileSync(path.join(folder, `${name}_${clip}.mda`), b);
+  const run = spawnSync(quarnelInfo, ['--check', '--json', path.join(folder, name)], { encoding: 'utf8' });
   assert.ok(run.status === 0 || run.status === 1, `quarnel-info ended with ${run.status}: ${run.stderr}`);
   return verdict(JSON.parse(run.stdout).findings);
 }
 
 const skip = models.length === 0 || !quarnelInfo;
+const characters = (process.env.CHARACTERS ?? '').split(';').filter(Boolean);
+
+// quarnel-info finds a character's files; the page is given the same files and names the clips
+// by its own rule. Both must find nothing, and name the same clips.
+test('characters on disk: both readers find nothing and name the same clips', { skip: characters.length === 0 || !quarnelInfo }, () => {
+  for (const name of characters) {
+    const run = spawnSync(quarnelInfo, ['--json', name], { encoding: 'utf8' });
+    assert.equal(run.status, 0, `${name}: ${run.stdout}`);
+    const info = JSON.parse(run.stdout);
+    assert.deepEqual(info.findings, [], name);
+    const file = (filePath) => ({ name: path.basename(filePath), bytes: new Uint8Array(readFileSync(filePath)) });
+    const character = readCharacter({
+      mds: file(info.files.skeleton.path), mdm: file(info.files.mesh.path),
+      clips: info.clips.map((clip) => file(clip.file.path)),
+    });
+    assert.deepEqual(character.findings.list, [], name);
+    assert.deepEqual(character.clips.map((clip) => [clip.name, clip.animation.numFrames]),
+      info.clips.map((clip) => [clip.name, clip.frames]), name);
+  }
+});
 
 test('clean converted models: neither reader finds anything', { skip }, () => {
   for (const baseName of models) {
@@ -74,6 +101,23 @@ test('clean converted models: neither reader finds anything', { skip }, () => {
     assert.deepEqual(viewerVerdict(name, bytes), []);
     assert.deepEqual(inspectorVerdict(name, bytes), []);
   }
+});
+
+// A character with more clips: a sound one, one of another skeleton, one damaged. Each clip is
+// checked on its own, so the sound clips' placement is still checked beside the faulty ones.
+test('clips beside a character: both readers find the same kinds in the same clips', { skip }, () => {
+  const clean = readBytes(models[0]);
+  const moreClips = {
+    again: clean.mda,
+    stranger: strangerClipBytes(),
+    cut: clean.mda.slice(0, clean.mda.length - 4),
+    lifted: withFloat32(clean.mda, mdaBounds(clean.mda) + 8, float32(clean.mda, mdaBounds(clean.mda) + 8) + 1),
+  };
+  const name = path.basename(models[0]);
+  const viewer = viewerVerdict(name, clean, moreClips);
+  assert.deepEqual(viewer, [`${name}_cut.mda fault file-size`, `${name}_lifted.mda fault bounds-box`,
+    `${name}_stranger.mda fault bone-count`].sort());
+  assert.deepEqual(viewer, inspectorVerdict(name, clean, moreClips));
 });
 
 test('damaged files: both readers find the same kinds in the same files', { skip }, async (t) => {

@@ -7,6 +7,7 @@
 
 #include "ScratchFolder.h"
 #include "ViewerPage.h"
+#include "common/CommandLine.h"
 #include "testsupport/ShellCommand.h"
 
 namespace {
@@ -34,9 +35,20 @@ class QuarnelViewCommand : public ::testing::Test {
   std::string program_;
 };
 
-const char kPackedWalk[] =
-    "<body><script type=\"application/json\" id=\"quarnel-files\">{\"name\":\"walk\",\"files\":"
-    "{\"mds\":\"Uw==\",\"mdm\":\"TU0=\",\"mda\":\"AAEC\"}}</script></body>";
+// What the page holds for files: {"kind": K, "name": FILE, ("clip": CLIP,) "bytes": BASE64}.
+std::string Packed(const std::string& name, const std::vector<std::string>& files) {
+  std::string text = "<body><script type=\"application/json\" id=\"quarnel-files\">{\"name\":\"" + name +
+                     "\",\"files\":[";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    text += (i > 0 ? "," : "") + files[i];
+  }
+  return text + "]}</script></body>";
+}
+
+const char kWalkSkeleton[] = "{\"kind\":\"mds\",\"name\":\"walk.mds\",\"bytes\":\"Uw==\"}";
+const char kWalkMesh[] = "{\"kind\":\"mdm\",\"name\":\"walk.mdm\",\"bytes\":\"TU0=\"}";
+const char kWalkClip[] = "{\"kind\":\"mda\",\"name\":\"walk.mda\",\"clip\":\"walk\",\"bytes\":\"AAEC\"}";
+const std::string kPackedWalk = Packed("walk", {kWalkSkeleton, kWalkMesh, kWalkClip});
 
 TEST_F(QuarnelViewCommand, WritesBaseNameDotHtmlBesideTheFiles) {
   WriteCharacter("walk");
@@ -46,12 +58,38 @@ TEST_F(QuarnelViewCommand, WritesBaseNameDotHtmlBesideTheFiles) {
   EXPECT_EQ(folder_.Read("walk.html"), kPackedWalk);
 }
 
-TEST_F(QuarnelViewCommand, TakesAnOutputPathAndABaseNameWithAnExtension) {
+TEST_F(QuarnelViewCommand, TakesAnOutputPathAndOneFileAlone) {
   std::filesystem::create_directories(folder_.Path("out"));
   WriteCharacter("walk");
-  const ProgramRun run = RunView("walk.mda out/page.html");
+  const ProgramRun run = RunView("walk.mdm out/page.html");
   EXPECT_EQ(run.status, 0) << run.printed;
-  EXPECT_EQ(folder_.Read("out/page.html"), kPackedWalk);
+  EXPECT_EQ(folder_.Read("out/page.html"), Packed("walk", {kWalkMesh}));
+}
+
+// Every clip beside the character in name order, or those named; none at all is a character
+// at rest.
+TEST_F(QuarnelViewCommand, PacksTheCharactersClips) {
+  WriteCharacter("walk");
+  folder_.Write("walk_back.mda", "B");
+  folder_.Write("other_run.mda", "R");
+  const std::string back = "{\"kind\":\"mda\",\"name\":\"walk_back.mda\",\"clip\":\"back\",\"bytes\":\"Qg==\"}";
+  const std::string run = "{\"kind\":\"mda\",\"name\":\"other_run.mda\",\"clip\":\"other_run\",\"bytes\":\"Ug==\"}";
+  const struct {
+    std::string words;
+    std::string page;
+  } cases[] = {
+      {"walk", Packed("walk", {kWalkSkeleton, kWalkMesh, kWalkClip, back})},
+      {"--clip other_run.mda walk --clip walk.mda", Packed("walk", {kWalkSkeleton, kWalkMesh, run, kWalkClip})},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun view = RunView(c.words);
+    EXPECT_EQ(view.status, 0) << view.printed;
+    EXPECT_EQ(folder_.Read("walk.html"), c.page) << c.words;
+  }
+  std::filesystem::remove(folder_.Path("walk.mda"));
+  std::filesystem::remove(folder_.Path("walk_back.mda"));
+  EXPECT_EQ(RunView("walk").status, 0);
+  EXPECT_EQ(folder_.Read("walk.html"), Packed("walk", {kWalkSkeleton, kWalkMesh}));
 }
 
 TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
@@ -73,8 +111,7 @@ TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
     EXPECT_EQ(run.printed, c.printed) << c.words;
   }
   EXPECT_EQ(folder_.Read("walk.mdm"), "MM");
-  std::filesystem::remove(folder_.Path("walk.mda"));
-  EXPECT_EQ(RunView("walk").printed, "quarnel-view: cannot read walk.mda: No such file or directory\n");
+  EXPECT_EQ(RunView("walk --clip gone.mda").printed, "quarnel-view: cannot read gone.mda: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(folder_.Path("walk.html")));
 }
 
@@ -98,15 +135,45 @@ TEST_F(QuarnelViewCommand, SaysWhereItLookedForAMissingPage) {
                              " and " + folder_.Path("../share/quarnel/viewer.html") + "\n");
 }
 
-TEST_F(QuarnelViewCommand, AnswersHelpAndRefusesAWrongLine) {
-  const ProgramRun help = RunView("--help");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.printed.rfind("usage: quarnel-view BASENAME [OUTPUT.html]\n", 0), 0u);
-  for (const char* words : {"", "a b c", "''"}) {
-    const ProgramRun run = RunView(words);
-    EXPECT_EQ(run.status, 2) << words;
-    EXPECT_EQ(run.printed, help.printed) << words;
+// The command line as every command reads it: --help and --version anywhere, a mistake named
+// on standard error with a hint and status 2, and no page written for any of them.
+TEST_F(QuarnelViewCommand, AnswersHelpAndVersionAndRefusesAWrongLine) {
+  WriteCharacter("walk");
+  const std::string usage = "usage: quarnel-view [--clip FILE.mda]... NAME [OUTPUT.html]\n";
+  const std::string hint = "Try 'quarnel-view --help'.\n";
+  const struct {
+    std::string words;
+    int status;
+    std::string out;  // its first line
+    std::string err;
+  } cases[] = {
+      {"--help", 0, usage, ""},
+      {"walk --help", 0, usage, ""},
+      {"walk -h out.html", 0, usage, ""},
+      {"--version walk", 0, "quarnel-view " + std::string(ProjectVersion()) + "\n", ""},
+      {"", 2, "", "quarnel-view: needs a character's name\n" + hint},
+      {"''", 2, "", "quarnel-view: the character's name is empty\n" + hint},
+      {"walk a.html b.html", 2, "", "quarnel-view: one name and at most one output file, not \"b.html\" as well\n" + hint},
+      {"walk --fast", 2, "", "quarnel-view: unknown option --fast\n" + hint},
+      {"walk --clip", 2, "", "quarnel-view: --clip needs a value\n" + hint},
+      {"walk -- -page.html", 2, "",
+       "quarnel-view: will not write \"-page.html\": a path beginning with \"-\" is taken for an option; write "
+       "./-page.html for a file of that name\n" + hint},
+      {"walk.mds --clip walk.mda", 2, "", "quarnel-view: clips go with a character's name, not with one file (walk.mds)\n" + hint},
+      {"walk --clip=walk.mdm", 2, "", "quarnel-view: a clip is a .mda file, not walk.mdm\n" + hint},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunShellCommand("cd '" + folder_.Path("") + "' && ./quarnel-view " + c.words + " 2>err.txt");
+    EXPECT_EQ(run.status, c.status) << c.words;
+    EXPECT_EQ(run.printed.substr(0, run.printed.find('\n') + 1), c.out) << c.words;
+    EXPECT_EQ(folder_.Read("err.txt"), c.err) << c.words;
   }
+  for (const char* page : {"walk.html", "--help", "out.html", "-page.html", "a.html"}) {
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path(page))) << page;
+  }
+  // --opt=value and --opt value alike.
+  EXPECT_EQ(RunView("--clip=walk.mda walk").status, 0);
+  EXPECT_EQ(RunView("--clip walk.mda walk").status, 0);
 }
 
 }  // namespace

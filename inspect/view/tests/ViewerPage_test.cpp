@@ -46,18 +46,22 @@ TEST(PackFilesIntoPage, PutsTheFilesAtTheMarkerAndKeepsTheRestOfThePage) {
   const std::string page = std::string("<html><body>") + kFilesMarker + "<script>viewer()</script></body></html>";
   std::string packed;
   std::string reason;
-  ASSERT_TRUE(PackFilesIntoPage(page, "walk", {{"mds", "ab"}, {"mda", std::string("\0", 1)}}, packed, reason));
+  ASSERT_TRUE(PackFilesIntoPage(
+      page, "walk", {{"mds", "walk.mds", "", "ab"}, {"mda", "walk_</script>.mda", "</script>", std::string("\0", 1)}},
+      packed, reason));
+  // Names go through the same escape as the character's name: no "</script" in the page.
   EXPECT_EQ(packed,
             "<html><body><script type=\"application/json\" id=\"quarnel-files\">"
-            "{\"name\":\"walk\",\"files\":{\"mds\":\"YWI=\",\"mda\":\"AA==\"}}</script>"
-            "<script>viewer()</script></body></html>");
+            "{\"name\":\"walk\",\"files\":[{\"kind\":\"mds\",\"name\":\"walk.mds\",\"bytes\":\"YWI=\"},"
+            "{\"kind\":\"mda\",\"name\":\"walk_\\u003c/script>.mda\",\"clip\":\"\\u003c/script>\",\"bytes\":\"AA==\"}]}"
+            "</script><script>viewer()</script></body></html>");
 }
 
 TEST(PackFilesIntoPage, RefusesAPageWithoutExactlyOneMarker) {
   for (const std::string& page : {std::string("<html></html>"), std::string(kFilesMarker) + kFilesMarker}) {
     std::string packed = "untouched";
     std::string reason;
-    EXPECT_FALSE(PackFilesIntoPage(page, "walk", {{"mds", "ab"}}, packed, reason)) << page;
+    EXPECT_FALSE(PackFilesIntoPage(page, "walk", {{"mds", "walk.mds", "", "ab"}}, packed, reason)) << page;
     EXPECT_EQ(reason, "it is not the viewer page: it should hold one place for the files");
     EXPECT_EQ(packed, "untouched");
   }

@@ -26,6 +26,10 @@ export class Findings {
   get hasFaults() {
     return this.list.some((finding) => finding.severity === FAULT);
   }
+
+  hasFaultsIn(file) {
+    return this.list.some((finding) => finding.severity === FAULT && finding.file === file);
+  }
 }
 
 // "FILE: byte OFFSET: FIELD = VALUE: PROBLEM", the way a person reads it in the panel.

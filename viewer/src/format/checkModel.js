@@ -9,10 +9,11 @@ import { placeVertices } from '../skin/placeVertices.js';
 // to the size of the box, is allowed for.
 const placementTolerance = (radius) => 1e-4 * (1 + 2 * radius);
 
-export function checkBoneCounts(skeleton, animation, animationFindings) {
+// Most often a clip of another character: both files are named, so the person sees which.
+export function checkBoneCounts(skeleton, skeletonFile, animation, animationFindings) {
   if (animation.numBones !== skeleton.names.length) {
     animationFindings.fault('bone-count', 12, 'numBones', animation.numBones,
-      `the skeleton has ${skeleton.names.length} bones`);
+      `does not fit the skeleton ${skeletonFile}, which has ${skeleton.names.length} bones`);
     return false;
   }
   return true;
@@ -61,7 +62,7 @@ export function checkPlacement(skeleton, mesh, animation, skeletonFindings, anim
     (framesOutside > 1 ? ` (${framesOutside} frames have corners outside their box)` : ''));
   for (const [bone, frames] of framesOutsideByTopBone) {
     skeletonFindings.warning('orphan-pose', 12 + 8 * bone, `bone ${bone} parent`, '-1',
-      `the vertices under bone ${bone} "${skeleton.names[bone]}" leave the stored bounds in ${frames} frame${frames === 1 ? '' : 's'}: ` +
+      `the vertices under bone ${bone} "${skeleton.names[bone]}" leave the stored bounds in ${frames} frame${frames === 1 ? '' : 's'} of ${animationFindings.file}: ` +
       'its poses are likely relative to a parent not in the file, which the game cannot place');
   }
 }

@@ -40,6 +40,7 @@ export function readAnimation(data, findings) {
     rootDeltas: bytes.float32Array(ofsRootDeltas, 3 * numFrames),
     bounds: bytes.float32Array(ofsBounds, BOUNDS_FLOATS * numFrames),
   };
+  if (numFrames === 0) findings.warning('no-frames', 8, 'numFrames', 0, 'the clip has no frame: there is no pose to place the character in');
   checkPoses(findings, animation);
   checkRootDeltas(findings, animation, ofsRootDeltas);
   checkBounds(findings, animation, ofsBounds);
@@ -47,19 +48,16 @@ export function readAnimation(data, findings) {
 }
 
 function checkPoses(findings, { poses, numBones, numFrames }) {
-  const reported = new Set();
   for (let record = 0; record < numBones * numFrames; ++record) {
     const values = poses.subarray(POSE_FLOATS * record, POSE_FLOATS * (record + 1));
     const at = HEADER_SIZE + 4 * POSE_FLOATS * record;
     const where = `frame ${Math.floor(record / numBones)} bone ${record % numBones}`;
     if (!values.every(Number.isFinite)) {
-      if (!reported.has('non-finite')) findings.fault('non-finite', at, `${where} pose`, '', 'holds a value that is not a finite number');
-      reported.add('non-finite');
+      findings.fault('non-finite', at, `${where} pose`, '', 'holds a value that is not a finite number');
       continue;
     }
     const length = Math.hypot(values[0], values[1], values[2], values[3]);
-    if (Math.abs(length - 1) > ROTATION_LENGTH_TOLERANCE && !reported.has('quaternion-length')) {
-      reported.add('quaternion-length');
+    if (Math.abs(length - 1) > ROTATION_LENGTH_TOLERANCE) {
       findings.warning('quaternion-length', at, `${where} rotation length`, floatText(Math.fround(length)),
         'a rotation should be of length 1: the bone will be scaled or skewed');
     }

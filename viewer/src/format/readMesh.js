@@ -28,6 +28,8 @@ export function readMesh(data, findings) {
   const indices = readTriangles(bytes, findings, layout, surfaces);
   if (!indices) return null;
   const weights = readWeights(bytes, findings, layout, vertices);
+  // A valid file, but a build that converted it wrote nothing a player can see.
+  if (layout.numVertices === 0) findings.warning('empty-mesh', 16, 'numVertices', 0, 'the mesh has no vertex: there is nothing to draw');
   checkVertexValues(findings, layout, vertices, weights);
   return { surfaces, indices, ...vertices, ...weights, numTriangles: layout.numTriangles, numVertices: layout.numVertices };
 }
@@ -158,30 +160,25 @@ function readWeights(bytes, findings, layout, vertices) {
   return { weightBone, weightOffset, weightValue };
 }
 
-// Values a game would draw wrongly: numbers that are not numbers, weights out of order.
-// Each kind is reported once, at its first place, so a broken file does not bury the panel.
+// Values a game would draw wrongly: numbers that are not numbers, weights out of order. Each
+// place is reported; the panel shows the first few of each kind.
 function checkVertexValues(findings, layout, vertices, weights) {
-  const reported = new Set();
-  const reportOnce = (severity, kind, offset, field, value, problem) => {
-    if (reported.has(kind)) return;
-    reported.add(kind);
-    findings[severity](kind, offset, field, value, problem);
-  };
+  const report = (severity, kind, offset, field, value, problem) => findings[severity](kind, offset, field, value, problem);
   for (let v = 0; v < vertices.numWeights.length; ++v) {
     const at = layout.ofsVertices + VERTEX_SIZE * v;
     const n = vertices.normals.subarray(3 * v, 3 * v + 3);
     const values = [vertices.uvs[2 * v], vertices.uvs[2 * v + 1], n[0], n[1], n[2]];
     if (!values.every(Number.isFinite)) {
-      reportOnce('fault', 'non-finite', at, `vertex ${v} texture coordinates or normal`, '', 'holds a value that is not a finite number');
+      report('fault', 'non-finite', at, `vertex ${v} texture coordinates or normal`, '', 'holds a value that is not a finite number');
     } else if (n[0] === 0 && n[1] === 0 && n[2] === 0) {
-      reportOnce('warning', 'zero-normal', at + 8, `vertex ${v} normal`, '0 0 0', 'no face around the vertex has an area; it cannot be lit');
+      report('warning', 'zero-normal', at + 8, `vertex ${v} normal`, '0 0 0', 'no face around the vertex has an area; it cannot be lit');
     }
-    checkVertexWeights(reportOnce, layout, vertices, weights, v);
+    checkVertexWeights(report, layout, vertices, weights, v);
   }
 }
 
 // A weight that names no bone is written as bone 0 with weight 0: it is neither light nor out of order.
-function checkVertexWeights(reportOnce, layout, vertices, weights, v) {
+function checkVertexWeights(report, layout, vertices, weights, v) {
   const first = vertices.firstWeight[v];
   let heavierBefore = null;
   let sum = 0;
@@ -191,20 +188,20 @@ function checkVertexWeights(reportOnce, layout, vertices, weights, v) {
     const offset = weights.weightOffset.subarray(3 * w, 3 * w + 3);
     sum = Math.fround(sum + value);
     if (![value, offset[0], offset[1], offset[2]].every(Number.isFinite)) {
-      reportOnce('fault', 'non-finite', at, `weight ${w} (vertex ${v})`, '', 'holds a value that is not a finite number');
+      report('fault', 'non-finite', at, `weight ${w} (vertex ${v})`, '', 'holds a value that is not a finite number');
       continue;
     }
     if (weights.weightBone[w] === 0 && value === 0) continue;
     if (value < LIGHTEST_WEIGHT) {
-      reportOnce('fault', 'weight-value', at + 16, `weight ${w} (vertex ${v}) weight`, floatText(value), 'below 0.02, the lightest weight kept');
+      report('fault', 'weight-value', at + 16, `weight ${w} (vertex ${v}) weight`, floatText(value), 'below 0.02, the lightest weight kept');
     } else if (heavierBefore !== null && value > heavierBefore) {
-      reportOnce('fault', 'weight-order', at + 16, `weight ${w} (vertex ${v}) weight`, floatText(value),
+      report('fault', 'weight-order', at + 16, `weight ${w} (vertex ${v}) weight`, floatText(value),
         `heavier than the weight before it (${floatText(heavierBefore)}): weights come heaviest first`);
     }
     heavierBefore = value;
   }
   if (sum < LOW_WEIGHT_SUM) {
-    reportOnce('warning', 'weight-sum', layout.ofsVertices + VERTEX_SIZE * v + 20, `vertex ${v} weight sum`, floatText(sum),
+    report('warning', 'weight-sum', layout.ofsVertices + VERTEX_SIZE * v + 20, `vertex ${v} weight sum`, floatText(sum),
       'under 0.9: the game places the vertex nearer the origin than intended');
   }
 }

@@ -1,9 +1,10 @@
 // The character in the scene: its skinned mesh, skeleton, the frame's stored bounds and the
-// path of the root movement, all placed for one frame at a time from the game files alone.
+// path of the root movement, all placed for one frame at a time of one clip from the game files
+// alone.
 import * as THREE from 'three';
 import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../skin/modelPoses.js';
 import { placeVertices } from '../skin/placeVertices.js';
-import { BOUNDS_FLOATS } from '../format/readAnimation.js';
+import { BOUNDS_FLOATS, POSE_FLOATS } from '../format/readAnimation.js';
 import { surfaceColour, fillWeightColours } from './weightColours.js';
 
 const BONE_COLOUR = 0xffd75e;
@@ -12,7 +13,9 @@ const BOUNDS_COLOUR = 0x5ee0ff;
 const PATH_COLOUR = 0xff9f43;
 
 export class CharacterView {
-  constructor(model) {
+  // model: a character (Character.js); animation: the clip to show, or null for none (every
+  // bone at rest, see restAnimation).
+  constructor(model, animation) {
     this.model = model;
     this.group = new THREE.Group();          // moves with the root when root movement is shown
     this.root = new THREE.Group();
@@ -20,13 +23,25 @@ export class CharacterView {
     this.numBones = model.skeleton.names.length;
     this.order = parentFirstOrder(model.skeleton.parents);
     this.poses = new Float32Array(POSE_STRIDE * this.numBones);
-    this.rootPath = cumulativeRootPath(model.animation);
     this.options = { skeleton: false, bounds: false, wireframe: false, rootMotion: false, weightBone: -1 };
     this.selectedBone = -1;
     if (model.canPlace) this.buildMesh();
     this.buildSkeleton();
     this.buildBounds();
+    this.setAnimation(animation);
+  }
+
+  // Shows another clip of the same character; the frame to show is set by showFrame.
+  setAnimation(animation) {
+    this.animation = animation ?? restAnimation(this.numBones);
+    this.rootPath = cumulativeRootPath(this.animation);
+    if (this.path) {
+      this.root.remove(this.path);
+      this.path.geometry.dispose();
+      this.path.material.dispose();
+    }
     this.buildPath();
+    this.path.visible = this.options.rootMotion;
   }
 
   buildMesh() {
@@ -97,7 +112,7 @@ export class CharacterView {
 
   // Places everything for frame; returns the milliseconds spent placing the vertices.
   showFrame(frame) {
-    composeModelPoses(this.model.animation, this.model.skeleton.parents, this.order, frame, this.poses);
+    composeModelPoses(this.animation, this.model.skeleton.parents, this.order, frame, this.poses);
     let placement = 0;
     if (this.mesh) {
       const start = performance.now();
@@ -107,7 +122,7 @@ export class CharacterView {
       this.normals.needsUpdate = true;
     }
     this.placeSkeleton();
-    const box = this.model.animation.bounds.subarray(BOUNDS_FLOATS * frame, BOUNDS_FLOATS * frame + 6);
+    const box = this.animation.bounds.subarray(BOUNDS_FLOATS * frame, BOUNDS_FLOATS * frame + 6);
     this.boundsBox.box.min.set(box[0], box[1], box[2]);
     this.boundsBox.box.max.set(box[3], box[4], box[5]);
     if (this.options.rootMotion) {
@@ -160,7 +175,7 @@ export class CharacterView {
 
   // The stored box of frame, with the root movement when it is shown, in model space.
   boundsCorners(frame) {
-    const box = this.model.animation.bounds.subarray(BOUNDS_FLOATS * frame, BOUNDS_FLOATS * frame + 6);
+    const box = this.animation.bounds.subarray(BOUNDS_FLOATS * frame, BOUNDS_FLOATS * frame + 6);
     const shift = this.options.rootMotion ? this.rootPath.subarray(3 * frame, 3 * frame + 3) : [0, 0, 0];
     const corners = [];
     for (let i = 0; i < 8; ++i) {
@@ -176,6 +191,14 @@ export class CharacterView {
       for (const material of [object.material].flat()) material?.dispose();
     });
   }
+}
+
+// Without a clip there is no pose: each bone stands at the origin in the model's axes, as the
+// game would place it with nothing to pose it by. One frame, no movement, an empty box.
+function restAnimation(numBones) {
+  const poses = new Float32Array(POSE_FLOATS * numBones);
+  for (let bone = 0; bone < numBones; ++bone) poses[POSE_FLOATS * bone + 3] = 1;
+  return { numFrames: 1, numBones, poses, rootDeltas: new Float32Array(3), bounds: new Float32Array(BOUNDS_FLOATS) };
 }
 
 // Where the root has got to by each frame: the running sum of the stored root movement.

@@ -1,63 +1,98 @@
 // The page's behaviour: loads files, builds the character, and ties the controls to it.
 import * as THREE from 'three';
-import { readGameModel, FILE_KINDS } from '../GameModel.js';
+import { readCharacter } from '../Character.js';
 import { SceneView } from './SceneView.js';
 import { CharacterView } from './CharacterView.js';
 import { Panel } from './Panel.js';
-import { Playback } from './Playback.js';
+import { Playback, SPEEDS } from './Playback.js';
 import { readChosenFiles } from './fileInput.js';
+import { WeightLegend } from './WeightLegend.js';
+
+const FAULTS_MESSAGE = 'These files have faults: the panel lists them.';
 
 export class ViewerApp {
   constructor(document) {
     this.document = document;
     this.ui = (id) => document.getElementById(id);
     this.sceneView = new SceneView(this.ui('stage'));
-    this.panel = new Panel({ files: this.ui('file-names'), counts: this.ui('counts'), findings: this.ui('findings'), message: this.ui('message') });
-    this.playback = new Playback((frame) => this.showFrame(frame));
-    this.files = {};
+    this.panel = new Panel({
+      files: this.ui('file-names'), counts: this.ui('counts'), clips: this.ui('clip-list'),
+      findings: this.ui('findings'), message: this.ui('message'),
+    });
+    this.legend = new WeightLegend(this.ui('weight-legend'));
+    this.playback = new Playback((frame) => this.showFrame(frame), () => this.showPlaying());
+    this.files = { clips: [] };
     this.character = null;
+    this.clip = null; // the clip shown: one of model.playable, or null
     this.lastPlacementMs = 0;
     this.arrivals = 0; // files chosen or dropped so far, handled or refused: lets scripts wait for one
     this.bindControls();
     this.bindPointer();
     this.bindFileArrival();
     this.setControlsEnabled(false);
-    this.panel.showMessage('Open or drop the .mds, .mdm and .mda files of a character.', false);
+    this.panel.showMessage('Open or drop the .mds and .mdm files of a character and its .mda clips.', false);
   }
 
-  // New files replace those of the same kinds; the others stay, so they may come one by one.
+  // A new .mds or .mdm replaces the one before; a new clip joins the list (or replaces the clip
+  // of the same file name). So files may come one by one.
   load(files) {
-    this.files = { ...this.files, ...files };
+    const clips = [...this.files.clips];
+    for (const clip of files.clips ?? []) {
+      const same = clips.findIndex((known) => known.name === clip.name);
+      if (same >= 0) clips[same] = clip;
+      else clips.push(clip);
+    }
+    this.files = { mds: files.mds ?? this.files.mds, mdm: files.mdm ?? this.files.mdm, clips };
+    const shownClip = this.clip?.file;
     this.playback.setPlaying(false);
     this.removeCharacter();
-    const model = readGameModel(this.files);
+    const model = readCharacter(this.files);
     this.model = model;
     const notes = missingFileNotes(model);
-    this.panel.showModel(model, notes);
-    if (model.findings.hasFaults) {
-      this.panel.showMessage('These files have faults: the panel lists them.', true);
-    } else if (!model.canPose) {
-      this.panel.showMessage(notes.join(' '), false);
-    } else {
-      this.panel.showMessage('', false);
-    }
-    if (model.canPose && model.animation.numFrames > 0) this.showCharacter(model);
+    const faulty = [model.files.mds, model.files.mdm].some((file) => file && model.findings.hasFaultsIn(file.name)) ||
+      (model.clips.length > 0 && model.playable.length === 0 && model.findings.hasFaults);
+    const canShow = Boolean(model.skeleton) && !faulty && (model.playable.length > 0 || model.canPlace);
+    if (faulty) this.panel.showMessage(FAULTS_MESSAGE, true);
+    else if (!canShow) this.panel.showMessage(notes.join(' '), false);
+    else this.panel.showMessage('', false);
+    if (canShow) this.showCharacter(model, model.playable.find((clip) => clip.file === shownClip) ?? model.playable[0] ?? null);
+    this.panel.showModel(model, notes, this.clip, this.playback.rate);
     this.updateBoneList();
     return model;
   }
 
-  showCharacter(model) {
-    // Without a mesh to place, the skeleton is what there is to see.
+  showCharacter(model, clip) {
+    // Without a mesh to place, the skeleton is what there is to see. Without a clip the parts of
+    // the mesh lie over each other at the origin: lines show them, where faces would hide them.
     if (!model.canPlace) this.ui('show-skeleton').checked = true;
-    this.character = new CharacterView(model);
+    if (!clip) this.ui('show-wireframe').checked = true;
+    this.character = new CharacterView(model, clip?.animation ?? null);
     this.sceneView.scene.add(this.character.root);
     this.character.setOptions(this.readOptions());
-    this.playback.reset(model.animation.numFrames);
-    const slider = this.ui('frame-slider');
-    slider.max = String(model.animation.numFrames - 1);
     this.setControlsEnabled(true);
-    this.fitToModel();
+    this.showClip(clip);
+    this.frameCharacter();
     this.playback.setPlaying(this.ui('play').dataset.playing === 'true');
+  }
+
+  // Switches the character to clip (one of model.playable), at its first frame.
+  selectClip(clip) {
+    if (!this.character || !clip || clip === this.clip) return;
+    const playing = this.playback.playing;
+    this.playback.setPlaying(false);
+    this.character.setAnimation(clip.animation);
+    this.showClip(clip);
+    this.panel.showClips(this.model, clip, this.playback.rate);
+    this.playback.setPlaying(playing);
+  }
+
+  showClip(clip) {
+    this.clip = clip;
+    const numFrames = clip ? clip.animation.numFrames : 1;
+    this.ui('frame-slider').max = String(numFrames - 1);
+    for (const element of this.document.querySelectorAll('.needs-clip')) element.disabled = !clip;
+    this.playback.reset(clip ? numFrames : 0);
+    this.showFrame(0);
   }
 
   removeCharacter() {
@@ -65,16 +100,23 @@ export class ViewerApp {
     this.sceneView.scene.remove(this.character.root);
     this.character.dispose();
     this.character = null;
+    this.clip = null;
     this.setControlsEnabled(false);
   }
 
-  // The camera takes in the largest of the stored boxes, centred on the first frame's.
-  fitToModel() {
-    const { bounds, numFrames } = this.model.animation;
+  // The camera takes in the largest of the clip's stored boxes, or without a clip the placed
+  // mesh, and looks from the front three-quarter view it starts with.
+  frameCharacter() {
+    if (!this.character) return;
     const box = new THREE.Box3();
-    for (let f = 0; f < numFrames; ++f) {
-      box.expandByPoint(new THREE.Vector3(bounds[7 * f], bounds[7 * f + 1], bounds[7 * f + 2]));
-      box.expandByPoint(new THREE.Vector3(bounds[7 * f + 3], bounds[7 * f + 4], bounds[7 * f + 5]));
+    if (this.clip) {
+      const { bounds, numFrames } = this.clip.animation;
+      for (let f = 0; f < numFrames; ++f) {
+        box.expandByPoint(new THREE.Vector3(bounds[7 * f], bounds[7 * f + 1], bounds[7 * f + 2]));
+        box.expandByPoint(new THREE.Vector3(bounds[7 * f + 3], bounds[7 * f + 4], bounds[7 * f + 5]));
+      }
+    } else {
+      box.setFromObject(this.character.group);
     }
     const sphere = box.getBoundingSphere(new THREE.Sphere());
     this.sceneView.frame(sphere.center, sphere.radius);
@@ -84,7 +126,9 @@ export class ViewerApp {
     if (!this.character) return;
     this.lastPlacementMs = this.character.showFrame(frame);
     this.ui('frame-slider').value = String(frame);
-    this.ui('frame-number').textContent = `${frame} / ${this.model.animation.numFrames - 1}`;
+    this.ui('frame-number').textContent = this.clip
+      ? `${frame + 1} / ${this.clip.animation.numFrames}  ${this.playback.timeOf(frame).toFixed(2)} s`
+      : 'at rest';
     this.sceneView.render();
   }
 
@@ -98,8 +142,10 @@ export class ViewerApp {
   }
 
   applyOptions() {
+    const options = this.readOptions();
+    this.legend.setVisible(options.weightBone >= 0 && Boolean(this.character?.mesh));
     if (!this.character) return;
-    this.character.setOptions(this.readOptions());
+    this.character.setOptions(options);
     this.showFrame(this.playback.frame);
   }
 
@@ -125,7 +171,14 @@ export class ViewerApp {
     on('step-back', 'click', () => this.playback.step(-1));
     on('step-forward', 'click', () => this.playback.step(1));
     on('frame-slider', 'input', (event) => this.playback.seek(Number(event.target.value)));
-    on('rate', 'change', (event) => this.playback.setRate(Number(event.target.value)));
+    on('rate', 'input', () => this.readRate());
+    on('speed', 'change', (event) => this.playback.setSpeed(Number(event.target.value)));
+    on('loop', 'change', (event) => this.playback.setLoop(event.target.checked));
+    on('frame-character', 'click', () => this.frameCharacter());
+    on('clip-list', 'click', (event) => {
+      const button = event.target.closest('button[data-clip]');
+      if (button) this.selectClip(this.model.playable[Number(button.dataset.clip)]);
+    });
     on('show-ground', 'change', (event) => {
       this.sceneView.ground.visible = event.target.checked;
       this.sceneView.render();
@@ -133,6 +186,8 @@ export class ViewerApp {
     for (const id of ['show-skeleton', 'show-bounds', 'show-wireframe', 'show-root-motion', 'colour-mode', 'bone-list']) {
       on(id, 'change', () => this.applyOptions());
     }
+    const speed = this.ui('speed');
+    speed.replaceChildren(...SPEEDS.map((value) => new Option(`${value}×`, String(value), value === 1, value === 1)));
     this.document.addEventListener('keydown', (event) => {
       if (event.target.tagName === 'INPUT' || event.target.tagName === 'SELECT') return;
       if (event.key === ' ') this.setPlaying(!this.playback.playing);
@@ -143,8 +198,28 @@ export class ViewerApp {
     });
   }
 
+  // The rate box takes frames per second above 0; anything else is refused beside the box and
+  // the rate stays as it was.
+  readRate() {
+    const box = this.ui('rate');
+    const text = box.value.trim();
+    const rate = /^[0-9]*\.?[0-9]+$/.test(text) ? Number(text) : NaN;
+    const accepted = this.playback.setRate(rate);
+    box.classList.toggle('invalid', !accepted);
+    box.setAttribute('aria-invalid', String(!accepted));
+    const refusal = text ? `"${text}" is not a rate: frames per second above 0` : 'the rate is empty: frames per second above 0';
+    this.ui('rate-error').textContent = accepted ? '' : refusal;
+    if (!accepted) return;
+    this.showFrame(this.playback.frame);
+    if (this.model) this.panel.showClips(this.model, this.clip, rate);
+  }
+
   setPlaying(playing) {
     this.playback.setPlaying(playing);
+    this.showPlaying();
+  }
+
+  showPlaying() {
     const button = this.ui('play');
     button.dataset.playing = String(this.playback.playing);
     button.textContent = this.playback.playing ? 'Pause' : 'Play';
@@ -196,7 +271,7 @@ export class ViewerApp {
   async loadChosen(fileList) {
     try {
       const { files, ignored } = await readChosenFiles(fileList);
-      if (Object.keys(files).length === 0) {
+      if (!files.mds && !files.mdm && files.clips.length === 0) {
         this.panel.showMessage(`None of ${ignored.join(', ')} is a .mds, .mdm or .mda file.`, true);
         return;
       }
@@ -211,9 +286,13 @@ export class ViewerApp {
 
 // What the page still needs before it can show everything.
 function missingFileNotes(model) {
-  const missing = FILE_KINDS.filter((kind) => !model.files[kind]).map((kind) => `.${kind}`);
-  const notes = [];
-  if (missing.length > 0) notes.push(`Add the ${missing.join(' and ')} file${missing.length > 1 ? 's' : ''}: the character is placed from all three.`);
-  if (model.animation && model.animation.numFrames === 0) notes.push('The animation has no frames, so there is no pose to show.');
-  return notes;
+  if (model.playable.length === 0 && model.canPlace) {
+    return ['No clip to play: with no pose to place them by, every bone stands at the origin and the mesh is ' +
+      'drawn at rest. Drop .mda clips on the page to see it move.'];
+  }
+  const missing = [];
+  if (!model.files.mds) missing.push('the .mds file');
+  if (!model.files.mdm) missing.push('the .mdm file');
+  if (model.clips.length === 0) missing.push('a .mda clip');
+  return missing.length > 0 ? [`Add ${missing.join(' and ')}: the character is placed from all three.`] : [];
 }

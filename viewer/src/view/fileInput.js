@@ -1,11 +1,12 @@
 // Files reach the viewer three ways: the file picker, a drop on the page, or packed into the
-// page itself by quarnel-view. Each gives { mds, mdm, mda } entries of { name, bytes }.
-import { fileKindOf } from '../GameModel.js';
+// page itself by quarnel-view. Each gives { mds, mdm, clips }: mds and mdm { name, bytes } or
+// absent, clips a list of { name, bytes } (with clip, the clip's name, when the packer gave it).
+import { fileKindOf } from '../Character.js';
 
 // Reads the chosen or dropped files. Names that are none of the three kinds come back apart,
 // so the page can say which ones it left alone.
 export async function readChosenFiles(fileList) {
-  const files = {};
+  const files = { clips: [] };
   const ignored = [];
   for (const file of fileList) {
     const kind = fileKindOf(file.name);
@@ -13,20 +14,26 @@ export async function readChosenFiles(fileList) {
       ignored.push(file.name);
       continue;
     }
-    files[kind] = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+    const entry = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+    if (kind === 'mda') files.clips.push(entry);
+    else files[kind] = entry;
   }
+  files.clips.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
   return { files, ignored };
 }
 
 // The files quarnel-view packed into the page: a JSON object in a script element,
-// { "name": BASENAME, "files": { "mds": BASE64, ... } }. Returns null when the page has none.
+// { "name": NAME, "files": [{ "kind": "mds", "name": FILE, "bytes": BASE64 },
+// { "kind": "mda", "name": FILE, "clip": CLIP, "bytes": BASE64 }, ...] }. Null when the page has none.
 export function readEmbeddedFiles(document) {
   const element = document.getElementById('quarnel-files');
   if (!element) return null;
   const packed = JSON.parse(element.textContent);
-  const files = {};
-  for (const [kind, base64] of Object.entries(packed.files)) {
-    files[kind] = { name: `${packed.name}.${kind}`, bytes: decodeBase64(base64) };
+  const files = { clips: [] };
+  for (const { kind, name, clip, bytes } of packed.files) {
+    const entry = { name, bytes: decodeBase64(bytes) };
+    if (kind === 'mda') files.clips.push({ ...entry, clip });
+    else files[kind] = entry;
   }
   return { name: packed.name, files };
 }

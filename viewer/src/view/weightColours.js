@@ -1,32 +1,31 @@
-// Colours for the mesh: one per surface, or a heat ramp of one bone's weight per vertex.
+// Colours for the mesh: one per surface, or one bone's weight per vertex on three.js's own
+// colour map, with its legend.
+import { Lut } from 'three/addons/math/Lut.js';
 
 const SURFACE_PALETTE = [0xc8a27a, 0x7aa6c8, 0x9cc87a, 0xc87a9c, 0xc8c07a, 0x8f7ac8, 0x7ac8bd, 0xc8897a];
+export const WEIGHT_COLOUR_MAP = 'rainbow';
 
 export function surfaceColour(surfaceIndex) {
   return SURFACE_PALETTE[surfaceIndex % SURFACE_PALETTE.length];
 }
 
+// The map from weight 0 to 1; shared by the mesh and the legend so the two cannot disagree.
+export function weightLut() {
+  const lut = new Lut(WEIGHT_COLOUR_MAP, 64);
+  lut.setMin(0);
+  lut.setMax(1);
+  return lut;
+}
+
 // Per vertex, the sum of its weights on bone (a bone may appear twice in a damaged file),
-// painted from dark blue (0) through green to red (1 and above).
-export function fillWeightColours(mesh, bone, colours) {
+// clamped to 0..1 and looked up in the map.
+export function fillWeightColours(mesh, bone, colours, lut = weightLut()) {
   const { firstWeight, numWeights, weightBone, weightValue } = mesh;
   for (let v = 0; v < numWeights.length; ++v) {
     let sum = 0;
     for (let w = firstWeight[v]; w < firstWeight[v] + numWeights[v]; ++w) {
       if (weightBone[w] === bone) sum += weightValue[w];
     }
-    heat(Math.min(1, Math.max(0, sum)), colours, 3 * v);
+    lut.getColor(Math.min(1, Math.max(0, sum))).toArray(colours, 3 * v);
   }
-}
-
-function heat(t, out, at) {
-  if (t === 0) {
-    out[at] = 0.12;
-    out[at + 1] = 0.14;
-    out[at + 2] = 0.35;
-    return;
-  }
-  out[at] = Math.min(1, Math.max(0, 2 * t - 0.4));
-  out[at + 1] = t < 0.5 ? 0.3 + 1.4 * t : 2 * (1 - t);
-  out[at + 2] = Math.max(0, 0.8 - 1.6 * t);
 }

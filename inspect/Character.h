@@ -1,0 +1,39 @@
+// A character as read from disk: its skeleton and mesh once and every clip, with how each file
+// was found and everything found wrong with them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Finding.h"
+#include "GameFiles.h"
+
+namespace inspect {
+
+// One file as it was found on disk.
+struct GameFileStatus {
+  std::string path;
+  bool wanted = false;    // asked for: all three for a base name, one for a file's own path
+  bool found = false;     // could be read from disk
+  bool readable = false;  // its layout could be followed; its record is filled
+  uint64_t size = 0;      // bytes, when found
+};
+
+struct LoadedClip {
+  std::string name;     // from its file name, as CharacterFiles.h gives it
+  GameFileStatus file;
+  Animation animation;  // filled when file.readable
+};
+
+struct LoadedCharacter {
+  std::string name;  // the character's name, for titles
+  GameFileStatus skeletonFile;
+  GameFileStatus meshFile;
+  Skeleton skeleton;  // filled when skeletonFile.readable
+  Mesh mesh;          // filled when meshFile.readable
+  std::vector<LoadedClip> clips;
+  std::vector<Finding> findings;  // every fault and warning, file by file
+};
+
+}  // namespace inspect

@@ -1,0 +1,145 @@
+// Finding a character's files: which .mda files beside NAME are its clips, their order and
+// names, --clip, and one file read alone.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CharacterFiles.h"
+#include "ConvertedSample.h"
+
+namespace inspect {
+namespace {
+
+using inspect_test::ScratchFolder;
+
+// Two characters whose names share a start, a third whose name merely begins like the first,
+// and stray files that are no clips.
+const char* const kFolderFiles[] = {
+    "hero.mds",         "hero.mdm",          "hero.mda",       "hero_walk.mda", "hero_Run.mda",
+    "hero_boss.mds",    "hero_boss.mdm",     "hero_boss.mda",  "hero_boss_run.mda",
+    "heroic.mda",       "hero_walk.mda.bak", "hero_notes.txt", "villain_run.mda",
+};
+
+void MakeFolder(const ScratchFolder& folder) {
+  for (const char* name : kFolderFiles) {
+    inspect_test::WriteBytes(folder.path() + "/" + name, {});
+  }
+}
+
+// "name=path" for each clip, paths relative to the folder.
+std::vector<std::string> ClipsOf(const CharacterFiles& files, const std::string& folder) {
+  std::vector<std::string> clips;
+  for (const ClipFile& clip : files.clips) {
+    const std::string path =
+        clip.path.compare(0, folder.size(), folder) == 0 ? clip.path.substr(folder.size()) : clip.path;
+    clips.push_back(clip.name + "=" + path);
+  }
+  return clips;
+}
+
+TEST(CharacterFiles, ANameFindsItsClipsBesideItInNameOrder) {
+  ScratchFolder scratch;
+  MakeFolder(scratch);
+  const std::string folder = scratch.path() + "/";
+  const struct {
+    const char* name;
+    std::vector<std::string> clips;
+  } cases[] = {
+      // hero_boss.mds claims hero_boss.mda and hero_boss_run.mda; heroic.mda is no hero_ file.
+      {"hero", {"hero=hero.mda", "Run=hero_Run.mda", "walk=hero_walk.mda"}},
+      {"hero_boss", {"hero_boss=hero_boss.mda", "run=hero_boss_run.mda"}},
+      // Without a skeleton of its own, villain still names its clips; the missing .mds is the
+      // reader's to report.
+      {"villain", {"run=villain_run.mda"}},
+      {"nobody", {}},
+  };
+  for (const auto& test : cases) {
+    CharacterFiles files;
+    std::string error;
+    ASSERT_TRUE(FindCharacterFiles(folder + test.name, {}, files, error)) << error;
+    EXPECT_EQ(ClipsOf(files, folder), test.clips) << test.name;
+    EXPECT_EQ(files.skeleton, folder + test.name + ".mds");
+    EXPECT_EQ(files.mesh, folder + test.name + ".mdm");
+    EXPECT_EQ(files.name, test.name);
+  }
+}
+
+TEST(CharacterFiles, ClipsGivenByNameReplaceThoseBesideIt) {
+  ScratchFolder scratch;
+  MakeFolder(scratch);
+  const std::string folder = scratch.path() + "/";
+  CharacterFiles files;
+  std::string error;
+  ASSERT_TRUE(FindCharacterFiles(
+      folder + "hero", {folder + "hero_walk.mda", folder + "villain_run.mda", folder + "hero_boss_run.mda"},
+      files, error))
+      << error;
+  // In the order given, named as clips of hero where the file name starts with "hero_"; others
+  // by the character with a skeleton they belong to, here none, so by their whole file name.
+  EXPECT_EQ(ClipsOf(files, folder),
+            (std::vector<std::string>{"walk=hero_walk.mda", "villain_run=villain_run.mda",
+                                      "boss_run=hero_boss_run.mda"}));
+}
+
+TEST(CharacterFiles, AGameFileByItsPathIsReadAlone) {
+  ScratchFolder scratch;
+  MakeFolder(scratch);
+  const std::string folder = scratch.path() + "/";
+  const struct {
+    const char* path;
+    const char* skeleton;
+    const char* mesh;
+    std::vector<std::string> clips;
+  } cases[] = {
+      {"hero.mds", "hero.mds", "", {}},
+      {"hero_boss.mdm", "", "hero_boss.mdm", {}},
+      {"hero_boss_run.mda", "", "", {"run=hero_boss_run.mda"}},
+      {"heroic.mda", "", "", {"heroic=heroic.mda"}},
+  };
+  for (const auto& test : cases) {
+    CharacterFiles files;
+    std::string error;
+    ASSERT_TRUE(FindCharacterFiles(folder + test.path, {}, files, error)) << error;
+    const auto inFolder = [&](const char* name) { return *name ? folder + name : std::string(); };
+    EXPECT_EQ(files.skeleton, inFolder(test.skeleton)) << test.path;
+    EXPECT_EQ(files.mesh, inFolder(test.mesh)) << test.path;
+    EXPECT_EQ(ClipsOf(files, folder), test.clips) << test.path;
+  }
+}
+
+TEST(CharacterFiles, WordsThatMakeNoCharacterAreRefused) {
+  const struct {
+    const char* name;
+    std::vector<std::string> clips;
+    const char* error;
+  } cases[] = {
+      {"hero.mds", {"hero_walk.mda"}, "clips go with a character's name, not with one file (hero.mds)"},
+      {"hero", {"hero_walk.mdm"}, "a clip is a .mda file, not hero_walk.mdm"},
+  };
+  for (const auto& test : cases) {
+    CharacterFiles files;
+    std::string error;
+    EXPECT_FALSE(FindCharacterFiles(test.name, test.clips, files, error));
+    EXPECT_EQ(error, test.error);
+  }
+}
+
+// A name without a folder looks in the working folder, and the paths keep the form given.
+TEST(CharacterFiles, ANameWithoutAFolderKeepsItsPathsShort) {
+  ScratchFolder scratch;
+  MakeFolder(scratch);
+  const std::string before = std::filesystem::current_path().string();
+  std::filesystem::current_path(scratch.path());
+  CharacterFiles files;
+  std::string error;
+  const bool found = FindCharacterFiles("hero_boss", {}, files, error);
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(found) << error;
+  EXPECT_EQ(ClipsOf(files, ""), (std::vector<std::string>{"hero_boss=hero_boss.mda", "run=hero_boss_run.mda"}));
+}
+
+}  // namespace
+}  // namespace inspect
