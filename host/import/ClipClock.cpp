@@ -33,7 +33,7 @@ bool FileGivesNoFrameRate(const aiScene& scene) {
 
 double ClipClock::ClipTickAt(TimeValue t) const {
   double seconds = static_cast<double>(t - TicksPerFrame()) / kTicksPerSecond;
-  return firstTick + seconds * ticksPerSecond;
+  return firstTick + seconds * pace * ticksPerSecond;
 }
 
 TimeInterval ClipClock::AnimationRange() const {
@@ -82,6 +82,18 @@ int FrameRateOfKeys(const std::vector<double>& ticks, double firstTick, double t
   return 0;
 }
 
+// The plug-in spreads its samples over the range plus one frame less a tick, in whole ticks: at
+// a sample rate equal to the frame rate, the N frames of the range give N samples
+// (N + 1 frames - 1 tick) / N apart, a little more than a frame. Keys that stand there are
+// sampled one for one, as a clip written from game files (one key a frame) must be to come back
+// as the same frames; so such a clip plays that much slower than its file says.
+double PaceForSamplesOnKeys(const ClipClock& clock) {
+  const long long frames = clock.lastFrame + 1;  // the range: frame 1 to lastFrame + 1
+  const long long ticksPerFrame = clock.TicksPerFrame();
+  const long long sampleStep = (ticksPerFrame * (frames + 1) - 1) / frames;
+  return static_cast<double>(ticksPerFrame) / static_cast<double>(sampleStep);
+}
+
 }  // namespace
 
 bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock* clock, std::string* error) {
@@ -116,5 +128,6 @@ bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock
     return false;
   }
   clock->lastFrame = frames > 0.0 ? static_cast<int>(frames) : 0;
+  if (clock->frameRateFromKeys) clock->pace = PaceForSamplesOnKeys(*clock);
   return true;
 }

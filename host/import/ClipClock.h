@@ -22,6 +22,8 @@ struct ClipClock {
   double firstTick = 0.0;  // the clip tick shown at frame 1
   int lastFrame = 0;       // the clip's last frame, counted from its first key
   double seconds = 0.0;    // from the first key to the clip's end
+  // Clip time per host time: 1, but for a clip whose rate came from its keys (see MakeClipClock).
+  double pace = 1.0;
 
   int TicksPerFrame() const { return kTicksPerSecond / frameRate; }
   // Times before frame 1 show the bind layout.
@@ -39,8 +41,9 @@ bool FileGivesNoFrameRate(const aiScene& scene);
 
 // The clock of an animation; none (nullptr) gives a still scene of one frame. When the file
 // gives no frame rate (fileGivesNoRate) and the keys do not all lie on the default rate's
-// frames, the clip takes the smallest rate the host keeps whose frames every key lies on.
-// Answers false with a reason when the clip is too long for the host's time.
+// frames, the clip takes the smallest rate the host keeps whose frames every key lies on, and
+// is paced so that an export sampling at that rate takes its keys one for one. Answers false
+// with a reason when the clip is too long for the host's time.
 bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock* clock, std::string* error);
 
 // The file's ticks per second as a host frame rate, when it is one: a whole number of frames

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@ inline void PrintTo(AppRequest request, std::ostream* out) {
 }
 #include "ChildProcess.h"
 #include "ClipFileNames.h"
+#include "ExportedModel.h"
 #include "GltfTestScene.h"
 #include "common/CommandLine.h"
 #include "PluginLibrary.h"
@@ -304,6 +306,18 @@ TEST_F(BrantwickCommand, AGltfClipPlaysAtItsKeysRateAndAZeroScaleJointIsNoBoneEa
   EXPECT_EQ(text.find("weightless"), std::string::npos);
   EXPECT_NE(text.find("\nNumBones 2\nBone 0 0.500000 "), std::string::npos);  // 0.3 on the knee follows
   EXPECT_NE(text.find("\nNumBones 0\n"), std::string::npos);                  // all its weight was the joint's
+  // Each sample is a key: the hips turn 0.3 about glTF's Z (the host's -Y) a key, and the knee
+  // stands one unit from them.
+  std::unique_ptr<Converter> model = LoadExportedModel(Output("out_bend.skl"));
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->frames.size(), 9u);
+  for (std::size_t k = 0; k < model->frames.size(); ++k) {
+    const Vec3& knee = model->frames[k]->boneFrames[1]->offset;
+    const double angle = 0.3 * static_cast<double>(k);
+    EXPECT_NEAR(knee.x, -std::sin(angle), 1e-5) << k;
+    EXPECT_NEAR(knee.y, 0.0, 1e-5) << k;
+    EXPECT_NEAR(knee.z, std::cos(angle), 1e-5) << k;
+  }
 }
 
 struct ClipNamesCase {

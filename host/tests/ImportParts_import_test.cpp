@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ClipClock.h"
+#include "ExportedModel.h"
 #include "NodeChannel.h"
 #include "NodePlan.h"
 #include "SceneChecks.h"
@@ -68,6 +69,17 @@ TEST_P(ClipClockCases, FrameRateAndRangeFollowTheFilesClock) {
   EXPECT_DOUBLE_EQ(clock.ClipTickAt(range.start), c.keys.front());
   EXPECT_TRUE(clock.ShowsBindLayout(range.start - 1));
   EXPECT_FALSE(clock.ShowsBindLayout(range.start));
+  // A clip whose rate came from its keys is sampled on its frames, one for one, by an export
+  // of its range at that rate.
+  if (c.rateFromKeys) {
+    const std::vector<int> samples = ExportSampleTicks(1, c.lastFrame + 1, c.frameRate, c.frameRate, 4800 / c.frameRate);
+    ASSERT_EQ(samples.size(), static_cast<std::size_t>(c.lastFrame + 1));
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+      EXPECT_NEAR(clock.ClipTickAt(samples[k]), c.keys.front() + static_cast<double>(k) * c.ticksPerSecond / c.frameRate,
+                  1e-9 * c.ticksPerSecond)
+          << k;
+    }
+  }
 }
 
 void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.name; }
