@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CharacterFiles.h"
 #include "GameModelFiles.h"
 #include "GlbDocument.h"
 #include "GltfCommandLine.h"
@@ -46,22 +47,37 @@ std::string ModelName(const std::string& baseName) {
   return name.empty() ? "model" : name;
 }
 
-// Prints the reader's findings; true when the three files are there and free of faults.
-bool ReadSoundModel(const std::string& baseName, LoadedGameModel& loaded, std::ostream& err) {
-  loaded = ReadGameFiles(baseName);
-  for (const Finding& finding : loaded.findings) err << DescribeFinding(finding) << "\n";
-  if (HasFaults(loaded.findings)) {
-    err << kProgram << baseName << ": the game files have faults, nothing written\n";
+// Prints the reader's findings; true when the character's files are there and free of faults.
+bool ReadSoundCharacter(const GltfCommandLine& line, LoadedCharacter& character, std::ostream& err) {
+  CharacterFiles files;
+  std::string error;
+  if (!FindCharacterFiles(line.name, line.clips, files, error)) {
+    err << kProgram << error << "\n";
     return false;
   }
-  const GameModel& model = loaded.model;
-  if (!model.hasSkeleton || !model.hasMesh || !model.hasAnimation) {
-    // The reader takes a path ending in .mds, .mdm or .mda as that one file alone.
-    err << kProgram << baseName << ": is one of the game files; give their base name ("
-        << baseName.substr(0, baseName.size() - 4) << ")\n";
+  if (files.skeleton.empty() || files.mesh.empty()) {
+    // A path ending in .mds, .mdm or .mda names that one file alone.
+    err << kProgram << line.name << ": is one of the game files; give the character's name ("
+        << line.name.substr(0, line.name.size() - 4) << ")\n";
+    return false;
+  }
+  character = ReadCharacter(files);
+  for (const Finding& finding : character.findings) err << DescribeFinding(finding) << "\n";
+  if (HasFaults(character.findings)) {
+    err << kProgram << line.name << ": the game files have faults, nothing written\n";
     return false;
   }
   return true;
+}
+
+GltfSource SourceOfCharacter(const LoadedCharacter& character) {
+  GltfSource source;
+  source.skeleton = &character.skeleton;
+  source.mesh = &character.mesh;
+  source.skeletonFile = character.skeletonFile.path;
+  source.meshFile = character.meshFile.path;
+  for (const LoadedClip& clip : character.clips) source.clips.push_back({clip.name, clip.file.path, &clip.animation});
+  return source;
 }
 
 std::string ClipsSummary(const GltfSkinnedScene& scene) {
@@ -135,9 +151,9 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
       break;
   }
 
-  LoadedGameModel loaded;
-  if (!ReadSoundModel(line.name, loaded, err)) return 1;
-  const GltfSource source = SourceOfModel(loaded.model, line.name, ModelName(line.name));
+  LoadedCharacter character;
+  if (!ReadSoundCharacter(line, character, err)) return 1;
+  const GltfSource source = SourceOfCharacter(character);
   const std::string problem = FindGltfExportProblem(source, line.bindFrame.value_or(0), line.maxWeights);
   if (!problem.empty()) {
     err << kProgram << problem << "\n";

@@ -107,7 +107,7 @@ TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
   const Case cases[] = {
       {{Path("missing"), output}, "quarnel-gltf: " + Path("missing") + ": the game files have faults, nothing written\n"},
       {{kWalker + ".mds", output},
-       "quarnel-gltf: " + kWalker + ".mds: is one of the game files; give their base name (" + kWalker + ")\n"},
+       "quarnel-gltf: " + kWalker + ".mds: is one of the game files; give the character's name (" + kWalker + ")\n"},
       {{kWalker, output, "--bind-frame", std::to_string(frames)},
        "quarnel-gltf: " + kWalker + ".mda: has no frame " + std::to_string(frames) +
            " to take the rest pose from (frames 0 to " + std::to_string(frames - 1) + ")\n"},

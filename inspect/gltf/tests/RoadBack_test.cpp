@@ -9,8 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
+#include <tuple>
 
+#include "CharacterFiles.h"
 #include "GameModelFiles.h"
 #include "GltfAxes.h"
 #include "GltfFidelity.h"
@@ -57,13 +60,29 @@ std::vector<Point> PlacedVertices(const GameModel& model, std::size_t frame) {
 }
 
 // The largest distance from a point of one set to the nearest of the other, both ways: the
-// gap between two placements that may keep their vertices in other orders.
-double NearestBothWays(const std::vector<Point>& a, const std::vector<Point>& b) {
-  const auto oneWay = [](const std::vector<Point>& from, const std::vector<Point>& to) {
+// gap between two placements that may keep their vertices in other orders. Points are looked up
+// in a grid of cells `reach` wide, so the cost stays linear; a point with no partner within
+// `reach` counts as `reach` away, which is all a test that asks for less needs to know.
+double NearestBothWays(const std::vector<Point>& a, const std::vector<Point>& b, double reach) {
+  using Cell = std::tuple<long long, long long, long long>;
+  const auto cellOf = [reach](const Point& p) {
+    return Cell{std::llround(std::floor(p.x / reach)), std::llround(std::floor(p.y / reach)),
+                std::llround(std::floor(p.z / reach))};
+  };
+  const auto oneWay = [&](const std::vector<Point>& from, const std::vector<Point>& to) {
+    std::map<Cell, std::vector<std::size_t>> grid;
+    for (std::size_t i = 0; i < to.size(); ++i) grid[cellOf(to[i])].push_back(i);
     double largest = 0.0;
     for (const Point& p : from) {
-      double nearest = INFINITY;
-      for (const Point& q : to) nearest = std::min(nearest, Distance(p, q));
+      double nearest = reach;
+      const auto [x, y, z] = cellOf(p);
+      for (long long dx = -1; dx <= 1; ++dx)
+        for (long long dy = -1; dy <= 1; ++dy)
+          for (long long dz = -1; dz <= 1; ++dz) {
+            const auto found = grid.find(Cell{x + dx, y + dy, z + dz});
+            if (found == grid.end()) continue;
+            for (std::size_t i : found->second) nearest = std::min(nearest, Distance(p, to[i]));
+          }
       largest = std::max(largest, nearest);
     }
     return largest;
@@ -72,8 +91,8 @@ double NearestBothWays(const std::vector<Point>& a, const std::vector<Point>& b)
 }
 
 // Vertex for vertex where both keep the same count, else nearest both ways.
-double PlacementGap(const std::vector<Point>& a, const std::vector<Point>& b) {
-  if (a.size() != b.size()) return NearestBothWays(a, b);
+double PlacementGap(const std::vector<Point>& a, const std::vector<Point>& b, double reach) {
+  if (a.size() != b.size()) return NearestBothWays(a, b, reach);
   double largest = 0.0;
   for (std::size_t v = 0; v < a.size(); ++v) largest = std::max(largest, Distance(a[v], b[v]));
   return largest;
@@ -134,12 +153,8 @@ double PrintedGlbFidelity(const std::string& name) {
   return largest;
 }
 
-// b is a again: bones, frames, surfaces and triangles; the first frame's placement and (when
-// `withPoses`) poses within `tolerance` of the bounds' diagonal. The plug-in spreads its samples
-// over the frame range and one frame more (its step is (ticks a frame x (span + 1) - 1) / samples,
-// the exporter's own rule), so the k-th sample of a clip of N keys falls k (ticks a frame - 1) / N
-// ticks after key k: every later frame of b is held to lie no further from a's frame than a's
-// next frame does.
+// b is a again: bones, frames, surfaces, triangles, and in every frame the placement and (when
+// `withPoses`) the poses, within `tolerance` of the bounds' diagonal.
 void ExpectSameCharacter(const std::string& name, const std::string& other, double tolerance, bool withPoses) {
   const GameModel a = ReadSound(kModels + "/a/" + name);
   const GameModel b = ReadSound(kModels + "/" + other + "/" + name);
@@ -150,24 +165,16 @@ void ExpectSameCharacter(const std::string& name, const std::string& other, doub
   EXPECT_EQ(a.mesh.surfaces.size(), b.mesh.surfaces.size()) << what;
   EXPECT_EQ(TriangleCount(a.mesh), TriangleCount(b.mesh)) << what;
   const double diagonal = BoundsDiagonal(a.animation);
-  const std::size_t frames = a.animation.frames.size();
-  const double first = PlacementGap(PlacedVertices(a, 0), PlacedVertices(b, 0)) / diagonal;
-  double beyondNext = 0.0;  // how far b's frame lies past a's next frame's distance
-  for (std::size_t f = 1; f < frames; ++f) {
-    const std::vector<Point> placedA = PlacedVertices(a, f);
-    const double gap = PlacementGap(placedA, PlacedVertices(b, f)) / diagonal;
-    const double step = f + 1 < frames ? PlacementGap(placedA, PlacedVertices(a, f + 1)) / diagonal : 0.0;
-    beyondNext = std::max(beyondNext, gap - step);
+  const double reach = 0.1 * diagonal;  // far past anything the tolerance lets through
+  double placement = 0.0;
+  for (std::size_t f = 0; f < a.animation.frames.size(); ++f) {
+    placement = std::max(placement, PlacementGap(PlacedVertices(a, f), PlacedVertices(b, f), reach) / diagonal);
   }
-  GameModel firstA = a, firstB = b;
-  firstA.animation.frames.resize(1);
-  firstB.animation.frames.resize(1);
-  const PoseGaps poses = LargestPoseGaps(firstA, firstB, diagonal);
-  std::printf("%-14s %s: first frame %.2g (bone positions %.2g, axes %.2g); later frames within a's step + %.2g\n",
-              name.c_str(), other.c_str(), first, poses.position, poses.axes, beyondNext);
-  EXPECT_LT(first, tolerance) << what;
-  EXPECT_LT(beyondNext, tolerance) << what;
-  EXPECT_LT(LargestPoseGaps(a, b, diagonal).rootMovement, tolerance) << what;
+  const PoseGaps poses = LargestPoseGaps(a, b, diagonal);
+  std::printf("%-14s %s: placement %.2g, bone positions %.2g, bone axes %.2g, root movement %.2g\n", name.c_str(),
+              other.c_str(), placement, poses.position, poses.axes, poses.rootMovement);
+  EXPECT_LT(placement, tolerance) << what;
+  EXPECT_LT(poses.rootMovement, tolerance) << what;
   if (!withPoses) return;
   EXPECT_LT(poses.position, tolerance) << what;
   EXPECT_LT(poses.axes, tolerance) << what;
@@ -183,6 +190,39 @@ TEST(RoadBack, TheConvertedGlbHasNoFindingTheOriginalHasNot) {
     for (const std::string& kind : FindingKinds(kModels + "/b/" + std::string(name))) {
       EXPECT_TRUE(before.count(kind)) << name << ": " << kind;
     }
+  }
+}
+
+LoadedCharacter ReadSoundCharacter(const std::string& name) {
+  CharacterFiles files;
+  std::string error;
+  EXPECT_TRUE(FindCharacterFiles(name, {}, files, error)) << error;
+  LoadedCharacter character = ReadCharacter(files);
+  EXPECT_FALSE(HasFaults(character.findings)) << name << "\n" << DescribeFindings(character.findings);
+  return character;
+}
+
+// A character of three clips through one .glb and brantwick's --animation all: the same clips,
+// by name, on the same skeleton and mesh.
+TEST(RoadBack, ACharactersClipsComeBackByName) {
+  const LoadedCharacter a = ReadSoundCharacter(kModels + "/many_a/wuson");
+  const LoadedCharacter b = ReadSoundCharacter(kModels + "/many_b/wuson");
+  ASSERT_EQ(a.clips.size(), 3u);
+  ASSERT_EQ(b.clips.size(), a.clips.size());
+  for (std::size_t c = 0; c < a.clips.size(); ++c) {
+    EXPECT_EQ(a.clips[c].name, b.clips[c].name);
+    GameModel modelA, modelB;
+    modelA.skeleton = a.skeleton;
+    modelA.mesh = a.mesh;
+    modelA.animation = a.clips[c].animation;
+    modelB.skeleton = b.skeleton;
+    modelB.mesh = b.mesh;
+    modelB.animation = b.clips[c].animation;
+    ExpectSameBones(modelA, modelB, a.clips[c].name);
+    ASSERT_EQ(modelA.animation.frames.size(), modelB.animation.frames.size()) << a.clips[c].name;
+    const double diagonal = BoundsDiagonal(modelA.animation);
+    EXPECT_LT(PlacementGap(PlacedVertices(modelA, 0), PlacedVertices(modelB, 0), 0.1 * diagonal) / diagonal, 1e-5)
+        << a.clips[c].name;
   }
 }
 
@@ -217,7 +257,7 @@ TEST(RoadBack, BlenderPlacesEveryVertexWhereTheGameDoesAtEveryKey) {
     for (std::size_t f = 0; f < blender.size(); ++f) {
       std::vector<Point> game = PlacedVertices(a, f);
       for (Point& p : game) p = GameToBlender(p);
-      largest = std::max(largest, NearestBothWays(game, blender[f]));
+      largest = std::max(largest, NearestBothWays(game, blender[f], 1e-3 * diagonal));
     }
     std::printf("%-14s Blender: placement %.2g\n", name, largest / diagonal);
     EXPECT_LT(largest / diagonal, std::max(1e-5, 1.01 * PrintedGlbFidelity(name))) << name;

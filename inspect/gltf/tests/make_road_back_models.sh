@@ -26,7 +26,19 @@ characters=(
 )
 
 rm -rf "$out_dir"
-mkdir -p "$out_dir/a" "$out_dir/b" "$out_dir/c"
+mkdir -p "$out_dir/a" "$out_dir/b" "$out_dir/c" "$out_dir/many_a" "$out_dir/many_b"
+
+# A character as quarnel_add_character lays it out from brantwick's --animation all: each clip
+# with animOnly into NAME_CLIP, the first clip (in name order) with baseOnly into NAME.
+lay_out_character() {
+  local dir=$1 name=$2 first=""
+  for skl in "$dir/${name}"_*.skl; do
+    "$quarnel" "${skl%.skl}" animOnly
+    [[ -n $first ]] || first=$skl
+  done
+  cp "$first" "$dir/$name.skl"
+  "$quarnel" "$dir/$name" baseOnly
+}
 
 names=()
 for entry in "${characters[@]}"; do
@@ -37,6 +49,13 @@ for entry in "${characters[@]}"; do
 done
 cp "$sample" "$out_dir/a/walker.skl"
 names+=(walker)
+
+# Testwuson's three clips as one character, through one .glb and back.
+"$brantwick" "$models/X/Testwuson.X" "$out_dir/many_a/wuson.skl" --animation all 2>/dev/null
+lay_out_character "$out_dir/many_a" wuson
+"$quarnel_gltf" "$out_dir/many_a/wuson" "$out_dir/many.glb" >"$out_dir/many.glb.txt"
+"$brantwick" "$out_dir/many.glb" "$out_dir/many_b/wuson.skl" --animation all 2>/dev/null
+lay_out_character "$out_dir/many_b" wuson
 
 glbs=()
 for name in "${names[@]}"; do
