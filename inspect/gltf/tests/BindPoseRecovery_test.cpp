@@ -165,14 +165,15 @@ namespace {
 // A file can tie every bone to many others, as no skeleton does: the recovery still ends, and
 // the weights still agree where the ties are exact.
 TEST(BindPoseRecovery, BonesTiedEachToManyOthersStillComeOut) {
-  constexpr int kBones = 250;
+  // Just past the direct factorisation's bound, with more ties than it takes: conjugate gradients.
+  constexpr int kBones = 210;
   KnownSkin skin(std::vector<int32_t>(kBones, -1), 31);
   std::mt19937 random(5);
   std::uniform_int_distribution<int32_t> anyBone(0, kBones - 1);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
-  for (int v = 0; v < 4 * kBones; ++v) {
+  for (int v = 0; v < 3 * kBones; ++v) {
     std::vector<std::pair<int32_t, float>> weights;
-    for (int w = 0; w < 4; ++w) weights.push_back({anyBone(random), 0.25f});
+    for (int w = 0; w < 8; ++w) weights.push_back({anyBone(random), 0.125f});
     std::sort(weights.begin(), weights.end());
     weights.erase(std::unique(weights.begin(), weights.end()), weights.end());
     skin.AddVertex({unit(random), unit(random), unit(random)}, weights);
