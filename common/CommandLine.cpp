@@ -140,8 +140,6 @@ int ReportFailure(const std::string& program, const std::string& message) {
   return kExitFailure;
 }
 
-const char* ProjectVersion() { return QUARNEL_VERSION; }
-
 std::string VersionLine(const std::string& program, const std::string& about) {
   std::string line = program + " " + ProjectVersion();
   if (!about.empty()) line += " (" + about + ")";

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ProjectVersion.h"
+
 constexpr int kExitFailure = 1;
 constexpr int kExitMisuse = 2;
 
@@ -60,9 +62,8 @@ int ReportMisuse(const std::string& program, const std::string& message);
 // "PROGRAM: message" on standard error; answers kExitFailure.
 int ReportFailure(const std::string& program, const std::string& message);
 
-// The version of the project every command is built from, and the line --version prints:
-// "PROGRAM VERSION", then what the command is when about is given.
-const char* ProjectVersion();
+// The line --version prints: "PROGRAM VERSION" (ProjectVersion()), then what the command is
+// when about is given.
 std::string VersionLine(const std::string& program, const std::string& about = "");
 
 // An output path that begins with "-" is most likely an option mistyped, and one named "-"

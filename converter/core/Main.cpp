@@ -1,4 +1,5 @@
 // quarnel BASENAME [animOnly] [baseOnly] [keepMovement] [removeMovement] [scale S] [offset X Y Z]
+// quarnel --help | --version
 //
 // Reads BASENAME.skl and writes BASENAME.mds, BASENAME.mdm and BASENAME.mda.
 

@@ -1,6 +1,9 @@
 #include "core/ModelLoader.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <string>
 
 #include "core/FatalError.h"
 #include "core/FileIo.h"
@@ -12,28 +15,29 @@ namespace {
 constexpr bool kAcrossLines = true;
 constexpr bool kOnThisLine = false;
 
-// Consumes the keyword that opens an entry a count announced, or one of that entry's later
-// lines. Running out of file there means the entry cannot be built from the file: stop rather
-// than make records out of nothing (which would also let a huge count in a tiny file run away).
-// The keyword's text is not checked: a keyword is a position in the token stream.
-void ReadEntryKeyword(TextTokenizer& tokenizer, [[maybe_unused]] const char* word) {
-  const bool found = tokenizer.skipToken(kAcrossLines);
-  if (!found && tokenizer.exhausted()) {
+// The keyword that opens an entry a count announced, or one of that entry's later lines, and
+// the values it takes on its line. Running out of file there means the entry cannot be built
+// from the file: stop rather than make records out of nothing (which would also let a huge
+// count in a tiny file run away).
+void ReadEntryKeyword(TextTokenizer& tokenizer, const char* word, int valueCount) {
+  if (!tokenizer.readKeyword(word, valueCount, kAcrossLines)) {
     FatalError("Unexpected end of file");
   }
 }
 
-// The count of a section: its keyword and number, both of which may stand after line ends.
-// A section missing at the end of the file reads as empty.
+// The count of a section: its keyword and number, both of which may stand after line ends. A
+// section whose count is 0 is empty; one missing from the file is refused by its name.
 int32_t ReadSectionCount(TextTokenizer& tokenizer, const char* keyword) {
-  tokenizer.expectKeyword(keyword, kAcrossLines);
+  if (!tokenizer.readKeyword(keyword, 1, kAcrossLines)) {
+    tokenizer.stopHere(std::string("expected \"") + keyword + "\", found the end of the file");
+  }
   return tokenizer.readInt(kAcrossLines);
 }
 
 void ReadSurfaces(TextTokenizer& tokenizer, Converter& converter) {
   const int32_t count = ReadSectionCount(tokenizer, "NumSurfaces");
   for (int32_t i = 0; i < count; ++i) {
-    ReadEntryKeyword(tokenizer, "Surface");
+    ReadEntryKeyword(tokenizer, "Surface", 2);
     auto surface = std::make_unique<Surface>();
     surface->id = tokenizer.readInt(kOnThisLine);
     surface->name = tokenizer.readString(kOnThisLine);
@@ -44,7 +48,7 @@ void ReadSurfaces(TextTokenizer& tokenizer, Converter& converter) {
 void ReadBones(TextTokenizer& tokenizer, Converter& converter) {
   const int32_t count = ReadSectionCount(tokenizer, "NumBones");
   for (int32_t i = 0; i < count; ++i) {
-    ReadEntryKeyword(tokenizer, "Bone");
+    ReadEntryKeyword(tokenizer, "Bone", 2);  // a nameless bone is written with an empty name
     auto bone = std::make_unique<Bone>();
     bone->index = tokenizer.readInt(kOnThisLine);
     bone->parent = tokenizer.readInt(kOnThisLine);
@@ -54,7 +58,7 @@ void ReadBones(TextTokenizer& tokenizer, Converter& converter) {
 }
 
 std::unique_ptr<VertexWeight> ReadWeight(TextTokenizer& tokenizer) {
-  ReadEntryKeyword(tokenizer, "Bone");
+  ReadEntryKeyword(tokenizer, "Bone", 5);
   auto weight = std::make_unique<VertexWeight>();
   weight->bone = tokenizer.readInt(kOnThisLine);
   weight->weight = tokenizer.readFloat(kOnThisLine);
@@ -65,9 +69,9 @@ std::unique_ptr<VertexWeight> ReadWeight(TextTokenizer& tokenizer) {
 void ReadVertices(TextTokenizer& tokenizer, Converter& converter) {
   const int32_t count = ReadSectionCount(tokenizer, "NumVerts");
   for (int32_t i = 0; i < count; ++i) {
-    ReadEntryKeyword(tokenizer, "Vert");
+    ReadEntryKeyword(tokenizer, "Vert", 1);
     tokenizer.readInt(kAcrossLines);  // the vertex number: the list order is the numbering
-    ReadEntryKeyword(tokenizer, "NumBones");
+    ReadEntryKeyword(tokenizer, "NumBones", 1);
     auto vertex = std::make_unique<Vertex>();
     const int32_t weightCount = tokenizer.readInt(kAcrossLines);
     for (int32_t j = 0; j < weightCount; ++j) {
@@ -81,7 +85,7 @@ void ReadVertices(TextTokenizer& tokenizer, Converter& converter) {
 void ReadTriangles(TextTokenizer& tokenizer, Converter& converter) {
   const int32_t count = ReadSectionCount(tokenizer, "NumTris");
   for (int32_t i = 0; i < count; ++i) {
-    ReadEntryKeyword(tokenizer, "Tri");
+    ReadEntryKeyword(tokenizer, "Tri", 10);
     auto triangle = std::make_unique<Triangle>();
     triangle->surfaceId = tokenizer.readInt(kOnThisLine);
     for (TriangleCorner& corner : triangle->corners) {
@@ -94,19 +98,28 @@ void ReadTriangles(TextTokenizer& tokenizer, Converter& converter) {
 }
 
 void ReadPose(TextTokenizer& tokenizer, int32_t expectedBone, BoneFrame& pose) {
-  ReadEntryKeyword(tokenizer, "Bone");
+  ReadEntryKeyword(tokenizer, "Bone", 1);
   const int32_t boneNumber = tokenizer.readInt(kOnThisLine);
   if (boneNumber != expectedBone) {
     FatalError(FormatMessage("Bad bone number %d", boneNumber));
   }
-  ReadEntryKeyword(tokenizer, "Offset");
+  ReadEntryKeyword(tokenizer, "Offset", 3);
   pose.offset = tokenizer.readVec3();
-  ReadEntryKeyword(tokenizer, "X");
+  ReadEntryKeyword(tokenizer, "X", 3);
   pose.xAxis = tokenizer.readVec3();
-  ReadEntryKeyword(tokenizer, "Y");
+  ReadEntryKeyword(tokenizer, "Y", 3);
   pose.yAxis = tokenizer.readVec3();
-  ReadEntryKeyword(tokenizer, "Z");
+  ReadEntryKeyword(tokenizer, "Z", 3);
   pose.zAxis = tokenizer.readVec3();
+}
+
+// Bytes after the last frame are let be, but not a further frame: a frame count one too low
+// would otherwise cut the animation short without a word.
+void RefuseFrameBeyondCount(TextTokenizer& tokenizer) {
+  std::string next;
+  if (tokenizer.nextToken(next, kAcrossLines) && next.size() == 5 && strncasecmp(next.c_str(), "Frame", 5) == 0) {
+    tokenizer.stopHere("expected the end of the frames, found \"" + next + "\"");
+  }
 }
 
 // Every frame holds one pose per loaded bone, whatever the file holds.
@@ -114,7 +127,7 @@ void ReadFrames(TextTokenizer& tokenizer, Converter& converter) {
   const int32_t count = ReadSectionCount(tokenizer, "NumFrames");
   const auto boneCount = static_cast<int32_t>(converter.bones.size());
   for (int32_t i = 0; i < count; ++i) {
-    ReadEntryKeyword(tokenizer, "Frame");
+    ReadEntryKeyword(tokenizer, "Frame", 1);
     const int32_t frameNumber = tokenizer.readInt(kOnThisLine);
     if (frameNumber != i) {
       FatalError(FormatMessage("Bad frame number %d", frameNumber));
@@ -126,16 +139,21 @@ void ReadFrames(TextTokenizer& tokenizer, Converter& converter) {
     }
     converter.frames.push_back(std::move(frame));
   }
+  RefuseFrameBeyondCount(tokenizer);
 }
 
-// The header word, exactly, then "Ver" and the version on the same line.
+// The header word, exactly, then "Ver" and the version 1 on the same line; a version missing
+// from there or written otherwise is not one this reader knows.
 bool ReadHeader(TextTokenizer& tokenizer) {
-  if (tokenizer.readString(kAcrossLines) != "ExportedSkelAnim") {
+  std::string word;
+  tokenizer.nextToken(word, kAcrossLines);
+  if (word != "ExportedSkelAnim") {
     std::printf("Invalid model file!\n");
     return false;
   }
-  tokenizer.expectKeyword("Ver", kOnThisLine);
-  if (tokenizer.readInt(kOnThisLine) != 1) {
+  int32_t version = 0;
+  if (!tokenizer.readKeyword("Ver", 0, kOnThisLine) || !tokenizer.readIntIfThere(kOnThisLine, version) ||
+      version != 1) {
     std::printf("Invalid version!\n");
     return false;
   }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -41,6 +42,42 @@ const char* AccumulateDigits(const char* text, const char* end, uint64_t& mantis
     mantissa = mantissa * 10 + static_cast<uint64_t>(*text - '0');  // wraps only past 19 digits
   }
   return text;
+}
+
+// Where the run of digits at text ends.
+const char* SkipDigits(const char* text, const char* end) {
+  while (text < end && IsDigit(*text)) {
+    ++text;
+  }
+  return text;
+}
+
+const char* SkipSign(const char* text, const char* end) {
+  return text < end && (*text == '+' || *text == '-') ? text + 1 : text;
+}
+
+// [+-]? (digits ("." digits?)? | "." digits) ([eE] [+-]? digits)? as the whole text.
+bool IsWholeDecimal(const char* text, const char* end) {
+  const char* at = SkipSign(text, end);
+  const char* const integerEnd = SkipDigits(at, end);
+  bool digits = integerEnd != at;
+  at = integerEnd;
+  if (at < end && *at == '.') {
+    const char* const fractionEnd = SkipDigits(at + 1, end);
+    digits = digits || fractionEnd != at + 1;
+    at = fractionEnd;
+  }
+  if (!digits) {
+    return false;
+  }
+  if (at < end && (*at == 'e' || *at == 'E')) {
+    const char* const exponent = SkipSign(at + 1, end);
+    at = SkipDigits(exponent, end);
+    if (at == exponent) {
+      return false;
+    }
+  }
+  return at == end;
 }
 
 }  // namespace
@@ -128,4 +165,30 @@ float ParseFloatLikeAtof(const char* text, std::size_t length) {
   }
   const std::string terminated(text, length);
   return static_cast<float>(std::strtod(terminated.c_str(), nullptr));
+}
+
+NumberReading ReadWholeInteger(const char* text, std::size_t length, int32_t& value) {
+  const char* const end = text + length;
+  const char* const digits = SkipSign(text, end);
+  if (digits == end || SkipDigits(digits, end) != end) {
+    return NumberReading::kNotANumber;
+  }
+  const IntReading reading = ReadIntLikeAtoi(text, length);
+  if (!reading.inRange) {
+    return NumberReading::kOutOfRange;
+  }
+  value = reading.value;
+  return NumberReading::kNumber;
+}
+
+NumberReading ReadWholeDecimal(const char* text, std::size_t length, float& value) {
+  if (!IsWholeDecimal(text, text + length)) {
+    return NumberReading::kNotANumber;
+  }
+  const float read = ParseFloatLikeAtof(text, length);
+  if (!std::isfinite(read)) {
+    return NumberReading::kOutOfRange;
+  }
+  value = read;
+  return NumberReading::kNumber;
 }

@@ -46,3 +46,20 @@ float ParseFloatLikeAtof(const char* text, std::size_t length);
 inline float ParseFloatLikeAtof(const std::string& text) {
   return ParseFloatLikeAtof(text.data(), text.size());
 }
+
+// What a whole token makes as a number of the format, for readers that refuse what atoi and
+// atof would quietly take in part ("12abc", "x0.5", "nan").
+enum class NumberReading {
+  kNumber,      // the whole text is a number of the kind asked for; the value is set
+  kNotANumber,  // it is not, or only in part
+  kOutOfRange,  // it is one, beyond the range of the type
+};
+
+// A decimal integer: an optional sign and one or more digits, nothing else. Its value is
+// atoi's; a value past the int32 range is kOutOfRange.
+NumberReading ReadWholeInteger(const char* text, std::size_t length, int32_t& value);
+
+// A finite decimal number: an optional sign, digits with an optional point (at least one
+// digit), an optional exponent; no "inf", "nan" or hexadecimal form. Its value is atof's
+// narrowed to float; one beyond the float range is kOutOfRange.
+NumberReading ReadWholeDecimal(const char* text, std::size_t length, float& value);

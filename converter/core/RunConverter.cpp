@@ -1,5 +1,10 @@
 #include "core/RunConverter.h"
 
+#include <cstdio>
+#include <string>
+
+#include "common/ProjectVersion.h"
+
 #include "core/CommandLine.h"
 #include "core/ModelLoader.h"
 #include "stages/ApplyOffset.h"
@@ -56,6 +61,36 @@ const ProcessingStage kStages[] = {
     {"MarkUsedBones", MarkUsedBones},
 };
 
+// The command line's answer when the run ends before the input is read; -1 to convert. New
+// messages go to standard error; standard output keeps the messages scripts have always read
+// there.
+int AnswerCommandLine(const ConverterCommandLine& parsed) {
+  switch (parsed.request) {
+    case ConverterRequest::kHelp:
+      std::fputs(ConverterUsage(), stdout);
+      return 0;
+    case ConverterRequest::kVersion:
+      std::printf("quarnel %s\n", ProjectVersion());
+      return 0;
+    case ConverterRequest::kMisuse:
+      if (parsed.mistake.empty()) {
+        std::fputs(ConverterUsage(), stderr);
+      } else {
+        std::fprintf(stderr, "quarnel: %s\nTry 'quarnel --help'.\n", parsed.mistake.c_str());
+      }
+      return 2;
+    case ConverterRequest::kRefuse:
+      std::fprintf(stderr, "quarnel: %s\n", parsed.mistake.c_str());
+      return 1;
+    case ConverterRequest::kConvert:
+      break;
+  }
+  for (const std::string& notice : parsed.notices) {
+    std::fprintf(stderr, "quarnel: %s\n", notice.c_str());
+  }
+  return -1;
+}
+
 }  // namespace
 
 const ProcessingStage* ProcessingStages(int* count) {
@@ -70,8 +105,9 @@ void RunStages(Converter& converter) {
 }
 
 int RunConverter(Converter& converter, int argc, const char* const* argv) {
-  if (!ParseCommandLine(converter, argc, argv)) {
-    return 0;
+  const int answered = AnswerCommandLine(ParseCommandLine(converter, argc, argv));
+  if (answered >= 0) {
+    return answered;
   }
   // A rejected input ends with status 1 so that a build script sees nothing was converted.
   if (!LoadModel(converter)) {

@@ -3,8 +3,9 @@
 
 #include "core/Converter.h"
 
-// Returns the process exit status: 0 after a conversion and after a command line without a
-// base name; 1 when the input was rejected or an output file could not be written.
+// Returns the process exit status: 0 after a conversion, and after printing the usage or the
+// version it was asked for; 1 when a word's value, the input or an output file failed; 2
+// without a base name.
 int RunConverter(Converter& converter, int argc, const char* const* argv);
 
 struct ProcessingStage {

@@ -25,6 +25,27 @@ struct PlainByteTable {
 };
 constexpr PlainByteTable kPlainBytes;
 
+// A token shown in a message: as it stands, a long one by its start.
+std::string Shown(const unsigned char* begin, std::size_t size) {
+  constexpr std::size_t kShownBytes = 20;
+  std::string shown(reinterpret_cast<const char*>(begin), std::min(size, kShownBytes));
+  if (size > kShownBytes) {
+    shown += "...";
+  }
+  return shown;
+}
+
+// Keywords are letters, so setting the lower-case bit on both sides compares letters without
+// regard to case and can make no other byte equal to a letter.
+bool IsKeyword(const unsigned char* token, std::size_t size, const char* word) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (word[i] == '\0' || (token[i] | 0x20) != (static_cast<unsigned char>(word[i]) | 0x20)) {
+      return false;
+    }
+  }
+  return word[size] == '\0';
+}
+
 }  // namespace
 
 TextTokenizer::TextTokenizer(const unsigned char* buffer, uint64_t byteCount, ScanPaths paths)
@@ -199,9 +220,32 @@ bool TextTokenizer::readPlainNumber(bool acrossLines,
   return numberEnd != nullptr && finishPlainToken(reinterpret_cast<const unsigned char*>(numberEnd));
 }
 
-bool TextTokenizer::skipToken(bool acrossLines) {
+bool TextTokenizer::readKeyword(const char* word, int valueCount, bool acrossLines) {
   TokenRange token;
-  return scanToken(token, acrossLines);
+  if (!scanToken(token, acrossLines)) {
+    return false;
+  }
+  if (!IsKeyword(token.begin, token.size(), word)) {
+    stopAt(token.begin, std::string("expected \"") + word + "\", found \"" + Shown(token.begin, token.size()) + "\"");
+  }
+  keyword = word;
+  keywordPosition = token.begin;
+  valuesAnnounced = valueCount;
+  valuesRead = 0;
+  return true;
+}
+
+bool TextTokenizer::scanValue(TokenRange& token, bool acrossLines) {
+  if (scanToken(token, acrossLines)) {
+    countValue();
+    return true;
+  }
+  if (valuesRead < valuesAnnounced) {
+    stopAt(keywordPosition, std::string("\"") + keyword + "\" needs " + std::to_string(valuesAnnounced) +
+                                (valuesAnnounced == 1 ? " value" : " values") + ", found " +
+                                std::to_string(valuesRead));
+  }
+  return false;
 }
 
 // The numeric reads convert straight from the buffer; only the rare text that needs the C
@@ -209,36 +253,69 @@ bool TextTokenizer::skipToken(bool acrossLines) {
 int32_t TextTokenizer::readInt(bool acrossLines) {
   int32_t value = 0;
   if (fastPath && readPlainNumber(acrossLines, ScanShortInteger, value)) {
+    countValue();
     return value;
   }
   TokenRange token;
-  if (!scanToken(token, acrossLines) || token.size() == 0) {
+  if (!scanValue(token, acrossLines)) {
     return 0;
   }
-  const IntReading reading =
-      ReadIntLikeAtoi(reinterpret_cast<const char*>(token.begin), token.size());
-  if (!reading.inRange) {
+  switch (ReadWholeInteger(reinterpret_cast<const char*>(token.begin), token.size(), value)) {
+    case NumberReading::kNumber:
+      return value;
+    case NumberReading::kOutOfRange:
+      stopAtOutOfRangeNumber(token);
+    case NumberReading::kNotANumber:
+      break;
+  }
+  stopAtNonNumber(token, true);
+}
+
+bool TextTokenizer::readIntIfThere(bool acrossLines, int32_t& value) {
+  TokenRange token;
+  if (!scanToken(token, acrossLines)) {
+    return false;
+  }
+  const NumberReading reading = ReadWholeInteger(reinterpret_cast<const char*>(token.begin), token.size(), value);
+  if (reading == NumberReading::kOutOfRange) {
     stopAtOutOfRangeNumber(token);
   }
-  return reading.value;
+  return reading == NumberReading::kNumber;
 }
 
 // A wrapped number would pass for another one (4294967295 for -1, no parent), so the run
 // stops. Only this rare path counts lines. A long number is shown by its start.
 void TextTokenizer::stopAtOutOfRangeNumber(const TokenRange& token) const {
-  constexpr std::size_t kShownDigits = 20;
-  std::string shown(reinterpret_cast<const char*>(token.begin),
-                    std::min(token.size(), kShownDigits));
-  if (token.size() > kShownDigits) {
-    shown += "...";
-  }
-  FatalError(FormatMessage("Number %s on line %llu is outside the 32-bit range\n", shown.c_str(),
+  FatalError(FormatMessage("Number %s on line %llu is outside the 32-bit range\n", Shown(token.begin, token.size()).c_str(),
                            static_cast<unsigned long long>(lineNumberAt(token.begin))));
+}
+
+// A token that is a decimal where an integer is read is told apart: its value would have been
+// cut.
+void TextTokenizer::stopAtNonNumber(const TokenRange& token, bool integerWanted) const {
+  const std::string shown = "\"" + Shown(token.begin, token.size()) + "\"";
+  float ignored = 0.0f;
+  if (integerWanted &&
+      ReadWholeDecimal(reinterpret_cast<const char*>(token.begin), token.size(), ignored) == NumberReading::kNumber) {
+    stopAt(token.begin, shown + " is not a whole number");
+  }
+  stopAt(token.begin, shown + " is not a number");
+}
+
+void TextTokenizer::stopAt(const unsigned char* position, const std::string& what) const {
+  FatalError("Line " + std::to_string(lineNumberAt(position)) + ": " + what + "\n");
+}
+
+void TextTokenizer::stopHere(const std::string& what) const {
+  stopAt(start == nullptr ? nullptr : cur, what);
 }
 
 // Line feeds count, and a carriage return that no line feed follows.
 uint64_t TextTokenizer::lineNumberAt(const unsigned char* position) const {
   uint64_t line = 1;
+  if (start == nullptr) {
+    return line;
+  }
   for (const unsigned char* at = start; at < position; ++at) {
     if (*at == '\n' || (*at == '\r' && (at + 1 == position || at[1] != '\n'))) {
       ++line;
@@ -250,19 +327,31 @@ uint64_t TextTokenizer::lineNumberAt(const unsigned char* position) const {
 float TextTokenizer::readFloat(bool acrossLines) {
   double value = 0.0;
   if (fastPath && readPlainNumber(acrossLines, ScanShortDecimal, value)) {
+    countValue();
     return static_cast<float>(value);
   }
   TokenRange token;
-  if (!scanToken(token, acrossLines) || token.size() == 0) {
+  if (!scanValue(token, acrossLines)) {
     return 0.0f;
   }
-  return ParseFloatLikeAtof(reinterpret_cast<const char*>(token.begin), token.size());
+  float read = 0.0f;
+  switch (ReadWholeDecimal(reinterpret_cast<const char*>(token.begin), token.size(), read)) {
+    case NumberReading::kNumber:
+      return read;
+    case NumberReading::kOutOfRange:
+      stopAt(token.begin, "\"" + Shown(token.begin, token.size()) + "\" is outside the float range");
+    case NumberReading::kNotANumber:
+      break;
+  }
+  stopAtNonNumber(token, false);
 }
 
 std::string TextTokenizer::readString(bool acrossLines) {
-  std::string token;
-  nextToken(token, acrossLines);
-  return token;
+  TokenRange token;
+  if (!scanValue(token, acrossLines)) {
+    return std::string();
+  }
+  return std::string(reinterpret_cast<const char*>(token.begin), token.size());
 }
 
 Vec3 TextTokenizer::readVec3() {
@@ -271,10 +360,4 @@ Vec3 TextTokenizer::readVec3() {
   v.y = readFloat(false);
   v.z = readFloat(false);
   return v;
-}
-
-bool TextTokenizer::expectKeyword(const char* word, bool acrossLines) {
-  TokenRange token;
-  scanToken(token, acrossLines);
-  return token.size() == std::strlen(word) && std::memcmp(token.begin, word, token.size()) == 0;
 }

@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "RunQuarnel.h"
+#include "TempFiles.h"
+#include "common/ProjectVersion.h"
 #include "core/CommandLine.h"
 
 namespace {
 
 struct Options {
-  bool parsed = false;
+  ConverterCommandLine parsed;
   Converter converter;
 };
 
@@ -19,15 +22,9 @@ std::unique_ptr<Options> Parse(std::vector<const char*> words) {
   return options;
 }
 
-TEST(CommandLine, NoUsableBaseName) {
-  EXPECT_FALSE(Parse({})->parsed);
-  EXPECT_FALSE(Parse({""})->parsed);
-  EXPECT_FALSE(Parse({"", "scale", "2"})->parsed);
-}
-
 TEST(CommandLine, BaseNameIsUsedAsItStands) {
   const auto walk = Parse({"walk"});
-  ASSERT_TRUE(walk->parsed);
+  ASSERT_EQ(walk->parsed.request, ConverterRequest::kConvert);
   EXPECT_EQ(walk->converter.baseName, "walk");
   EXPECT_EQ(walk->converter.inputFileName, "walk.skl");
   EXPECT_EQ(Parse({"dir/walk.skl"})->converter.inputFileName, "dir/walk.skl.skl");
@@ -35,6 +32,7 @@ TEST(CommandLine, BaseNameIsUsedAsItStands) {
   const auto scale = Parse({"scale", "2"});
   EXPECT_EQ(scale->converter.baseName, "scale");
   EXPECT_EQ(scale->converter.scale, 1.0f);
+  EXPECT_EQ(scale->parsed.notices, std::vector<std::string>{"ignoring \"2\": not an option"});
 }
 
 struct OptionCase {
@@ -53,7 +51,7 @@ TEST_P(CommandLineOptions, SetTheirFields) {
   std::vector<const char*> words = {"walk"};
   words.insert(words.end(), expected.words.begin(), expected.words.end());
   const auto options = Parse(words);
-  ASSERT_TRUE(options->parsed);
+  ASSERT_EQ(options->parsed.request, ConverterRequest::kConvert);
   const Converter& c = options->converter;
   EXPECT_EQ(c.writeMds, expected.writeMds);
   EXPECT_EQ(c.writeMdm, expected.writeMdm);
@@ -74,22 +72,78 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"none", {}, true, true, true, false, false, 1.0f, false, {}},
         OptionCase{"anim_only", {"animOnly"}, false, false, true, false, false, 1.0f, false, {}},
         OptionCase{"base_only", {"baseOnly"}, true, true, false, false, false, 1.0f, false, {}},
-        OptionCase{"both_only_words", {"baseOnly", "ANIMONLY"}, false, false, false, false, false, 1.0f, false, {}},
         OptionCase{"movement_words_any_case", {"KEEPMOVEMENT", "removemovement"}, true, true, true, true, true, 1.0f,
                    false, {}},
         OptionCase{"scale_last_wins", {"scale", "2.5", "Scale", "3"}, true, true, true, false, false, 3.0f, false, {}},
-        OptionCase{"scale_without_value", {"scale"}, true, true, true, false, false, 1.0f, false, {}},
-        OptionCase{"scale_not_a_number", {"scale", "abc"}, true, true, true, false, false, 0.0f, false, {}},
-        OptionCase{"scale_consumes_an_option_word", {"scale", "keepMovement"}, true, true, true, false, false, 0.0f,
-                   false, {}},
-        OptionCase{"scale_leading_number", {"scale", "1.5x"}, true, true, true, false, false, 1.5f, false, {}},
-        OptionCase{"offset_then_option", {"offset", "1", "2", "3", "keepMovement"}, true, true, true, true, false,
-                   1.0f, true, {1, 2, 3}},
-        OptionCase{"offset_short", {"offset", "1", "2"}, true, true, true, false, false, 1.0f, false, {}},
-        // Too few values: the words after "offset" are options in their own right.
-        OptionCase{"offset_short_then_option", {"offset", "1", "animOnly"}, false, false, true, false, false, 1.0f,
-                   false, {}},
+        OptionCase{"scale_zero_negative_and_exponent", {"scale", "0", "scale", "-1e-1"}, true, true, true, false,
+                   false, -0.1f, false, {}},
+        OptionCase{"offset_then_option", {"offset", "1", "2", "+3.5", "keepMovement"}, true, true, true, true, false,
+                   1.0f, true, {1, 2, 3.5f}},
         OptionCase{"unknown_words_ignored", {"fast", "-v", "1.5"}, true, true, true, false, false, 1.0f, false, {}}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+// quarnel as a script runs it: what each command line prints on either output, its status,
+// and whether the three files were written (beside walk.skl, the format's example).
+struct ProgramCase {
+  const char* name;
+  std::string words;  // after the program; "WALK" stands for the base name in the scratch folder
+  int status;
+  std::string out;
+  std::string err;
+  bool written;
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
+
+class QuarnelCommandLine : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(QuarnelCommandLine, AnswersWithItsStatusAndMessages) {
+  TempDirectory directory;
+  directory.Write("walk.skl", ReadFileBytes(QUARNEL_TEST_DATA "/example.skl"));
+  std::string words = GetParam().words;
+  const std::string::size_type at = words.find("WALK");
+  if (at != std::string::npos) words.replace(at, 4, "'" + directory.Path("walk") + "'");
+  const ProgramRun run = RunShellCommandKeepingErrors(std::string("'") + QUARNEL_EXE + "' " + words);
+  EXPECT_EQ(run.status, GetParam().status);
+  EXPECT_EQ(run.printed, GetParam().out);
+  EXPECT_EQ(run.errors, GetParam().err);
+  for (const char* extension : {".mds", ".mdm", ".mda"}) {
+    EXPECT_EQ(FileExists(directory.Path(std::string("walk") + extension)), GetParam().written) << extension;
+  }
+}
+
+const std::string kVersion = std::string("quarnel ") + ProjectVersion() + "\n";
+const std::string kTryHelp = "Try 'quarnel --help'.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, QuarnelCommandLine,
+    ::testing::Values(
+        ProgramCase{"SoundRunIsSilent", "WALK scale 2 offset 1 2 3 keepMovement", 0, "", "", true},
+        ProgramCase{"NoArgument", "", 2, "", ConverterUsage(), false},
+        ProgramCase{"EmptyBaseName", "''", 2, "", ConverterUsage(), false},
+        ProgramCase{"Help", "--help", 0, ConverterUsage(), "", false},
+        ProgramCase{"HelpAfterTheBaseName", "WALK scale abc --help", 0, ConverterUsage(), "", false},
+        ProgramCase{"Version", "WALK --version", 0, kVersion, "", false},
+        ProgramCase{"BaseNameLikeAnOption", "-walk", 2, "",
+                    "quarnel: \"-walk\" is not an option; write ./-walk for a base name beginning with \"-\"\n" + kTryHelp,
+                    false},
+        ProgramCase{"ScaleInWords", "WALK scale abc", 1, "", "quarnel: scale takes a number, not \"abc\"\n", false},
+        ProgramCase{"ScaleWithAComma", "WALK SCALE 1,5", 1, "", "quarnel: SCALE takes a number, not \"1,5\"\n", false},
+        ProgramCase{"ScaleNan", "WALK scale nan", 1, "", "quarnel: scale takes a number, not \"nan\"\n", false},
+        ProgramCase{"ScaleInfinite", "WALK scale inf", 1, "", "quarnel: scale takes a number, not \"inf\"\n", false},
+        ProgramCase{"ScaleHexadecimal", "WALK scale 0x10", 1, "", "quarnel: scale takes a number, not \"0x10\"\n", false},
+        ProgramCase{"ScaleLast", "WALK keepMovement scale", 1, "", "quarnel: scale takes a number, and none follows\n",
+                    false},
+        ProgramCase{"OffsetWithAWord", "WALK offset 1 2 x", 1, "", "quarnel: offset takes three numbers, not \"x\"\n",
+                    false},
+        ProgramCase{"OffsetShort", "WALK offset 1 2", 1, "", "quarnel: offset takes three numbers, and 2 follow\n", false},
+        ProgramCase{"OffsetTakingAnOptionWord", "WALK offset 1 2 keepMovement", 1, "",
+                    "quarnel: offset takes three numbers, not \"keepMovement\"\n", false},
+        ProgramCase{"BothOnlyWords", "WALK animOnly BASEONLY", 1, "",
+                    "quarnel: animOnly and baseOnly together leave nothing to write\n", false},
+        ProgramCase{"MisspeltWordIsNamedAndLeftOut", "WALK removeMovment -v", 0, "",
+                    "quarnel: ignoring \"removeMovment\": not an option\nquarnel: ignoring \"-v\": not an option\n", true},
+        ProgramCase{"InputMissing", "WALK.skl", 1, "Invalid model file!\n", "", false}),
+    [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

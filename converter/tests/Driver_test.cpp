@@ -21,13 +21,6 @@ class Driver : public ::testing::Test {
   std::string base;
 };
 
-TEST_F(Driver, WithoutBaseNameIsSilent) {
-  for (const char* words : {"", "''"}) {
-    const ProgramRun result = RunQuarnel(words);
-    EXPECT_EQ(result.status, 0) << words;
-    EXPECT_EQ(result.printed, "") << words;
-  }
-}
 
 TEST_F(Driver, ConvertsSilentlyIntoThreeFiles) {
   const ProgramRun result = RunQuarnel(base);
@@ -43,8 +36,8 @@ TEST_F(Driver, OutputWordsChooseTheFiles) {
     const char* words;
     bool mds, mdm, mda;
   };
-  for (const Case& c : {Case{"animOnly", false, false, true}, Case{"BASEONLY", true, true, false},
-                        Case{"animOnly baseOnly", false, false, false}}) {
+  // Both words together would write nothing: they are refused (CommandLine_test).
+  for (const Case& c : {Case{"animOnly", false, false, true}, Case{"BASEONLY", true, true, false}}) {
     TempDirectory scratch;
     scratch.Write("walk.skl", ReadFileBytes(QUARNEL_TEST_DATA "/example.skl"));
     const ProgramRun result = RunQuarnel("'" + scratch.Path("walk") + "' " + c.words);

@@ -279,7 +279,7 @@ void ComputeEverySurfacesNormalsOnItsOwn(Converter& converter) {
 void ConvertPlainly(const std::string& base) {
   Converter converter;
   const char* const argv[] = {"quarnel", base.c_str()};
-  ASSERT_TRUE(ParseCommandLine(converter, 2, argv));
+  ASSERT_EQ(ParseCommandLine(converter, 2, argv).request, ConverterRequest::kConvert);
   ASSERT_TRUE(LoadModel(converter));
   int count = 0;
   const ProcessingStage* stages = ProcessingStages(&count);

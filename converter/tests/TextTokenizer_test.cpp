@@ -78,18 +78,86 @@ TEST(TokenizerLines, ValueReadsStayOnTheirLine) {
   EXPECT_TRUE(tokenizer.exhausted());
 }
 
-TEST(TokenizerLines, NumbersConvertAndMissingValuesReadAsZero) {
-  const std::string text = "K -3 0.5 abc\nK";
+TEST(TokenizerLines, KeywordsMatchInAnyCaseAndValuesConvert) {
+  const std::string text = "bone -3 0.5 \"7\" +2 1e-3\nK";
   TextTokenizer tokenizer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  EXPECT_TRUE(tokenizer.expectKeyword("K", true));
+  EXPECT_TRUE(tokenizer.readKeyword("Bone", 5, true));
   EXPECT_EQ(tokenizer.readInt(false), -3);
   EXPECT_EQ(tokenizer.readFloat(false), 0.5f);
-  EXPECT_EQ(tokenizer.readFloat(false), 0.0f);  // not a number
-  const Vec3 missing = tokenizer.readVec3();
-  EXPECT_EQ(missing.x, 0.0f);
-  EXPECT_EQ(missing.z, 0.0f);
-  EXPECT_FALSE(tokenizer.expectKeyword("k", true));  // case counts
+  EXPECT_EQ(tokenizer.readInt(false), 7);  // quotes are not part of a token
+  EXPECT_EQ(tokenizer.readInt(false), 2);
+  EXPECT_EQ(tokenizer.readFloat(false), 1e-3f);
+  EXPECT_EQ(tokenizer.readString(false), "");  // past the values announced: nothing, no stop
+  EXPECT_TRUE(tokenizer.readKeyword("K", 0, true));
+  EXPECT_FALSE(tokenizer.readKeyword("K", 0, true));  // the end of the file
 }
+
+// What the reads of one line make of a damaged one, through FatalError; here it throws instead.
+struct StopCase {
+  const char* name;
+  std::string text;
+  void (*read)(TextTokenizer&);
+  std::string message;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class TokenizerStops : public ::testing::TestWithParam<StopCase> {};
+
+void ReadWeightLine(TextTokenizer& tokenizer) {
+  tokenizer.readKeyword("Bone", 5, true);
+  tokenizer.readInt(false);
+  tokenizer.readFloat(false);
+  tokenizer.readVec3();
+}
+
+void ReadCount(TextTokenizer& tokenizer) {
+  tokenizer.readKeyword("NumVerts", 1, true);
+  tokenizer.readInt(true);
+}
+
+std::string StopMessage(const std::string& text, void (*read)(TextTokenizer&)) {
+  SetFatalErrorHandler([](const std::string& message) { throw std::runtime_error(message); });
+  TextTokenizer tokenizer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  std::string message = "no stop";
+  try {
+    read(tokenizer);
+  } catch (const std::runtime_error& stop) {
+    message = stop.what();
+  }
+  SetFatalErrorHandler(nullptr);
+  return message;
+}
+
+TEST_P(TokenizerStops, NamingTheLineAndWhatIsWrong) {
+  EXPECT_EQ(StopMessage(GetParam().text, GetParam().read), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TokenizerStops,
+    ::testing::Values(
+        StopCase{"sound_line", "\nBone 2 0.5 1 2 3\n", ReadWeightLine, "no stop"},
+        StopCase{"another_keyword", "\n\nVert 2 0.5 1 2 3\n", ReadWeightLine, "Line 3: expected \"Bone\", found \"Vert\"\n"},
+        StopCase{"keyword_cut_short", "Bon 2 0.5 1 2 3", ReadWeightLine, "Line 1: expected \"Bone\", found \"Bon\"\n"},
+        StopCase{"long_word_shown_by_its_start", "Boneeeeeeeeeeeeeeeeeeeeeee", ReadWeightLine,
+                 "Line 1: expected \"Bone\", found \"Boneeeeeeeeeeeeeeeee...\"\n"},
+        StopCase{"letter_before_a_number", "Bone 2 x0.5 1 2 3", ReadWeightLine, "Line 1: \"x0.5\" is not a number\n"},
+        StopCase{"number_with_a_tail", "Bone 2 0.5 1 2 3abc", ReadWeightLine, "Line 1: \"3abc\" is not a number\n"},
+        StopCase{"comma_for_a_point", "Bone 2 0,5 1 2 3", ReadWeightLine, "Line 1: \"0,5\" is not a number\n"},
+        StopCase{"nan", "Bone 2 nan 1 2 3", ReadWeightLine, "Line 1: \"nan\" is not a number\n"},
+        StopCase{"infinity", "Bone 2 0.5 1 -inf 3", ReadWeightLine, "Line 1: \"-inf\" is not a number\n"},
+        StopCase{"hexadecimal", "Bone 2 0x1p3 1 2 3", ReadWeightLine, "Line 1: \"0x1p3\" is not a number\n"},
+        StopCase{"beyond_the_float_range", "Bone 2 0.5 1e39 2 3", ReadWeightLine,
+                 "Line 1: \"1e39\" is outside the float range\n"},
+        StopCase{"fraction_for_an_integer", "Bone 2.5 0.5 1 2 3", ReadWeightLine,
+                 "Line 1: \"2.5\" is not a whole number\n"},
+        StopCase{"empty_quotes_for_a_number", "Bone \"\" 0.5 1 2 3", ReadWeightLine, "Line 1: \"\" is not a number\n"},
+        StopCase{"line_ends_early", "\r\nBone 2\n0.5 1 2 3", ReadWeightLine, "Line 2: \"Bone\" needs 5 values, found 1\n"},
+        StopCase{"file_ends_early", "Bone 2 0.5 1 2", ReadWeightLine, "Line 1: \"Bone\" needs 5 values, found 4\n"},
+        StopCase{"count_on_a_later_line", "NumVerts\n\n12", ReadCount, "no stop"},
+        StopCase{"count_missing", "NumVerts\n", ReadCount, "Line 1: \"NumVerts\" needs 1 value, found 0\n"},
+        StopCase{"count_in_words", "NumVerts\nVert", ReadCount, "Line 2: \"Vert\" is not a number\n"}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // The quote state belongs to the tokenizer: a quoted token cut by a line end leaves it set.
 TEST(TokenizerLines, QuoteStateCarriesToTheNextRead) {
@@ -114,8 +182,8 @@ uint32_t BitsOf(float value) {
   return bits;
 }
 
-// An integer past the 32-bit range stops the run; here it throws instead, so that both
-// tokenizers can be seen to stop at the same read.
+// A token that is not a number, or an integer past the 32-bit range, stops the run; here it
+// throws instead, so that both tokenizers can be seen to stop at the same read.
 struct StopsByThrowing {
   StopsByThrowing() {
     SetFatalErrorHandler([](const std::string& message) { throw std::runtime_error(message); });
@@ -126,6 +194,14 @@ struct StopsByThrowing {
 std::string IntOrStop(TextTokenizer& tokenizer, bool acrossLines) {
   try {
     return std::to_string(tokenizer.readInt(acrossLines));
+  } catch (const std::runtime_error& stop) {
+    return stop.what();
+  }
+}
+
+std::string FloatOrStop(TextTokenizer& tokenizer, bool acrossLines) {
+  try {
+    return std::to_string(BitsOf(tokenizer.readFloat(acrossLines)));
   } catch (const std::runtime_error& stop) {
     return stop.what();
   }
@@ -156,8 +232,7 @@ TEST(TokenizerPaths, FastPathsAgreeWithTheGeneralScan) {
       const bool across = coin(random);
       const int kind = reads(random);
       if (kind == 0) {
-        ASSERT_EQ(BitsOf(fast.readFloat(across)), BitsOf(general.readFloat(across)))
-            << "text #" << i << ", read " << read;
+        ASSERT_EQ(FloatOrStop(fast, across), FloatOrStop(general, across)) << "text #" << i << ", read " << read;
       } else if (kind == 1) {
         ASSERT_EQ(IntOrStop(fast, across), IntOrStop(general, across))
             << "text #" << i << ", read " << read;

@@ -1,0 +1,3 @@
+#include "common/ProjectVersion.h"
+
+const char* ProjectVersion() { return QUARNEL_VERSION; }
