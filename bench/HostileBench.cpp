@@ -55,7 +55,7 @@ Conversion Convert(const std::string& base) {
   Conversion conversion;
   bool loaded = false;
   Note(conversion, "LoadModel", SecondsOf([&] {
-         loaded = ParseCommandLine(converter, 2, argv) && LoadModel(converter);
+         loaded = ParseCommandLine(converter, 2, argv).request == ConverterRequest::kConvert && LoadModel(converter);
        }));
   if (!loaded) {
     std::fprintf(stderr, "cannot load %s.skl\n", base.c_str());

@@ -16,6 +16,7 @@
 #include "SceneImport.h"
 #include "SceneList.h"
 #include "TerminalBackend.h"
+#include "WrittenSummary.h"
 #include "common/CommandLine.h"
 #include "common/OutputTarget.h"
 
@@ -78,13 +79,12 @@ bool OpenPlugin(const AppOptions& options, std::unique_ptr<PluginLibrary>* libra
 }
 
 // written: whether the file was completed, also when an interrupt came after it.
-int Export(const AppOptions& options, ImportedScene* imported, bool* written) {
+int Export(const AppOptions& options, ImportedScene* imported, ProgressLine* progress, bool* written) {
   *written = false;
   if (!SetFrameRate(imported->frameRate)) {
     return Fail(options.scenePath + ": frame rate " + std::to_string(imported->frameRate) + " is not one the host keeps");
   }
-  ProgressLine progress(stderr, isatty(STDERR_FILENO) != 0);
-  TerminalBackend ui(&progress, &InterruptRequest::Pending);
+  TerminalBackend ui(progress, &InterruptRequest::Pending);
   TypeOptions(options, &ui);
   std::unique_ptr<PluginLibrary> library;
   std::unique_ptr<SceneExport> exporter;
@@ -127,18 +127,31 @@ bool CheckOutput(const std::string& path, std::string* error) {
   return cause == 0;
 }
 
-// The scene with one clip, exported to options.outputPath.
-int ExportClip(const AppOptions& options, const std::string& animation, std::set<std::string>* said, bool* written) {
+// One clip's export, as the progress line and the closing line name it.
+struct ClipRun {
+  std::string animation;  // as --animation gives it: a name, an index or "" for the first
+  std::string label;      // "clip 2 of 3 "Wuson_Walk": " when several are exported, else ""
+};
+
+// The scene with one clip, exported to options.outputPath, and the closing line once written.
+int ExportClip(const AppOptions& options, const ClipRun& clip, std::set<std::string>* said, bool* written) {
   *written = false;
+  const double started = ProgressLine::SteadySeconds();
   std::string error;
   if (!CheckOutput(options.outputPath, &error)) return Fail(error);
-  ImportResult result = ImportScene(options.scenePath, animation);
+  ProgressLine progress(stderr, isatty(STDERR_FILENO) != 0);
+  progress.SetClip(clip.label);
+  progress.ShowPreparation("Reading " + options.scenePath);
+  ImportResult result = ImportScene(options.scenePath, clip.animation);
+  progress.Finish();
   if (!result.imported) return Fail(result.error);
   SayAssumptions(options, *result.imported, said);
   std::string mistake = CheckRangeAgainstScene(options, *result.imported);
   if (!mistake.empty()) return FailOnMistake(mistake);
   if (!SelectNodes(*result.imported, options, &error)) return Fail(error);
-  return Export(options, result.imported.get(), written);
+  const int status = Export(options, result.imported.get(), &progress, written);
+  if (*written) progress.Close(WrittenSummary(options.outputPath, ProgressLine::SteadySeconds() - started));
+  return status;
 }
 
 // Every clip to a file of its own, each listed on standard output once written. The first
@@ -158,7 +171,9 @@ int ExportEveryClip(const AppOptions& options) {
     AppOptions clipOptions = options;
     clipOptions.outputPath = paths[i];
     bool written = false;
-    const int status = ExportClip(clipOptions, std::to_string(i), &said, &written);
+    const ClipRun clip{std::to_string(i), "clip " + std::to_string(i + 1) + " of " + std::to_string(clips.size()) +
+                                               " \"" + clips[i] + "\": "};
+    const int status = ExportClip(clipOptions, clip, &said, &written);
     if (written) {
       std::printf("%s\n", paths[i].c_str());
       std::fflush(stdout);
@@ -193,5 +208,5 @@ int RunBrantwick(const std::vector<std::string>& arguments) {
   if (options.animation == kEveryAnimation) return ExportEveryClip(options);
   std::set<std::string> said;
   bool written = false;
-  return ExportClip(options, options.animation, &said, &written);
+  return ExportClip(options, ClipRun{options.animation, ""}, &said, &written);
 }

@@ -295,7 +295,7 @@ TEST_F(BrantwickCommand, AGltfClipPlaysAtItsKeysRateAndAZeroScaleJointIsNoBoneEa
       << list.out;
   ChildResult run = Run({path, Output(), "--animation", "all"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.err.substr(0, run.err.find("Stage ")),
+  EXPECT_EQ(run.err.substr(0, run.err.find("clip 1 of 1 \"bend\": Stage ")),
             "brantwick: " + path + ": joint \"weightless\" is scaled to zero: its weights are left out and the other "
             "weights of its vertices are kept as they are\n"
             "brantwick: " + path + ": the file gives no frame rate; animation \"bend\" plays at 20 per second, "
@@ -385,15 +385,37 @@ TEST_F(BrantwickCommand, ListShowsWhatThePluginWouldSeeAndExportsNothing) {
   EXPECT_TRUE(scratch.FileNames().empty());
 }
 
-TEST_F(BrantwickCommand, StandardErrorShowsOnePlainLinePerStageWhenNotATerminal) {
+// The closing line: the file and its counts, then its size in kilobytes and the time taken,
+// which follow the export's bytes and the machine.
+void ExpectClosingLine(const std::string& err, const std::string& start) {
+  const std::string::size_type at = err.rfind("wrote ");
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.substr(at, start.size()), start);
+  EXPECT_TRUE(::testing::internal::RE::FullMatch(err.substr(at + start.size()), "[1-9][0-9,]* KB in [0-9]+\\.[0-9] s\n"))
+      << err;
+}
+
+TEST_F(BrantwickCommand, StandardErrorShowsOnePlainLinePerStageWhenNotATerminalThenWhatWasWritten) {
   ChildResult run = Run({kEpileptic, Output()});
   ASSERT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.err,
+  EXPECT_EQ(run.err.substr(0, run.err.find("wrote ")),
             "Stage 1/4 : Initializing\n"
             "Stage 2/4 : Getting vert/tri data from object 0\n"
             "Stage 3/4 : Getting frame 1\n"
             "Stage 4/4 : Writing file\n");
+  ExpectClosingLine(run.err, "wrote " + Output() + ": 57 bones, 2,633 vertices, 66 frames, ");
+  EXPECT_EQ(CountAfter(ReadTextFile(Output()), "NumVerts"), 2633);
   EXPECT_EQ(run.out, "");
+}
+
+// Each clip's lines name it, and each file written is closed by its own line.
+TEST_F(BrantwickCommand, EveryClipsProgressNamesTheClipAndItsClosingLineWhatItHolds) {
+  ChildResult run = Run({Model("X/Testwuson.X"), Output("wuson.skl"), "--animation=all"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.err.find("\nclip 2 of 3 \"Wuson_Walk\": Stage 3/4 : Getting frame 1\n"), std::string::npos) << run.err;
+  const std::string walk = Output("wuson_Wuson_Walk.skl");
+  const std::string walkLines = run.err.substr(0, run.err.find("clip 3 of 3"));
+  ExpectClosingLine(walkLines, "wrote " + walk + ": 39 bones, 2,124 vertices, 72 frames, ");
 }
 
 TEST(PluginReleases, EachReleaseFindsItsOwnBuildReportingItsVersion) {
@@ -525,9 +547,12 @@ TEST(TerminalBackend, TheOptionsDialogGetsTheTypedTextsOverItsOwnAndIsConfirmed)
   EXPECT_TRUE(ui.OptionsConfirmed());
 }
 
+double clockNow = 0.0;
+double FakeClock() { return clockNow; }
+
 std::string WrittenBy(bool interactive, void (*write)(ProgressLine*)) {
   std::FILE* sink = std::tmpfile();
-  ProgressLine progress(sink, interactive);
+  ProgressLine progress(sink, interactive, FakeClock);
   write(&progress);
   std::fflush(sink);
   std::rewind(sink);
@@ -538,22 +563,34 @@ std::string WrittenBy(bool interactive, void (*write)(ProgressLine*)) {
 }
 
 void TwoStages(ProgressLine* progress) {
+  progress->SetClip("clip 1 of 2 \"Walk\": ");
+  clockNow = 0.0;
   progress->ShowStatus("Stage 3/4 : Getting frame 1");
+  clockNow = 0.05;
   progress->ShowPercent(0);
-  progress->ShowStatus("Stage 3/4 : Getting frame 2");
   progress->ShowPercent(50);
+  clockNow = 0.12;
+  progress->ShowStatus("Stage 3/4 : Getting frame 2");
+  clockNow = 0.15;
   progress->ShowStatus("Stage 4/4 : Writing file");
+  clockNow = 0.30;
+  progress->ShowPercent(50);
   progress->Finish();
+  progress->Close("wrote walk.skl");
 }
 
+// A terminal's line shows the share of the whole export, redrawn at most every tenth of a
+// second of the clock; a pipe gets a line per stage. Both end with the closing line.
 TEST(ProgressLine, ATerminalSeesOneLineRewrittenAndAPipeALinePerStage) {
-  EXPECT_EQ(WrittenBy(false, TwoStages), "Stage 3/4 : Getting frame 1\nStage 4/4 : Writing file\n");
+  EXPECT_EQ(WrittenBy(false, TwoStages),
+            "clip 1 of 2 \"Walk\": Stage 3/4 : Getting frame 1\n"
+            "clip 1 of 2 \"Walk\": Stage 4/4 : Writing file\n"
+            "wrote walk.skl\n");
   EXPECT_EQ(WrittenBy(true, TwoStages),
-            "\r\033[KStage 3/4 : Getting frame 1    0%"
-            "\r\033[KStage 3/4 : Getting frame 1    0%"
-            "\r\033[KStage 3/4 : Getting frame 2    0%"
-            "\r\033[KStage 3/4 : Getting frame 2   50%"
-            "\r\033[KStage 4/4 : Writing file   50%\n");
+            "\r\033[Kclip 1 of 2 \"Walk\": Stage 3/4 : Getting frame 1   25%"   // 0.00 s
+            "\r\033[Kclip 1 of 2 \"Walk\": Stage 3/4 : Getting frame 2   60%"   // 0.12 s: half of 25 to 95
+            "\r\033[Kclip 1 of 2 \"Walk\": Stage 4/4 : Writing file   97%"      // 0.30 s: half of 95 to 100
+            "\r\033[Kwrote walk.skl\n");
 }
 
 }  // namespace
