@@ -14,36 +14,47 @@ set(QUARNEL_PLUGIN_DESTINATION lib/brantwick)
 set(QUARNEL_CONFIG_DESTINATION lib/cmake/Quarnel)
 set(QUARNEL_DOC_DESTINATION share/doc/quarnel)
 
-# Every command the project ships. A command not built in this configuration is left out, and
-# so is its man page. Pages are installed compressed, as Debian keeps them; -n leaves the name
-# and time out of the gzip header, so the same page gives the same bytes.
-set(QUARNEL_COMMANDS quarnel quarnel-info brantwick quarnel-gltf quarnel-view)
-set(man_pages)
+# Every command the project ships: the one list of them. A command this configuration does not
+# build is left out, and so is its man page. Each installed command becomes the imported target
+# Quarnel::COMMAND of the package configuration, through the export set QuarnelTargets.
+set(QUARNEL_COMMANDS quarnel brantwick quarnel-info quarnel-gltf quarnel-view)
+
+# The build's binaries that the package holds, for working out its dependencies.
+set(QUARNEL_SHIPPED_TARGETS)
+
+# A copy of source compressed as Debian keeps documentation, made at build time; -n leaves the
+# name and time out of the gzip header, so the same text gives the same bytes.
+function(quarnel_add_gzip_copy out source compressed)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2.partial\" && mv \"$2.partial\" \"$2\"" sh ${source} ${compressed}
+    DEPENDS ${source}
+    VERBATIM)
+  set(${out} ${compressed} PARENT_SCOPE)
+endfunction()
+
+set(quarnel_compressed_docs)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
 foreach(command IN LISTS QUARNEL_COMMANDS)
   if(NOT TARGET ${command})
     continue()
   endif()
-  install(TARGETS ${command} RUNTIME DESTINATION bin)
+  install(TARGETS ${command} EXPORT QuarnelTargets RUNTIME DESTINATION bin)
+  list(APPEND QUARNEL_SHIPPED_TARGETS ${command})
   set(page ${PROJECT_SOURCE_DIR}/docs/man/${command}.1)
   if(EXISTS ${page})
-    set(compressed ${PROJECT_BINARY_DIR}/man/${command}.1.gz)
-    add_custom_command(OUTPUT ${compressed}
-      COMMAND sh -c "gzip -9n -c \"$1\" > \"$2.partial\" && mv \"$2.partial\" \"$2\"" sh ${page} ${compressed}
-      DEPENDS ${page}
-      VERBATIM)
-    list(APPEND man_pages ${compressed})
+    quarnel_add_gzip_copy(compressed ${page} ${PROJECT_BINARY_DIR}/man/${command}.1.gz)
+    install(FILES ${compressed} DESTINATION share/man/man1)
+    list(APPEND quarnel_compressed_docs ${compressed})
   endif()
 endforeach()
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
-add_custom_target(quarnel_man_pages ALL DEPENDS ${man_pages})
-install(FILES ${man_pages} DESTINATION share/man/man1)
 
 # brantwick, its three plug-in builds and the host library they all share.
 if(TARGET brantwick)
   set_target_properties(brantwick PROPERTIES INSTALL_RPATH "$ORIGIN/../${QUARNEL_PLUGIN_DESTINATION}")
-  set_target_properties(brantwick7 brantwick6 brantwick51 host_api PROPERTIES INSTALL_RPATH "$ORIGIN")
-  install(TARGETS brantwick7 brantwick6 brantwick51 host_api
-    LIBRARY DESTINATION ${QUARNEL_PLUGIN_DESTINATION})
+  set(plugin_targets brantwick7 brantwick6 brantwick51 host_api)
+  set_target_properties(${plugin_targets} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${plugin_targets} LIBRARY DESTINATION ${QUARNEL_PLUGIN_DESTINATION})
+  list(APPEND QUARNEL_SHIPPED_TARGETS ${plugin_targets})
 endif()
 
 # The viewer page, when this configuration builds one (target quarnel_viewer): where the
@@ -57,21 +68,27 @@ if(TARGET quarnel_viewer)
   install(FILES ${viewer_page} DESTINATION share/quarnel RENAME viewer.html)
 endif()
 
+# The README and docs/ keep their places relative to each other, so that every link between
+# them, and every image they show, resolves in the installed tree as in the source tree.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUARNEL_DOC_DESTINATION})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${QUARNEL_DOC_DESTINATION}
-  FILES_MATCHING PATTERN "*.md" PATTERN man EXCLUDE)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${QUARNEL_DOC_DESTINATION}/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN man EXCLUDE)
 
-# The package configuration: find_package(Quarnel) in a game's build.
+# The package configuration: find_package(Quarnel) in a game's build. The imported targets are
+# generated from the export set; the configuration file adds quarnel_add_character.
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QuarnelConfig.cmake.in
   ${PROJECT_BINARY_DIR}/package/QuarnelConfig.cmake
   INSTALL_DESTINATION ${QUARNEL_CONFIG_DESTINATION})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/QuarnelConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(EXPORT QuarnelTargets NAMESPACE Quarnel:: DESTINATION ${QUARNEL_CONFIG_DESTINATION})
 install(FILES
   ${PROJECT_BINARY_DIR}/package/QuarnelConfig.cmake
   ${PROJECT_BINARY_DIR}/package/QuarnelConfigVersion.cmake
   ${CMAKE_CURRENT_LIST_DIR}/QuarnelAddCharacter.cmake
-  ${CMAKE_CURRENT_LIST_DIR}/QuarnelRunStep.cmake
   DESTINATION ${QUARNEL_CONFIG_DESTINATION})
+install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/QuarnelRunStep.sh DESTINATION ${QUARNEL_CONFIG_DESTINATION})
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuarnelPackage.cmake)
+
+add_custom_target(quarnel_compressed_docs ALL DEPENDS ${quarnel_compressed_docs})

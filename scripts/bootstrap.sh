@@ -25,6 +25,7 @@ packages=(
   file
   groff-base
   libcli11-dev
+  lintian
 )
 
 # Node.js and npm build the viewer page and run the browser and glTF tests. A machine that

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Packs the build with cpack -G DEB, checks the package's declared run-time dependencies and
-# contents, unpacks it into a scratch root and runs the installed commands from there.
+# contents, has lintian check it as Debian would (no error, no warning, no hardening tag even
+# when pedantic), unpacks it into a scratch root and runs the installed commands from there.
+# The package's binaries are stripped; the build's own stay as they were built.
 #   debian_package_test.sh BUILD_DIR SCRATCH ASSIMP_TEST_MODELS
 set -euo pipefail
 source "$(dirname "$0")/TestHelpers.sh"
@@ -16,6 +18,14 @@ package=${packages[0]}
 depends=$(dpkg-deb -f "$package" Depends)
 [[ $depends == *libassimp* ]] || fail "the package does not depend on assimp's library: $depends"
 [[ $depends == *libstdc++* ]] || fail "the package does not depend on the C++ run-time: $depends"
+
+findings=$(lintian --pedantic --display-info --fail-on none "$package" 2>&1) ||
+  fail "lintian could not check the package: $findings"
+errors_and_warnings=$(grep -E '^[EW]: ' <<<"$findings" || true)
+[[ -z $errors_and_warnings ]] || fail "lintian finds errors or warnings in the package:"$'\n'"$errors_and_warnings"
+hardening=$(grep ': hardening-' <<<"$findings" || true)
+[[ -z $hardening ]] || fail "lintian finds binaries that are not hardened:"$'\n'"$hardening"
+[[ $(file -b "$build/converter/quarnel") == *"not stripped"* ]] || fail "cpack stripped the build's own quarnel"
 
 root="$scratch/root"
 dpkg-deb -x "$package" "$root"

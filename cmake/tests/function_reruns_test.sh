@@ -1,37 +1,64 @@
 #!/usr/bin/env bash
-# What a changed option re-runs: configuring again with the same options runs nothing, a changed
-# option re-runs its character's steps only, and a clip added to ANIMATIONS adds one step.
+# Which steps a change re-runs. Export and conversion are separate steps: a conversion option
+# re-runs only the character's conversions; an export option, or a touched scene, its exports
+# and the conversions that follow; configuring again unchanged runs nothing; a clip added to
+# ANIMATIONS adds its own export and conversion; the other character is never touched.
 #   function_reruns_test.sh INSTALLED_PREFIX SCRATCH ASSIMP_TEST_MODELS
 set -euo pipefail
 source "$(dirname "$0")/TestHelpers.sh"
 prefix=$1 scratch=$2 models=$3
 
 fresh_folder "$scratch"
+scene="$scratch/simple_skin.gltf"
+cp "$models/glTF2/simple_skin/simple_skin.gltf" "$scene"
 cat >"$scratch/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.21)
 project(Game NONE)
 find_package(Quarnel REQUIRED)
 quarnel_add_character(wuson SCENE "$models/X/Testwuson.X" ANIMATIONS \${WUSON_CLIPS})
-quarnel_add_character(skin SCENE "$models/glTF2/simple_skin/simple_skin.gltf" SCALE \${SKIN_SCALE})
+quarnel_add_character(skin SCENE "$scene" \${SKIN_OPTIONS})
 CMAKE
 
-# Configures with the given clips and scale, builds, and prints the steps the build ran.
+# Configures with the given clips for wuson and options for skin, builds, and prints the steps
+# the build ran, one a line, sorted, without the scene's path.
 build_with() {
   quietly cmake -S "$scratch" -B "$scratch/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
-    -DWUSON_CLIPS="$1" -DSKIN_SCALE="$2"
-  cmake --build "$scratch/build" -j 2 | grep -o 'Character .* from' || true
+    -DWUSON_CLIPS="$1" -DSKIN_OPTIONS="$2"
+  cmake --build "$scratch/build" -j 2 | grep -oE 'Character .*' | sed 's/ from .*//' | LC_ALL=C sort || true
 }
 
-build_with Wuson_Walk 1 >/dev/null
+build_with Wuson_Walk "" >/dev/null
 expect_files "$scratch"/build/{wuson.mds,wuson.mdm,wuson_Wuson_Walk.mda,skin.mds,skin.mdm,skin.mda}
 
-ran=$(build_with Wuson_Walk 1)
-[[ -z $ran ]] || fail "configuring again with the same options re-ran: $ran"
+skin_conversions="Character skin: converting animation (the scene's first clip)
+Character skin: converting the skeleton and mesh"
+skin_all="$skin_conversions
+Character skin: exporting (the scene's first clip)"
 
-ran=$(build_with Wuson_Walk 2)
-expected=$'Character skin: animation (the scene\'s first clip) from\nCharacter skin: skeleton and mesh from'
-[[ $(sort <<<"$ran") == "$expected" ]] || fail "a new SCALE for skin re-ran: $ran"
-
-ran=$(build_with 'Wuson_Walk;Wuson_Run' 2)
-[[ $ran == "Character wuson: animation Wuson_Run from" ]] || fail "adding a clip ran: $ran"
+# Each case, applied after the one before it: wuson's clips, skin's options, the steps that run.
+# TOUCH_SCENE touches skin's scene first.
+cases=(
+  Wuson_Walk "" ""
+  Wuson_Walk "SCALE;2" "$skin_conversions"
+  Wuson_Walk "OFFSET;0;0;1" "$skin_conversions"
+  Wuson_Walk "KEEP_MOVEMENT" "$skin_conversions"
+  Wuson_Walk "REMOVE_MOVEMENT" "$skin_conversions"
+  Wuson_Walk "REMOVE_MOVEMENT;SAMPLE_RATE;10" "$skin_all"
+  Wuson_Walk "REMOVE_MOVEMENT;SAMPLE_RATE;10;FRAME_RATE;24" "$skin_all"
+  TOUCH_SCENE "REMOVE_MOVEMENT;SAMPLE_RATE;10;FRAME_RATE;24" "$skin_all"
+  "Wuson_Walk;Wuson_Run" "REMOVE_MOVEMENT;SAMPLE_RATE;10;FRAME_RATE;24" "Character wuson: converting animation Wuson_Run
+Character wuson: exporting Wuson_Run"
+)
+clips=Wuson_Walk
+for ((i = 0; i < ${#cases[@]}; i += 3)); do
+  if [[ ${cases[i]} == TOUCH_SCENE ]]; then
+    touch "$scene"
+  else
+    clips=${cases[i]}
+  fi
+  options=${cases[i + 1]} expected=${cases[i + 2]}
+  ran=$(build_with "$clips" "$options")
+  [[ $ran == "$expected" ]] ||
+    fail "with clips '$clips' and skin options '$options', the build ran:"$'\n'"$ran"$'\n'"expected:"$'\n'"$expected"
+done
 expect_files "$scratch/build/wuson_Wuson_Run.mda"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks the tree: every command with its man page,
-# the plug-in builds, the docs and the package configuration, and no text file that records the
-# build or source folder (the tree must work wherever it is copied).
+# the plug-in builds, the docs with the licence and the changelog, the package configuration,
+# and no text file that records the build or source
+# folder (the tree must work wherever it is copied).
 #   install_tree_test.sh BUILD_DIR PREFIX
 set -euo pipefail
 source "$(dirname "$0")/TestHelpers.sh"
@@ -12,8 +13,10 @@ quietly cmake --install "$build" --prefix "$prefix"
 
 expect_files "$prefix"/bin/{quarnel,quarnel-info,brantwick} \
   "$prefix"/lib/brantwick/{brantwick7.so,brantwick6.so,brantwick51.so,libhost_api.so} \
-  "$prefix"/lib/cmake/Quarnel/Quarnel{Config,ConfigVersion,AddCharacter,RunStep}.cmake \
-  "$prefix"/share/doc/quarnel/{README.md,brantwick.md,skl-format.md,mds-format.md,build-integration.md}
+  "$prefix"/lib/cmake/Quarnel/Quarnel{Config,ConfigVersion,Targets,AddCharacter}.cmake \
+  "$prefix"/lib/cmake/Quarnel/QuarnelRunStep.sh \
+  "$prefix"/share/doc/quarnel/{README.md,copyright,changelog.gz} \
+  "$prefix"/share/doc/quarnel/docs/{brantwick.md,skl-format.md,mds-format.md,build-integration.md}
 
 for command in "$prefix"/bin/*; do
   page="$prefix/share/man/man1/$(basename "$command").1.gz"

@@ -2,7 +2,7 @@
 # Copies an installed tree to another prefix and runs it from there with a bare environment:
 # brantwick loads its plug-ins and the host library from the copy (a plug-in taken away from the
 # copy is missed, not found elsewhere), quarnel converts, quarnel-view (where built) finds its
-# page, and find_package(Quarnel) on the copy gives commands inside the copy.
+# page, and find_package(Quarnel) on the copy gives every command, inside the copy.
 #   relocated_test.sh INSTALLED_PREFIX SCRATCH ASSIMP_TEST_MODELS
 set -euo pipefail
 source "$(dirname "$0")/TestHelpers.sh"
@@ -44,19 +44,21 @@ fi
 [[ $message == *"$moved/lib/brantwick/brantwick6.so"* ]] ||
   fail "the message does not name the missing plug-in in the copy: $message"
 
+# find_package(Quarnel) on the copy: every installed command is an imported target in the copy.
+commands=$(cd "$moved/bin" && ls | paste -sd ';')
 mkdir -p "$scratch/consumer"
 cat >"$scratch/consumer/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.21)
 project(Consumer NONE)
 find_package(Quarnel 1.0 REQUIRED)
-foreach(command quarnel brantwick)
-  get_target_property(location Quarnel::${command} IMPORTED_LOCATION)
+foreach(command IN LISTS COMMANDS)
+  get_target_property(location Quarnel::${command} LOCATION)
   message(STATUS "Quarnel::${command} ${location}")
 endforeach()
 CMAKE
-configured=$(cmake -S "$scratch/consumer" -B "$scratch/consumer/build" -DCMAKE_PREFIX_PATH="$moved" 2>&1) ||
-  fail "configuring against the copy failed: $configured"
-for command in quarnel brantwick; do
+configured=$(cmake -S "$scratch/consumer" -B "$scratch/consumer/build" -DCMAKE_PREFIX_PATH="$moved" \
+  -DCOMMANDS="$commands" 2>&1) || fail "configuring against the copy failed: $configured"
+for command in $(ls "$moved/bin"); do
   [[ $configured == *"Quarnel::$command $moved/bin/$command"* ]] ||
     fail "Quarnel::$command is not the copy's: $configured"
 done
