@@ -3,7 +3,8 @@
 #   [OUTPUT_DIR dir]            # default: the current binary dir
 #   [ANIMATIONS clip...]        # default: the scene's first clip
 #   [FRAME_RATE r] [SAMPLE_RATE s]                              # brantwick's
-#   [SCALE s] [OFFSET x y z] [KEEP_MOVEMENT | REMOVE_MOVEMENT]) # quarnel's
+#   [SCALE s] [OFFSET x y z] [KEEP_MOVEMENT | REMOVE_MOVEMENT]  # quarnel's
+#   [GLB] [PREVIEW])            # also NAME.glb (quarnel-gltf), NAME.html (quarnel-view)
 #
 # Adds the build rules that export one character from its scene and convert it, and a target
 # NAME (built by default) that depends on all of them. Outputs in OUTPUT_DIR:
@@ -11,7 +12,10 @@
 #   NAME.mda               the animation, without ANIMATIONS
 #   NAME_CLIP.mda          each clip's animation, with ANIMATIONS (characters other than
 #                          letters, digits, '_', '-' and '.' in CLIP become '_')
-# The outputs are listed in the target's QUARNEL_OUTPUTS property, for install() or packing.
+#   NAME.glb               with GLB: the character and all its clips for glTF viewers
+#   NAME.html              with PREVIEW: the viewer page playing the character and its clips
+# The game files are listed in the target's QUARNEL_OUTPUTS property, for install() or packing;
+# NAME.glb and NAME.html are for people, and left out.
 #
 # Each clip is exported by a step of its own and converted by another, so the build runs clips
 # side by side, and an option re-runs only the steps it reaches: an export option (and the
@@ -58,7 +62,8 @@ endfunction()
 function(_quarnel_require_tools name)
   foreach(tool IN LISTS ARGN)
     if(NOT TARGET Quarnel::${tool})
-      _quarnel_fail(${name} "needs Quarnel::${tool}: call find_package(Quarnel) first")
+      _quarnel_fail(${name} "needs Quarnel::${tool}, which find_package(Quarnel) did not give: "
+        "call it first, or install a Quarnel built with ${tool}")
     endif()
   endforeach()
 endfunction()
@@ -170,6 +175,25 @@ function(_quarnel_add_export name scene skl clip_text)
     VERBATIM)
 endfunction()
 
+# Writes one file for people from the character's game files, with a Quarnel command that takes
+# a character: `TOOL CHARACTER OUTPUT ARGUMENTS...`. It re-runs when one of FILES changes. Its
+# options file goes into WORK_DIR.
+#   _quarnel_add_character_file(NAME SCENE WORK_DIR TOOL OUTPUT FILES file... ARGUMENTS argument...)
+function(_quarnel_add_character_file name scene work_dir tool output)
+  cmake_parse_arguments(PARSE_ARGV 5 character "" "" "FILES;ARGUMENTS")
+  _quarnel_require_tools(${name} ${tool})
+  get_filename_component(character_dir "${output}" DIRECTORY)
+  get_filename_component(output_name "${output}" NAME)
+  set(options_file "${work_dir}/${output_name}.options")
+  _quarnel_options_file("${options_file}" ${character_ARGUMENTS})
+  add_custom_command(OUTPUT "${output}"
+    COMMAND "${_QUARNEL_RUN_STEP}" "${name}" "${scene}" --writes "${output}"
+            -- "$<TARGET_FILE:Quarnel::${tool}>" "${character_dir}/${name}" "${output}" ${character_ARGUMENTS}
+    DEPENDS ${character_FILES} "$<TARGET_FILE:Quarnel::${tool}>" "${options_file}" "${_QUARNEL_RUN_STEP}"
+    COMMENT "Character ${name}: writing ${output_name}"
+    VERBATIM)
+endfunction()
+
 # Converts skl with quarnel's words and copies what it writes into place:
 #   _quarnel_add_conversion(NAME SCENE SKL STEP WHAT WORDS word... WRITES ext... TO file...)
 # quarnel writes SKL's base name with each extension of WRITES; each goes to its file of TO.
@@ -192,7 +216,7 @@ function(_quarnel_add_conversion name scene skl step what)
 endfunction()
 
 function(quarnel_add_character name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "KEEP_MOVEMENT;REMOVE_MOVEMENT"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "KEEP_MOVEMENT;REMOVE_MOVEMENT;GLB;PREVIEW"
     "SCENE;OUTPUT_DIR;FRAME_RATE;SAMPLE_RATE;SCALE" "ANIMATIONS;OFFSET")
   _quarnel_check_call(${name} "${arg_UNPARSED_ARGUMENTS}" "${arg_KEYWORDS_MISSING_VALUES}")
   _quarnel_require_tools(${name} brantwick quarnel)
@@ -235,6 +259,21 @@ function(quarnel_add_character name)
   endforeach()
 
   set(outputs ${skeleton_and_mesh} ${clip_files})
-  add_custom_target(${name} ALL DEPENDS ${outputs})
+  # The files for people name the clips, in the order given, so that no other .mda in the
+  # folder slips in.
+  set(clip_arguments ${clip_files})
+  list(TRANSFORM clip_arguments PREPEND "--clip=")
+  set(for_people)
+  if(arg_GLB)
+    _quarnel_add_character_file(${name} "${scene}" "${work_dir}" quarnel-gltf "${output_dir}/${name}.glb"
+      FILES ${outputs} ARGUMENTS ${clip_arguments})
+    list(APPEND for_people "${output_dir}/${name}.glb")
+  endif()
+  if(arg_PREVIEW)
+    _quarnel_add_character_file(${name} "${scene}" "${work_dir}" quarnel-view "${output_dir}/${name}.html"
+      FILES ${outputs} ARGUMENTS ${clip_arguments})
+    list(APPEND for_people "${output_dir}/${name}.html")
+  endif()
+  add_custom_target(${name} ALL DEPENDS ${outputs} ${for_people})
   set_target_properties(${name} PROPERTIES QUARNEL_OUTPUTS "${outputs}")
 endfunction()

@@ -2,7 +2,9 @@
 # Which steps a change re-runs. Export and conversion are separate steps: a conversion option
 # re-runs only the character's conversions; an export option, or a touched scene, its exports
 # and the conversions that follow; configuring again unchanged runs nothing; a clip added to
-# ANIMATIONS adds its own export and conversion; the other character is never touched.
+# ANIMATIONS adds its own export and conversion; the .glb and the page follow their character's
+# game files;
+# the other character is never touched.
 #   function_reruns_test.sh INSTALLED_PREFIX SCRATCH ASSIMP_TEST_MODELS
 set -euo pipefail
 source "$(dirname "$0")/TestHelpers.sh"
@@ -16,7 +18,7 @@ cmake_minimum_required(VERSION 3.21)
 project(Game NONE)
 find_package(Quarnel REQUIRED)
 quarnel_add_character(wuson SCENE "$models/X/Testwuson.X" ANIMATIONS \${WUSON_CLIPS})
-quarnel_add_character(skin SCENE "$scene" \${SKIN_OPTIONS})
+quarnel_add_character(skin SCENE "$scene" GLB PREVIEW \${SKIN_OPTIONS})
 CMAKE
 
 # Configures with the given clips for wuson and options for skin, builds, and prints the steps
@@ -28,12 +30,17 @@ build_with() {
 }
 
 build_with Wuson_Walk "" >/dev/null
-expect_files "$scratch"/build/{wuson.mds,wuson.mdm,wuson_Wuson_Walk.mda,skin.mds,skin.mdm,skin.mda}
+expect_files "$scratch"/build/{wuson.mds,wuson.mdm,wuson_Wuson_Walk.mda,skin.mds,skin.mdm,skin.mda,skin.glb,skin.html}
 
 skin_conversions="Character skin: converting animation (the scene's first clip)
-Character skin: converting the skeleton and mesh"
-skin_all="$skin_conversions
-Character skin: exporting (the scene's first clip)"
+Character skin: converting the skeleton and mesh
+Character skin: writing skin.glb
+Character skin: writing skin.html"
+skin_all="Character skin: converting animation (the scene's first clip)
+Character skin: converting the skeleton and mesh
+Character skin: exporting (the scene's first clip)
+Character skin: writing skin.glb
+Character skin: writing skin.html"
 
 # Each case, applied after the one before it: wuson's clips, skin's options, the steps that run.
 # TOUCH_SCENE touches skin's scene first.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game example built on the installed package: every output there and sound, a second build
 # with nothing to do, a touched scene re-converting only its own character, and every output the
-# same bytes as running brantwick and quarnel by hand with the same options.
+# same bytes as running brantwick, quarnel, quarnel-gltf and quarnel-view by hand with the same
+# options.
 #   game_example_test.sh INSTALLED_PREFIX SCRATCH EXAMPLE_SOURCE ASSIMP_TEST_MODELS
 set -euo pipefail
 source "$(dirname "$0")/TestHelpers.sh"
@@ -95,3 +96,10 @@ same=(
 for ((i = 0; i < ${#same[@]}; i += 2)); do
   expect_same_bytes "$hand/${same[i]}" "$characters/${same[i + 1]}"
 done
+
+# wuson.glb and wuson.html: the character with its clips in the order of ANIMATIONS.
+clips=(--clip "$characters/wuson_Wuson_Walk.mda" --clip "$characters/wuson_Wuson_Run.mda")
+quietly "$prefix/bin/quarnel-gltf" "$characters/wuson" "$hand/wuson.glb" "${clips[@]}"
+expect_same_bytes "$hand/wuson.glb" "$characters/wuson.glb"
+quietly "$prefix/bin/quarnel-view" "$characters/wuson" "$hand/wuson.html" "${clips[@]}"
+expect_same_bytes "$hand/wuson.html" "$characters/wuson.html"
