@@ -25,32 +25,51 @@ ConverterRequest InformationAskedFor(int argc, const char* const* argv) {
   return ConverterRequest::kConvert;
 }
 
-// The words after an option word that take its values, each a finite decimal number. On a
-// mistake, says what the word takes: "scale takes a number, not "abc"".
+// The words after an option word that take its values. On a mistake, says what the word
+// takes: "scale takes a number, not "abc"".
 class ValueReader {
  public:
   ValueReader(int argc, const char* const* argv, ConverterCommandLine& parsed)
       : argc(argc), argv(argv), parsed(parsed) {}
 
-  // Reads count values after argv[at] into values; false after setting the refusal.
-  bool Read(int at, const char* takes, int count, float* values) {
+  // Reads count finite decimal numbers after argv[at] into values; false after the refusal.
+  bool ReadNumbers(int at, const char* takes, int count, float* values) {
     for (int k = 0; k < count; ++k) {
-      if (at + 1 + k >= argc) {
-        return Refuse(std::string(argv[at]) + " takes " + takes + ", and " +
-                      (k == 0 ? std::string("none follows") : std::to_string(k) + (k == 1 ? " follows" : " follow")));
+      if (!Follows(at, takes, k)) {
+        return false;
       }
       const char* value = argv[at + 1 + k];
       if (ReadWholeDecimal(value, std::strlen(value), values[k]) != NumberReading::kNumber) {
-        return Refuse(std::string(argv[at]) + " takes " + takes + ", not \"" + value + "\"");
+        return Refuse(at, takes, value);
       }
     }
     return true;
   }
 
+  // Reads the text after argv[at], which may not be empty; false after the refusal.
+  bool ReadText(int at, const char* takes, std::string& text) {
+    if (!Follows(at, takes, 0)) {
+      return false;
+    }
+    text = argv[at + 1];
+    return !text.empty() || Refuse(at, takes, "");
+  }
+
  private:
-  bool Refuse(const std::string& mistake) {
+  // Whether the value after the k values already read is there.
+  bool Follows(int at, const char* takes, int k) {
+    if (at + 1 + k < argc) {
+      return true;
+    }
     parsed.request = ConverterRequest::kRefuse;
-    parsed.mistake = mistake;
+    parsed.mistake = std::string(argv[at]) + " takes " + takes + ", and " +
+                     (k == 0 ? std::string("none follows") : std::to_string(k) + (k == 1 ? " follows" : " follow"));
+    return false;
+  }
+
+  bool Refuse(int at, const char* takes, const std::string& value) {
+    parsed.request = ConverterRequest::kRefuse;
+    parsed.mistake = std::string(argv[at]) + " takes " + takes + ", not \"" + value + "\"";
     return false;
   }
 
@@ -74,13 +93,18 @@ int ApplyOption(Converter& converter, int argc, const char* const* argv, int i, 
   } else if (IsWord(word, "removeMovement")) {
     converter.removeMovement = true;
   } else if (IsWord(word, "scale")) {
-    if (!values.Read(i, "a number", 1, &converter.scale)) {
+    if (!values.ReadNumbers(i, "a number", 1, &converter.scale)) {
+      return -1;
+    }
+    return 1;
+  } else if (IsWord(word, "root")) {
+    if (!values.ReadText(i, "a bone name", converter.rootBoneName)) {
       return -1;
     }
     return 1;
   } else if (IsWord(word, "offset")) {
     float xyz[3];
-    if (!values.Read(i, "three numbers", 3, xyz)) {
+    if (!values.ReadNumbers(i, "three numbers", 3, xyz)) {
       return -1;
     }
     converter.offset = Vec3{xyz[0], xyz[1], xyz[2]};
@@ -136,6 +160,8 @@ const char* ConverterUsage() {
          "  baseOnly        write only the skeleton and mesh files\n"
          "  keepMovement    keep the root bone's travel in the poses even when it moves far\n"
          "  removeMovement  always take the root bone's travel out of the poses\n"
+         "  root NAME       the root bone is the one named NAME (letter case ignored), not the\n"
+         "                  bone named \"origin\" or \"Bip01\"\n"
          "  scale S         multiply every position by S\n"
          "  offset X Y Z    add (X, Y, Z) to every bone position, after any travel was taken out\n"
          "  --help          show this text\n"

@@ -108,6 +108,7 @@ struct Converter {
   bool writeMda = true;
   bool keepMovement = false;
   bool removeMovement = false;
+  std::string rootBoneName;  // the root bone as the "root" word names it; empty: by the usual names
   float movementThreshold = 4.0f;
   float scale = 1.0f;
   bool offsetGiven = false;

@@ -113,6 +113,11 @@ int RunConverter(Converter& converter, int argc, const char* const* argv) {
   if (!LoadModel(converter)) {
     return 1;
   }
+  const std::string rootMistake = CheckRootBoneName(converter);
+  if (!rootMistake.empty()) {
+    std::fprintf(stderr, "quarnel: %s\n", rootMistake.c_str());
+    return 1;
+  }
   RunStages(converter);
   return WriteOutputs(converter) ? 0 : 1;
 }

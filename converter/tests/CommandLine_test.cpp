@@ -42,6 +42,7 @@ struct OptionCase {
   float scale;
   bool offsetGiven;
   Vec3 offset;
+  std::string rootBoneName = "";
 };
 
 class CommandLineOptions : public ::testing::TestWithParam<OptionCase> {};
@@ -64,6 +65,7 @@ TEST_P(CommandLineOptions, SetTheirFields) {
   EXPECT_EQ(c.offset.y, expected.offset.y);
   EXPECT_EQ(c.offset.z, expected.offset.z);
   EXPECT_EQ(c.movementThreshold, 4.0f);
+  EXPECT_EQ(c.rootBoneName, expected.rootBoneName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                    false, -0.1f, false, {}},
         OptionCase{"offset_then_option", {"offset", "1", "2", "+3.5", "keepMovement"}, true, true, true, true, false,
                    1.0f, true, {1, 2, 3.5f}},
+        OptionCase{"root_last_wins", {"root", "Hps", "ROOT", "Bip01 Spine"}, true, true, true, false, false, 1.0f,
+                   false, {}, "Bip01 Spine"},
+        OptionCase{"root_taking_an_option_word", {"root", "scale"}, true, true, true, false, false, 1.0f, false, {},
+                   "scale"},
         OptionCase{"unknown_words_ignored", {"fast", "-v", "1.5"}, true, true, true, false, false, 1.0f, false, {}}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
@@ -143,6 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "quarnel: animOnly and baseOnly together leave nothing to write\n", false},
         ProgramCase{"MisspeltWordIsNamedAndLeftOut", "WALK removeMovment -v", 0, "",
                     "quarnel: ignoring \"removeMovment\": not an option\nquarnel: ignoring \"-v\": not an option\n", true},
+        ProgramCase{"RootNamesNoBone", "WALK root Hips", 1, "",
+                    "quarnel: no bone named \"Hips\"; the closest are \"Bip01\", \"Bip01 Spine\"\n", false},
+        ProgramCase{"RootInAnyCase", "WALK root 'BIP01 spine'", 0, "", "", true},
+        ProgramCase{"RootWithoutAName", "WALK root", 1, "", "quarnel: root takes a bone name, and none follows\n", false},
+        ProgramCase{"RootWithAnEmptyName", "WALK root ''", 1, "", "quarnel: root takes a bone name, not \"\"\n", false},
         ProgramCase{"InputMissing", "WALK.skl", 1, "Invalid model file!\n", "", false}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 

@@ -18,6 +18,7 @@ using namespace model_builder;
 struct RootNameCase {
   std::vector<std::string> names;
   int expectedRoot;
+  std::string given = "";  // the name the "root" word gives
 };
 
 class FindRootBoneTable : public testing::TestWithParam<RootNameCase> {};
@@ -27,6 +28,7 @@ TEST_P(FindRootBoneTable, PicksOriginBeforeBip01) {
   for (const std::string& name : GetParam().names) {
     AddBone(converter, name);
   }
+  converter.rootBoneName = GetParam().given;
   FindRootBone(converter);
   EXPECT_EQ(converter.rootBone, GetParam().expectedRoot);
 }
@@ -38,7 +40,25 @@ INSTANTIATE_TEST_SUITE_P(
                     RootNameCase{{"root", "bip01", "BIP01"}, 1},
                     RootNameCase{{"origin_x", "Origin", "origin"}, 1},
                     RootNameCase{{"Bip01"}, 0},
-                    RootNameCase{{}, -1}));
+                    RootNameCase{{}, -1},
+                    RootNameCase{{"origin", "Bip01", "hips", "Hips"}, 2, "HIPS"},  // the name given wins
+                    RootNameCase{{"Hips_end", "Hips"}, 1, "hips"}));
+
+TEST(FindRootBone, ANameGivenThatNoBoneHasIsRefusedWithTheNearestNames) {
+  Converter converter;
+  for (const char* name : {"Hips", "Spine", "Head", "LeftHand", "Hips"}) {
+    AddBone(converter, name);
+  }
+  converter.rootBoneName = "hips";
+  EXPECT_EQ(CheckRootBoneName(converter), "");
+  converter.rootBoneName = "Hps";
+  EXPECT_EQ(CheckRootBoneName(converter), "no bone named \"Hps\"; the closest are \"Hips\", \"Head\", \"Spine\"");
+  converter.rootBoneName = "";
+  EXPECT_EQ(CheckRootBoneName(converter), "");
+  converter.bones.clear();
+  converter.rootBoneName = "Hips";
+  EXPECT_EQ(CheckRootBoneName(converter), "no bone named \"Hips\": the model has no bones");
+}
 
 // Root (bone 1) and a child (bone 0) over three frames. The root travels out to x = 10 and
 // back to finalX, so its path is long while its net travel is finalX - start.x.

@@ -16,6 +16,7 @@
 #include "SceneImport.h"
 #include "SceneList.h"
 #include "TerminalBackend.h"
+#include "WrittenModel.h"
 #include "WrittenSummary.h"
 #include "common/CommandLine.h"
 #include "common/OutputTarget.h"
@@ -112,6 +113,12 @@ int Export(const AppOptions& options, ImportedScene* imported, ProgressLine* pro
   return kExitWritten;
 }
 
+// What a run says besides its progress, each sentence once however many clips are exported.
+struct RunSayings {
+  std::set<std::string> assumptions;  // already said
+  std::string rootNotice;             // said once the run has written what it was asked for
+};
+
 // What the import had to assume, each sentence said once however many clips are exported.
 void SayAssumptions(const AppOptions& options, const ImportedScene& imported, std::set<std::string>* said) {
   for (const std::string& assumption : imported.assumptions) {
@@ -134,7 +141,7 @@ struct ClipRun {
 };
 
 // The scene with one clip, exported to options.outputPath, and the closing line once written.
-int ExportClip(const AppOptions& options, const ClipRun& clip, std::set<std::string>* said, bool* written) {
+int ExportClip(const AppOptions& options, const ClipRun& clip, RunSayings* sayings, bool* written) {
   *written = false;
   const double started = ProgressLine::SteadySeconds();
   std::string error;
@@ -145,18 +152,22 @@ int ExportClip(const AppOptions& options, const ClipRun& clip, std::set<std::str
   ImportResult result = ImportScene(options.scenePath, clip.animation);
   progress.Finish();
   if (!result.imported) return Fail(result.error);
-  SayAssumptions(options, *result.imported, said);
+  SayAssumptions(options, *result.imported, &sayings->assumptions);
   std::string mistake = CheckRangeAgainstScene(options, *result.imported);
   if (!mistake.empty()) return FailOnMistake(mistake);
   if (!SelectNodes(*result.imported, options, &error)) return Fail(error);
   const int status = Export(options, result.imported.get(), &progress, written);
-  if (*written) progress.Close(WrittenSummary(options.outputPath, ProgressLine::SteadySeconds() - started));
+  if (*written) {
+    const WrittenModel model = ReadWrittenModel(options.outputPath);
+    progress.Close(WrittenSummary(options.outputPath, model, ProgressLine::SteadySeconds() - started));
+    if (model.readable) sayings->rootNotice = RootBoneNotice(model);
+  }
   return status;
 }
 
 // Every clip to a file of its own, each listed on standard output once written. The first
 // failure or cancel stops the run; the files already completed stay.
-int ExportEveryClip(const AppOptions& options) {
+int ExportEveryClip(const AppOptions& options, RunSayings* sayings) {
   // Each clip's file is checked again before its own export; this finds a folder at fault.
   std::string error;
   if (!CheckOutput(ClipOutputPaths(options.outputPath, {"clip"}).front(), &error)) return Fail(error);
@@ -166,14 +177,13 @@ int ExportEveryClip(const AppOptions& options) {
   first.imported.reset();
   if (clips.empty()) return Fail(options.scenePath + ": has no animations to export one by one");
   const std::vector<std::string> paths = ClipOutputPaths(options.outputPath, clips);
-  std::set<std::string> said;
   for (std::size_t i = 0; i < clips.size(); ++i) {
     AppOptions clipOptions = options;
     clipOptions.outputPath = paths[i];
     bool written = false;
     const ClipRun clip{std::to_string(i), "clip " + std::to_string(i + 1) + " of " + std::to_string(clips.size()) +
                                                " \"" + clips[i] + "\": "};
-    const int status = ExportClip(clipOptions, clip, &said, &written);
+    const int status = ExportClip(clipOptions, clip, sayings, &written);
     if (written) {
       std::printf("%s\n", paths[i].c_str());
       std::fflush(stdout);
@@ -205,8 +215,14 @@ int RunBrantwick(const std::vector<std::string>& arguments) {
   if (parsed.request == AppRequest::kMistake) return FailOnMistake(parsed.mistake);
   if (parsed.request == AppRequest::kList) return ListScene(parsed.options);
   const AppOptions& options = parsed.options;
-  if (options.animation == kEveryAnimation) return ExportEveryClip(options);
-  std::set<std::string> said;
+  RunSayings sayings;
   bool written = false;
-  return ExportClip(options, ClipRun{options.animation, ""}, &said, &written);
+  const int status = options.animation == kEveryAnimation
+                         ? ExportEveryClip(options, &sayings)
+                         : ExportClip(options, ClipRun{options.animation, ""}, &sayings, &written);
+  // Said once, after everything asked for was written: the skeleton is the same in every clip.
+  if (status == kExitWritten && !sayings.rootNotice.empty()) {
+    std::fprintf(stderr, "brantwick: %s\n", sayings.rootNotice.c_str());
+  }
+  return status;
 }

@@ -1,10 +1,18 @@
-// The closing line of an export, read back from the file written so that it says what the
-// file holds: "wrote out/wuson.skl: 39 bones, 2,124 vertices, 72 frames, 857 KB in 0.4 s".
+// What brantwick says once an export is written, from what the file holds.
 #pragma once
 
 #include <string>
 
-std::string WrittenSummary(const std::string& path, double seconds);
+#include "WrittenModel.h"
+
+// The closing line: "wrote out/wuson.skl: 39 bones, 2,124 vertices, 72 frames, 857 KB in 0.4 s";
+// for a device or a pipe, only "wrote PATH in 0.4 s".
+std::string WrittenSummary(const std::string& path, const WrittenModel& model, double seconds);
+
+// The converter takes a walk's travel out of the poses only from a bone named "origin" or
+// "Bip01" unless told another name: when no bone is so named, the notice that says so and names
+// the top bone; "" otherwise (and for a model without bones, which has no travel to take).
+std::string RootBoneNotice(const WrittenModel& model);
 
 // A count with its thousands set apart by commas: 2124 is "2,124".
 std::string WithThousands(long long count);

@@ -390,10 +390,15 @@ TEST_F(BrantwickCommand, ListShowsWhatThePluginWouldSeeAndExportsNothing) {
 void ExpectClosingLine(const std::string& err, const std::string& start) {
   const std::string::size_type at = err.rfind("wrote ");
   ASSERT_NE(at, std::string::npos) << err;
-  EXPECT_EQ(err.substr(at, start.size()), start);
-  EXPECT_TRUE(::testing::internal::RE::FullMatch(err.substr(at + start.size()), "[1-9][0-9,]* KB in [0-9]+\\.[0-9] s\n"))
+  const std::string line = err.substr(at, err.find('\n', at) + 1 - at);
+  EXPECT_EQ(line.substr(0, start.size()), start);
+  EXPECT_TRUE(::testing::internal::RE::FullMatch(line.substr(start.size()), "[1-9][0-9,]* KB in [0-9]+\\.[0-9] s\n"))
       << err;
 }
+
+const std::string kNoRootName =
+    "brantwick: no bone is named \"origin\" or \"Bip01\": quarnel keeps the root's travel in the poses unless "
+    "given root NAME (the top bone here is ";
 
 TEST_F(BrantwickCommand, StandardErrorShowsOnePlainLinePerStageWhenNotATerminalThenWhatWasWritten) {
   ChildResult run = Run({kEpileptic, Output()});
@@ -405,7 +410,29 @@ TEST_F(BrantwickCommand, StandardErrorShowsOnePlainLinePerStageWhenNotATerminalT
             "Stage 4/4 : Writing file\n");
   ExpectClosingLine(run.err, "wrote " + Output() + ": 57 bones, 2,633 vertices, 66 frames, ");
   EXPECT_EQ(CountAfter(ReadTextFile(Output()), "NumVerts"), 2633);
+  EXPECT_EQ(run.err.substr(run.err.find('\n', run.err.rfind("wrote ")) + 1), kNoRootName + "\"Torso\")\n");
   EXPECT_EQ(run.out, "");
+}
+
+// quarnel finds the root bone by those two names unless told another: a rig without them keeps
+// its travel in the poses, which the export says once, however many clips it writes.
+TEST_F(BrantwickCommand, SaysOnceWhenNoBoneHasARootNameAndNamesTheTopBone) {
+  for (const std::string top : {"hips", "BIP01"}) {
+    GltfTestScene scene;
+    scene.topJointName = top;
+    const std::string path = Output(top + ".gltf");
+    WriteGltfTestScene(scene, path);
+    for (const std::string animation : {"0", "all"}) {
+      ChildResult run = Run({path, Output(top + ".skl"), "--animation", animation});
+      ASSERT_EQ(run.exitStatus, 0) << run.err;
+      const std::string::size_type notice = run.err.find("no bone is named");
+      if (top == "hips") {
+        EXPECT_EQ(run.err.substr(run.err.find('\n', run.err.rfind("wrote ")) + 1), kNoRootName + "\"hips\")\n");
+      } else {
+        EXPECT_EQ(notice, std::string::npos) << run.err;
+      }
+    }
+  }
 }
 
 // Each clip's lines name it, and each file written is closed by its own line.

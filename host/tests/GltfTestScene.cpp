@@ -118,7 +118,7 @@ void WriteGltfTestScene(const GltfTestScene& scene, const std::string& path) {
   BufferWriter buffer;
   const std::string rest = Number(scene.weightlessRestScale);
   std::string text = "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0,2,3]}],\"nodes\":["
-                     "{\"name\":\"hips\",\"children\":[1]},{\"name\":\"knee\",\"translation\":[0,1,0]},"
+                     "{\"name\":\"" + scene.topJointName + "\",\"children\":[1]},{\"name\":\"knee\",\"translation\":[0,1,0]},"
                      "{\"name\":\"weightless\",\"scale\":[" + rest + "," + rest + "," + rest + "]},"
                      "{\"name\":\"body\",\"mesh\":0,\"skin\":0}],";
   // One at a time: each adds to the buffer, which is written last.

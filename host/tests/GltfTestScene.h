@@ -17,6 +17,7 @@ struct GltfTestScene {
   float weightlessRestScale = 0.0f;
   // One uniform scale per key time for the weightless joint; empty: the clip leaves it alone.
   std::vector<float> weightlessScaleKeys;
+  std::string topJointName = "hips";
 };
 
 // Writes the scene to path (a ".gltf" file).
