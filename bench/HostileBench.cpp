@@ -4,7 +4,9 @@
 // four times that, and prints the CPU time of each conversion and their ratio. A conversion
 // whose cost grows with its input takes about four times as long at the larger size; one whose
 // cost grows with the square of it, sixteen times. The step that took longest at the larger
-// size is named beside the ratio. Without arguments, every shape.
+// size is named beside the ratio. Then the same for the inspector on each hostile shape of game
+// files (testsupport/HostileGameFiles.h): the time to read and check them and to make
+// quarnel-info's text and JSON, with the sizes of both. Without arguments, every shape.
 //
 // Times are the CPU time of this process, the best of a few runs while a run is short: the
 // machine is shared, and a ratio of two figures taken minutes apart would measure the neighbours.
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,12 @@
 #include "core/Converter.h"
 #include "core/ModelLoader.h"
 #include "core/RunConverter.h"
+#include "CharacterFiles.h"
+#include "GameModelFiles.h"
+#include "info/ModelFacts.h"
+#include "info/SummaryJson.h"
+#include "info/SummaryText.h"
+#include "testsupport/HostileGameFiles.h"
 #include "testsupport/HostileSkl.h"
 #include "writers/WriteMda.h"
 #include "writers/WriteMdm.h"
@@ -119,7 +128,81 @@ void BenchShape(const HostileShapeName& shape, const std::filesystem::path& dire
   std::fflush(stdout);
 }
 
-bool Wanted(const HostileShapeName& shape, int argc, char** argv) {
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The game files of a shape: converted from its model, then damaged as the shape says; their
+// total size.
+uint64_t WriteGameFiles(const HostileGameFileShape& shape, int count, const std::string& base) {
+  std::ofstream(base + ".skl", std::ios::binary) << HostileSkl(shape.model, count);
+  Convert(base);
+  if (shape.nanAnimation) {
+    std::vector<unsigned char> mda = ReadBytes(base + ".mda");
+    FillAnimationWithNaN(mda);
+    std::ofstream(base + ".mda", std::ios::binary)
+        .write(reinterpret_cast<const char*>(mda.data()), static_cast<std::streamsize>(mda.size()));
+  }
+  uint64_t size = 0;
+  for (const char* extension : {".mds", ".mdm", ".mda"}) {
+    size += std::filesystem::file_size(base + extension);
+  }
+  return size;
+}
+
+struct Inspection {
+  double cpu = 1e30;
+  long textBytes = 0;
+  long jsonBytes = 0;
+};
+
+// What quarnel-info does without options and with --json, best of a few runs.
+Inspection Inspect(const std::string& base) {
+  Inspection best;
+  for (int run = 0; run < 7 && (run == 0 || best.cpu < 1.0); ++run) {
+    Inspection inspection;
+    std::FILE* text = std::tmpfile();
+    inspection.cpu = SecondsOf([&] {
+                       inspect::CharacterFiles files;
+                       std::string unused;
+                       inspect::FindCharacterFiles(base, {}, files, unused);
+                       const inspect::LoadedCharacter character = inspect::ReadCharacter(files);
+                       const inspect::ModelFacts facts = inspect::GatherFacts(character);
+                       inspect::PrintSummary(character, facts, text);
+                       inspection.jsonBytes = static_cast<long>(
+                           inspect::SummaryJson(character, facts, false)
+                               .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                               .size());
+                     }).cpu;
+    inspection.textBytes = std::ftell(text);
+    std::fclose(text);
+    if (inspection.cpu < best.cpu) {
+      best = inspection;
+    }
+  }
+  return best;
+}
+
+// Sized by the model's text, as the converter's shapes are; the game files' size is printed.
+void BenchGameFiles(const HostileGameFileShape& shape, const std::filesystem::path& directory) {
+  const int count = CountForSmallSize(shape.model);
+  double kilobytes[2] = {0.0, 0.0};
+  Inspection inspections[2];
+  for (int size = 0; size < 2; ++size) {
+    const std::string base = (directory / shape.name).string();
+    kilobytes[size] = static_cast<double>(WriteGameFiles(shape, size == 0 ? count : count * kGrowth, base)) / 1e3;
+    inspections[size] = Inspect(base);
+  }
+  std::printf("%-18s %7.0f KB %9.3f s %7.0f KB %9.3f s %7.1fx   text %ld KB, JSON %ld KB\n", shape.name,
+              kilobytes[0], inspections[0].cpu, kilobytes[1], inspections[1].cpu,
+              inspections[1].cpu / inspections[0].cpu, inspections[1].textBytes / 1000,
+              inspections[1].jsonBytes / 1000);
+  std::fflush(stdout);
+}
+
+template <typename Shape>
+bool Wanted(const Shape& shape, int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (shape.name == std::string(argv[i])) {
       return true;
@@ -128,17 +211,30 @@ bool Wanted(const HostileShapeName& shape, int argc, char** argv) {
   return argc < 2;
 }
 
+bool KnownShape(const std::string& name) {
+  for (const HostileShapeName& shape : HostileShapes()) {
+    if (shape.name == name) {
+      return true;
+    }
+  }
+  for (const HostileGameFileShape& shape : HostileGameFileShapes()) {
+    if (shape.name == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    bool known = false;
-    for (const HostileShapeName& shape : HostileShapes()) {
-      known = known || shape.name == std::string(argv[i]);
-    }
-    if (!known) {
+    if (!KnownShape(argv[i])) {
       std::fprintf(stderr, "usage: hostile_bench [SHAPE...]\nshapes:");
       for (const HostileShapeName& shape : HostileShapes()) {
+        std::fprintf(stderr, " %s", shape.name);
+      }
+      for (const HostileGameFileShape& shape : HostileGameFileShapes()) {
         std::fprintf(stderr, " %s", shape.name);
       }
       std::fprintf(stderr, "\n");
@@ -150,11 +246,18 @@ int main(int argc, char** argv) {
     std::perror("mkdtemp");
     return 1;
   }
-  std::printf("%-18s %10s %11s %10s %11s %8s   %s\n", "shape", "size", "CPU", "size x4", "CPU",
+  std::printf("%-18s %10s %11s %10s %11s %8s   %s\n", "conversion", "size", "CPU", "size x4", "CPU",
               "ratio", "slowest step at the larger size");
   for (const HostileShapeName& shape : HostileShapes()) {
     if (Wanted(shape, argc, argv)) {
       BenchShape(shape, pattern);
+    }
+  }
+  std::printf("\n%-18s %10s %11s %10s %11s %8s   %s\n", "inspection", "game files", "CPU", "x4", "CPU",
+              "ratio", "output at the larger size");
+  for (const HostileGameFileShape& shape : HostileGameFileShapes()) {
+    if (Wanted(shape, argc, argv)) {
+      BenchGameFiles(shape, pattern);
     }
   }
   std::filesystem::remove_all(pattern);

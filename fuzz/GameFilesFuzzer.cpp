@@ -6,7 +6,7 @@
 // (little-endian sizes, cut to what the input holds). Each file is copied into a buffer of its
 // exact size, so a read past its end is caught. Then the model is checked, every frame's poses
 // are composed and every vertex placed (as the commands that draw the model do, whatever the
-// findings), and the summary is written in text and JSON.
+// findings; both within a placement budget), and the summary is written in text and JSON.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "GameFileReader.h"
 #include "GameModelChecks.h"
 #include "Placement.h"
+#include "PlacementBudget.h"
 #include "info/ModelFacts.h"
 #include "info/SummaryJson.h"
 #include "info/SummaryText.h"
@@ -38,9 +39,23 @@ std::vector<unsigned char> TakeBytes(const uint8_t*& data, std::size_t& size, st
   return bytes;
 }
 
+// The placement budget of one input: the commands' own budget would let an input of a few
+// kilobytes take a second under the sanitizers, and the fuzzer is to run hundreds a second.
+// A small budget also sends most inputs with frames through the sampling path. The page's
+// reader is fuzzed with the same budget (PageReaderFuzzer.mjs).
+constexpr uint64_t kPlacementBudget = 4000;
+
+// Findings kept of each kind, for the same reason: past them they are counted, which is the
+// path a file with a finding per float takes.
+constexpr uint64_t kKeptFindingsPerKind = 3;
+
+// As the commands that draw the model do, whatever the findings, within the budget.
 void PlaceEverything(const inspect::LoadedCharacter& character, const inspect::Animation& animation) {
-  for (const inspect::AnimationFrame& frame : animation.frames) {
-    const std::vector<inspect::ModelPose> poses = inspect::ComposeModelPoses(character.skeleton, frame);
+  const auto frames =
+      inspect::FramesWithinBudget(character.skeleton, character.mesh, {&animation}, kPlacementBudget);
+  for (const std::size_t f : frames[0]) {
+    const std::vector<inspect::ModelPose> poses =
+        inspect::ComposeModelPoses(character.skeleton, animation.frames[f]);
     for (const inspect::MeshSurface& surface : character.mesh.surfaces) {
       for (const inspect::MeshVertex& vertex : surface.vertices) {
         inspect::PlaceVertex(vertex, poses);
@@ -59,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::vector<unsigned char> mda = TakeBytes(data, size, size);
 
   inspect::LoadedCharacter character;
+  character.findings = inspect::Findings(kKeptFindingsPerKind);
   character.skeletonFile = {"f.mds", true, true, false, mds.size()};
   character.meshFile = {"f.mdm", true, true, false, mdm.size()};
   character.clips.push_back({"f", {"f.mda", true, true, false, mda.size()}, {}});
@@ -67,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       inspect::ReadSkeleton(mds.data(), mds.size(), "f.mds", character.skeleton, character.findings);
   character.meshFile.readable = inspect::ReadMesh(mdm.data(), mdm.size(), "f.mdm", character.mesh, character.findings);
   clip.file.readable = inspect::ReadAnimation(mda.data(), mda.size(), "f.mda", clip.animation, character.findings);
-  inspect::CheckCharacter(character);
+  inspect::CheckCharacter(character, kPlacementBudget);
   PlaceEverything(character, clip.animation);
 
   const inspect::ModelFacts facts = inspect::GatherFacts(character);

@@ -13,39 +13,41 @@ namespace {
 
 std::string FrameName(std::size_t frame) { return "frame " + IntText(static_cast<int64_t>(frame)); }
 
-void CheckPose(const BonePose& pose, uint64_t offset, const std::string& name,
-               FileFindings& findings) {
+// name() names the pose ("frame 3 bone 7"); it is made only for a finding.
+template <typename PoseName>
+void CheckPose(const BonePose& pose, uint64_t offset, const PoseName& name, FileFindings& findings) {
   const Quaternion& q = pose.rotation;
-  CheckFinite(q.x, offset, name + " rotation x", findings);
-  CheckFinite(q.y, offset + 4, name + " rotation y", findings);
-  CheckFinite(q.z, offset + 8, name + " rotation z", findings);
-  CheckFinite(q.w, offset + 12, name + " rotation w", findings);
-  CheckFinite(pose.position, offset + 16, name + " position", findings);
+  CheckFinite(q.x, offset, [&] { return name() + " rotation x"; }, findings);
+  CheckFinite(q.y, offset + 4, [&] { return name() + " rotation y"; }, findings);
+  CheckFinite(q.z, offset + 8, [&] { return name() + " rotation z"; }, findings);
+  CheckFinite(q.w, offset + 12, [&] { return name() + " rotation w"; }, findings);
+  CheckFinite(pose.position, offset + 16, [&] { return name() + " position"; }, findings);
   const double length = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z +
                                   double(q.w) * q.w);
   if (std::fabs(length - 1.0) > kQuaternionLengthTolerance) {
-    findings.Warning("quaternion-length", offset, name + " rotation length",
+    findings.Warning("quaternion-length", offset, name() + " rotation length",
                      FloatText(static_cast<float>(length)),
                      "off 1 by more than 0.001: the bone's axes are scaled or skewed");
   }
 }
 
 // The box must hold the origin, and radius is the distance from its centre to max.
-void CheckBox(const FrameBounds& bounds, uint64_t offset, const std::string& name,
+void CheckBox(const FrameBounds& bounds, uint64_t offset, std::size_t frame,
               FileFindings& findings) {
-  CheckFinite(bounds.min, offset, name + " bounds min", findings);
-  CheckFinite(bounds.max, offset + 12, name + " bounds max", findings);
-  CheckFinite(bounds.radius, offset + 24, name + " bounds radius", findings);
+  const auto name = [&] { return FrameName(frame); };
+  CheckFinite(bounds.min, offset, [&] { return name() + " bounds min"; }, findings);
+  CheckFinite(bounds.max, offset + 12, [&] { return name() + " bounds max"; }, findings);
+  CheckFinite(bounds.radius, offset + 24, [&] { return name() + " bounds radius"; }, findings);
   const float mins[3] = {bounds.min.x, bounds.min.y, bounds.min.z};
   const float maxs[3] = {bounds.max.x, bounds.max.y, bounds.max.z};
   const char* axes[3] = {"x", "y", "z"};
   for (int axis = 0; axis < 3; ++axis) {
     if (mins[axis] > 0.0f) {
-      findings.Fault("bounds-box", offset + 4 * axis, name + " bounds min " + axes[axis],
+      findings.Fault("bounds-box", offset + 4 * axis, name() + " bounds min " + axes[axis],
                      FloatText(mins[axis]), "above 0: the box must hold the origin");
     }
     if (maxs[axis] < 0.0f) {
-      findings.Fault("bounds-box", offset + 12 + 4 * axis, name + " bounds max " + axes[axis],
+      findings.Fault("bounds-box", offset + 12 + 4 * axis, name() + " bounds max " + axes[axis],
                      FloatText(maxs[axis]), "below 0: the box must hold the origin");
     }
   }
@@ -56,7 +58,7 @@ void CheckBox(const FrameBounds& bounds, uint64_t offset, const std::string& nam
   // Single-precision rounding of the stored radius, relative to the box's size.
   const double tolerance = 1e-5 * (1.0 + radius);
   if (std::fabs(radius - bounds.radius) > tolerance) {
-    findings.Fault("bounds-box", offset + 24, name + " bounds radius", FloatText(bounds.radius),
+    findings.Fault("bounds-box", offset + 24, name() + " bounds radius", FloatText(bounds.radius),
                    "expected " + FloatText(static_cast<float>(radius)) +
                        ", the distance from the box's centre to max");
   }
@@ -84,17 +86,17 @@ void CheckAnimation(const Animation& animation, const BonesOfSkeleton& skeleton,
     const AnimationFrame& frame = animation.frames[f];
     for (std::size_t n = 0; n < frame.poses.size(); ++n) {
       CheckPose(frame.poses[n], kAnimationHeaderSize + kBonePoseSize * (f * bones + n),
-                FrameName(f) + " bone " + IntText(static_cast<int64_t>(n)), findings);
+                [&] { return FrameName(f) + " bone " + IntText(static_cast<int64_t>(n)); }, findings);
     }
     const uint64_t delta = rootDeltas + kRootDeltaSize * f;
-    CheckFinite(frame.rootDelta, delta, FrameName(f) + " root movement", findings);
+    CheckFinite(frame.rootDelta, delta, [&] { return FrameName(f) + " root movement"; }, findings);
     const Float3& d = frame.rootDelta;
     if (f == 0 && (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f)) {
       findings.Fault("root-delta", delta, "frame 0 root movement",
                      FloatText(d.x) + " " + FloatText(d.y) + " " + FloatText(d.z),
                      "the first frame has no movement before it: expected 0 0 0");
     }
-    CheckBox(frame.bounds, boundsBlock + kBoundsSize * f, FrameName(f), findings);
+    CheckBox(frame.bounds, boundsBlock + kBoundsSize * f, f, findings);
   }
 }
 

@@ -66,7 +66,7 @@ void ReadFrame(const ByteView& bytes, const AnimationBlocks& blocks, uint64_t fr
 }  // namespace
 
 bool ReadAnimation(const unsigned char* data, std::size_t size, const std::string& fileName,
-                   Animation& animation, std::vector<Finding>& out) {
+                   Animation& animation, Findings& out) {
   animation = Animation();
   const ByteView bytes(data, size);
   FileFindings findings(fileName, out);

@@ -8,6 +8,7 @@
 
 #include "Finding.h"
 #include "GameFiles.h"
+#include "PlacementBudget.h"
 
 namespace inspect {
 
@@ -24,6 +25,7 @@ struct LoadedClip {
   std::string name;     // from its file name, as CharacterFiles.h gives it
   GameFileStatus file;
   Animation animation;  // filled when file.readable
+  PlacementCoverage placement;  // the frames the placement check covered
 };
 
 struct LoadedCharacter {
@@ -33,7 +35,7 @@ struct LoadedCharacter {
   Skeleton skeleton;  // filled when skeletonFile.readable
   Mesh mesh;          // filled when meshFile.readable
   std::vector<LoadedClip> clips;
-  std::vector<Finding> findings;  // every fault and warning, file by file
+  Findings findings;  // every fault and warning, file by file (see Findings)
 };
 
 }  // namespace inspect

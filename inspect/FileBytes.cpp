@@ -1,5 +1,7 @@
 #include "FileBytes.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +16,13 @@ bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, s
     return false;
   }
   // Read in pieces rather than trusting a size asked beforehand: the file may be a pipe or change
-  // while it is read.
+  // while it is read. The size of a regular file is room asked for at once, so that the bytes
+  // take their size once instead of twice while the buffer grows, and a file too large for
+  // memory fails before it is read.
+  struct stat status;
+  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)) {
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+  }
   unsigned char buffer[65536];
   std::size_t count = 0;
   while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {

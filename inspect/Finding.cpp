@@ -20,7 +20,37 @@ std::string DescribeFinding(const Finding& finding) {
   return text + ": " + finding.problem;
 }
 
-std::string DescribeFindings(const std::vector<Finding>& findings) {
+void Findings::Add(Finding finding) {
+  if (!Keeps(finding.kind)) {
+    Count(finding.severity, finding.kind, finding.file);
+    return;
+  }
+  if (finding.severity == Severity::Fault) {
+    ++faults_;
+    filesWithFaults_.insert(finding.file);
+  } else {
+    ++warnings_;
+  }
+  ++keptOfKind_[finding.kind];
+  kept_.push_back(std::move(finding));
+}
+
+bool Findings::Keeps(const std::string& kind) const {
+  const auto kept = keptOfKind_.find(kind);
+  return kept == keptOfKind_.end() || kept->second < keptPerKind_;
+}
+
+void Findings::Count(Severity severity, const std::string& kind, const std::string& file) {
+  if (severity == Severity::Fault) {
+    ++faults_;
+    filesWithFaults_.insert(file);
+  } else {
+    ++warnings_;
+  }
+  ++notKept_[kind];
+}
+
+std::string DescribeFindings(const Findings& findings) {
   std::string text;
   for (const Finding& finding : findings) {
     text += DescribeFinding(finding) + "\n";
@@ -28,27 +58,20 @@ std::string DescribeFindings(const std::vector<Finding>& findings) {
   return text;
 }
 
-bool HasFaults(const std::vector<Finding>& findings) {
-  for (const Finding& finding : findings) {
-    if (finding.severity == Severity::Fault) {
-      return true;
-    }
-  }
-  return false;
-}
+bool HasFaults(const Findings& findings) { return findings.faultCount() > 0; }
 
 void FileFindings::Fault(const std::string& kind, uint64_t offset, const std::string& field,
                          const std::string& value, const std::string& problem) {
-  out_.push_back({Severity::Fault, kind, file_, true, offset, field, value, problem});
+  out_.Add({Severity::Fault, kind, file_, true, offset, field, value, problem});
 }
 
 void FileFindings::Warning(const std::string& kind, uint64_t offset, const std::string& field,
                            const std::string& value, const std::string& problem) {
-  out_.push_back({Severity::Warning, kind, file_, true, offset, field, value, problem});
+  out_.Add({Severity::Warning, kind, file_, true, offset, field, value, problem});
 }
 
 void FileFindings::FileFault(const std::string& kind, const std::string& problem) {
-  out_.push_back({Severity::Fault, kind, file_, false, 0, "", "", problem});
+  out_.Add({Severity::Fault, kind, file_, false, 0, "", "", problem});
 }
 
 std::string IntText(int64_t value) { return std::to_string(value); }

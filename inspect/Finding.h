@@ -4,8 +4,12 @@
 // The library never prints; the commands turn findings into lines with DescribeFinding.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace inspect {
@@ -28,15 +32,58 @@ struct Finding {
 // "FILE: byte OFFSET: FIELD = VALUE: PROBLEM", with "warning: " in front of a warning.
 std::string DescribeFinding(const Finding& finding);
 
-// One finding a line.
-std::string DescribeFindings(const std::vector<Finding>& findings);
+// Past this many findings of one kind, further ones are counted, not kept: a damaged file can
+// carry a finding per vertex or per frame, each some hundreds of bytes, and a person or a
+// script learns nothing from the millionth that the thousandth did not say.
+constexpr uint64_t kKeptFindingsPerKind = 1000;
 
-bool HasFaults(const std::vector<Finding>& findings);
+// Every fault and warning found in a model: the first kKeptFindingsPerKind of each kind in
+// full, in the order they were found, and how many more of each kind there were.
+class Findings {
+ public:
+  // keptPerKind: a fuzz target keeps fewer, so that each input stays quick.
+  explicit Findings(uint64_t keptPerKind = kKeptFindingsPerKind) : keptPerKind_(keptPerKind) {}
+
+  void Add(Finding finding);
+  // Whether a finding of kind would be kept. One that would not can be counted with Count,
+  // without the text Add needs.
+  bool Keeps(const std::string& kind) const;
+  void Count(Severity severity, const std::string& kind, const std::string& file);
+
+  // The kept findings.
+  std::vector<Finding>::const_iterator begin() const { return kept_.begin(); }
+  std::vector<Finding>::const_iterator end() const { return kept_.end(); }
+  std::size_t size() const { return kept_.size(); }
+  bool empty() const { return kept_.empty(); }
+  const Finding& operator[](std::size_t index) const { return kept_[index]; }
+
+  // Counted beyond the kept ones, by kind (in the order of their names).
+  const std::map<std::string, uint64_t>& notKept() const { return notKept_; }
+  // All faults and all warnings, kept or not.
+  uint64_t faultCount() const { return faults_; }
+  uint64_t warningCount() const { return warnings_; }
+  // Whether file has a fault, kept or not.
+  bool HasFaultsIn(const std::string& file) const { return filesWithFaults_.count(file) > 0; }
+
+ private:
+  uint64_t keptPerKind_;
+  std::vector<Finding> kept_;
+  std::map<std::string, uint64_t> keptOfKind_;
+  std::map<std::string, uint64_t> notKept_;
+  uint64_t faults_ = 0;
+  uint64_t warnings_ = 0;
+  std::set<std::string> filesWithFaults_;
+};
+
+// One kept finding a line.
+std::string DescribeFindings(const Findings& findings);
+
+bool HasFaults(const Findings& findings);
 
 // Collects the findings about one file, so that each call names only what differs.
 class FileFindings {
  public:
-  FileFindings(std::string file, std::vector<Finding>& out) : file_(std::move(file)), out_(out) {}
+  FileFindings(std::string file, Findings& out) : file_(std::move(file)), out_(out) {}
 
   void Fault(const std::string& kind, uint64_t offset, const std::string& field,
              const std::string& value, const std::string& problem);
@@ -44,12 +91,16 @@ class FileFindings {
                const std::string& value, const std::string& problem);
   // About the whole file: no offset, no field.
   void FileFault(const std::string& kind, const std::string& problem);
+  // As Findings::Keeps and Findings::Count: a check that can find one fault per value asks
+  // first, and makes the text only for a finding that is kept.
+  bool Keeps(const std::string& kind) const { return out_.Keeps(kind); }
+  void CountFault(const std::string& kind) { out_.Count(Severity::Fault, kind, file_); }
 
   const std::string& file() const { return file_; }
 
  private:
   std::string file_;
-  std::vector<Finding>& out_;
+  Findings& out_;
 };
 
 // Values as the messages show them: integers in decimal, floats with every digit that matters.

@@ -2,6 +2,7 @@
 // computes from it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -10,9 +11,27 @@
 
 namespace inspect {
 
-void CheckFinite(float value, uint64_t offset, const std::string& field, FileFindings& findings);
+// field() names the value; it is called only for a value that is not finite, so that checking
+// the millions of sound floats of a large file makes no text.
+template <typename FieldName>
+void CheckFinite(float value, uint64_t offset, const FieldName& field, FileFindings& findings) {
+  if (std::isfinite(value)) {
+    return;
+  }
+  if (findings.Keeps("non-finite")) {
+    findings.Fault("non-finite", offset, field(), FloatText(value), "not a finite number");
+  } else {
+    findings.CountFault("non-finite");
+  }
+}
+
 // x, y and z at offset, offset + 4, offset + 8.
-void CheckFinite(const Float3& value, uint64_t offset, const std::string& field,
-                 FileFindings& findings);
+template <typename FieldName>
+void CheckFinite(const Float3& value, uint64_t offset, const FieldName& field,
+                 FileFindings& findings) {
+  CheckFinite(value.x, offset, [&] { return field() + " x"; }, findings);
+  CheckFinite(value.y, offset + 4, [&] { return field() + " y"; }, findings);
+  CheckFinite(value.z, offset + 8, [&] { return field() + " z"; }, findings);
+}
 
 }  // namespace inspect

@@ -20,12 +20,12 @@
 namespace inspect {
 
 bool ReadSkeleton(const unsigned char* bytes, std::size_t size, const std::string& fileName,
-                  Skeleton& skeleton, std::vector<Finding>& findings);
+                  Skeleton& skeleton, Findings& findings);
 
 bool ReadMesh(const unsigned char* bytes, std::size_t size, const std::string& fileName,
-              Mesh& mesh, std::vector<Finding>& findings);
+              Mesh& mesh, Findings& findings);
 
 bool ReadAnimation(const unsigned char* bytes, std::size_t size, const std::string& fileName,
-                   Animation& animation, std::vector<Finding>& findings);
+                   Animation& animation, Findings& findings);
 
 }  // namespace inspect

@@ -1,21 +1,9 @@
 #include "GameModelChecks.h"
 
 namespace inspect {
-namespace {
 
-bool HasFaultsIn(const std::vector<Finding>& findings, const std::string& file) {
-  for (const Finding& finding : findings) {
-    if (finding.severity == Severity::Fault && finding.file == file) {
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
-void CheckCharacter(LoadedCharacter& character) {
-  std::vector<Finding>& findings = character.findings;
+void CheckCharacter(LoadedCharacter& character, uint64_t placementBudget) {
+  Findings& findings = character.findings;
   FileFindings skeletonFindings(character.skeletonFile.path, findings);
   FileFindings meshFindings(character.meshFile.path, findings);
   const bool hasSkeleton = character.skeletonFile.readable;
@@ -35,15 +23,26 @@ void CheckCharacter(LoadedCharacter& character) {
   }
   // Placing vertices means trusting every index; with a fault in one of the three files the
   // warnings it could add say nothing new. A faulty clip leaves the other clips' placement be.
-  if (!hasSkeleton || !hasMesh || HasFaultsIn(findings, character.skeletonFile.path) ||
-      HasFaultsIn(findings, character.meshFile.path)) {
+  if (!hasSkeleton || !hasMesh || findings.HasFaultsIn(character.skeletonFile.path) ||
+      findings.HasFaultsIn(character.meshFile.path)) {
     return;
   }
-  for (const LoadedClip& clip : character.clips) {
-    if (clip.file.readable && !HasFaultsIn(findings, clip.file.path)) {
-      FileFindings clipFindings(clip.file.path, findings);
-      CheckPlacement(character.skeleton, character.mesh, clip.animation, skeletonFindings, clipFindings);
+  std::vector<LoadedClip*> placed;
+  std::vector<const Animation*> animations;
+  for (LoadedClip& clip : character.clips) {
+    if (clip.file.readable && !findings.HasFaultsIn(clip.file.path)) {
+      placed.push_back(&clip);
+      animations.push_back(&clip.animation);
     }
+  }
+  const std::vector<std::vector<std::size_t>> frames =
+      FramesWithinBudget(character.skeleton, character.mesh, animations, placementBudget);
+  for (std::size_t c = 0; c < placed.size(); ++c) {
+    LoadedClip& clip = *placed[c];
+    FileFindings clipFindings(clip.file.path, findings);
+    CheckPlacement(character.skeleton, character.mesh, clip.animation, frames[c], skeletonFindings,
+                   clipFindings);
+    clip.placement = {clip.animation.frames.size(), frames[c].size(), true, placementBudget};
   }
 }
 

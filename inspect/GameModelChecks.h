@@ -12,13 +12,15 @@
 #include "Character.h"
 #include "Finding.h"
 #include "GameFiles.h"
+#include "PlacementBudget.h"
 
 namespace inspect {
 
 // Adds to character.findings what is wrong with its readable files: the skeleton and the mesh
 // once, every clip against the skeleton, and where the game places the vertices in each clip
-// whose file, the skeleton and the mesh are free of faults.
-void CheckCharacter(LoadedCharacter& character);
+// whose file, the skeleton and the mesh are free of faults, within placementBudget for all the
+// clips (each clip's placement says which frames were checked; see PlacementBudget.h).
+void CheckCharacter(LoadedCharacter& character, uint64_t placementBudget = kPlacementBudget);
 
 // The skeleton a clip is checked against: its bone count (-1 without one) and its file.
 struct BonesOfSkeleton {
@@ -32,10 +34,11 @@ void CheckMesh(const Mesh& mesh, int64_t boneCount, FileFindings& findings);
 void CheckAnimation(const Animation& animation, const BonesOfSkeleton& skeleton,
                     FileFindings& findings);
 // Needs the three records, free of faults: where the game places vertices against the bounds
-// the .mda stores. Warnings go to the .mda's findings, and for a bone that looks posed relative
-// to a parent left out of the files, to the .mds's.
+// the .mda stores, in the given frames. Warnings go to the .mda's findings, and for a bone that
+// looks posed relative to a parent left out of the files, to the .mds's.
 void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation& animation,
-                    FileFindings& skeletonFindings, FileFindings& animationFindings);
+                    const std::vector<std::size_t>& frames, FileFindings& skeletonFindings,
+                    FileFindings& animationFindings);
 
 // Off 1 by more than this, a quaternion no longer stands for a pure rotation.
 constexpr float kQuaternionLengthTolerance = 1e-3f;

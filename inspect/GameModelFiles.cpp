@@ -12,7 +12,7 @@ namespace {
 // Reads one wanted file and hands its bytes to reader; status says how far it got.
 template <typename Record, typename Reader>
 void ReadOneFile(GameFileStatus& status, Record& record, Reader reader,
-                 std::vector<Finding>& findings) {
+                 Findings& findings) {
   if (!status.wanted) {
     return;
   }

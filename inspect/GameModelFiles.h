@@ -19,7 +19,7 @@ LoadedCharacter ReadCharacter(const CharacterFiles& files);
 // One animation beside its skeleton and mesh, for code that works on a single clip.
 struct LoadedGameModel {
   GameModel model;  // hasSkeleton etc. say which records are filled
-  std::vector<Finding> findings;  // every fault and warning, file by file
+  Findings findings;  // every fault and warning, file by file (see Findings)
   GameFileStatus skeletonFile;
   GameFileStatus meshFile;
   GameFileStatus animationFile;

@@ -61,26 +61,27 @@ bool IsPlaceholder(const MeshWeight& weight) { return weight.bone == 0 && weight
 void CheckWeight(const MeshWeight& weight, const MeshWeight* heavierBefore, int64_t boneCount,
                  MeshCursor& cursor, FileFindings& findings) {
   const uint64_t offset = cursor.weights + kWeightSize * cursor.weight;
-  const std::string name = Numbered("weight", cursor.weight);
-  ++cursor.weight;
-  CheckFinite(weight.offset, offset + 4, name + " offset", findings);
-  CheckFinite(weight.weight, offset + 16, name + " weight", findings);
+  const uint64_t number = cursor.weight++;
+  // Made only for a finding.
+  const auto name = [number] { return Numbered("weight", number); };
+  CheckFinite(weight.offset, offset + 4, [&] { return name() + " offset"; }, findings);
+  CheckFinite(weight.weight, offset + 16, [&] { return name() + " weight"; }, findings);
   if (IsPlaceholder(weight)) {
     return;
   }
   const bool boneBelowCount = boneCount < 0 || weight.bone < boneCount;
   if (weight.bone < 0 || !boneBelowCount) {
-    findings.Fault("weight-bone", offset, name + " bone", IntText(weight.bone),
+    findings.Fault("weight-bone", offset, name() + " bone", IntText(weight.bone),
                    boneCount < 0 ? "not a bone number"
                                  : "not one of the " + IntText(boneCount) + " bones of the .mds");
   }
   // The converter drops weights under this; a lighter one was written by something else.
   const float kLightest = 0.02f;
   if (weight.weight < kLightest) {
-    findings.Fault("weight-value", offset + 16, name + " weight", FloatText(weight.weight),
+    findings.Fault("weight-value", offset + 16, name() + " weight", FloatText(weight.weight),
                    "below 0.02, the lightest weight kept");
   } else if (heavierBefore != nullptr && weight.weight > heavierBefore->weight) {
-    findings.Fault("weight-order", offset + 16, name + " weight", FloatText(weight.weight),
+    findings.Fault("weight-order", offset + 16, name() + " weight", FloatText(weight.weight),
                    "heavier than the weight before it (" + FloatText(heavierBefore->weight) +
                        "): weights come heaviest first");
   }
@@ -89,13 +90,14 @@ void CheckWeight(const MeshWeight& weight, const MeshWeight* heavierBefore, int6
 void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor,
                  FileFindings& findings) {
   const uint64_t offset = cursor.vertices + kVertexSize * cursor.vertex;
-  const std::string name = Numbered("vertex", cursor.vertex);
-  ++cursor.vertex;
-  CheckFinite(vertex.u, offset, name + " u", findings);
-  CheckFinite(vertex.v, offset + 4, name + " v", findings);
-  CheckFinite(vertex.normal, offset + 8, name + " normal", findings);
+  const uint64_t number = cursor.vertex++;
+  // Made only for a finding.
+  const auto name = [number] { return Numbered("vertex", number); };
+  CheckFinite(vertex.u, offset, [&] { return name() + " u"; }, findings);
+  CheckFinite(vertex.v, offset + 4, [&] { return name() + " v"; }, findings);
+  CheckFinite(vertex.normal, offset + 8, [&] { return name() + " normal"; }, findings);
   if (vertex.normal.x == 0.0f && vertex.normal.y == 0.0f && vertex.normal.z == 0.0f) {
-    findings.Warning("zero-normal", offset + 8, name + " normal", "0 0 0",
+    findings.Warning("zero-normal", offset + 8, name() + " normal", "0 0 0",
                      "no face around the vertex has an area; it cannot be lit");
   }
   const MeshWeight* before = nullptr;
@@ -108,7 +110,7 @@ void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor
     sum += weight.weight;
   }
   if (sum < kLowWeightSum) {
-    findings.Warning("weight-sum", offset + 20, name + " weight sum", FloatText(sum),
+    findings.Warning("weight-sum", offset + 20, name() + " weight sum", FloatText(sum),
                      "under 0.9: the game places the vertex nearer the origin than intended");
   }
 }

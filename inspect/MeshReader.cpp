@@ -190,7 +190,7 @@ bool ReadVerticesAndWeights(const ByteView& bytes, const MeshBlocks& blocks, Mes
 }  // namespace
 
 bool ReadMesh(const unsigned char* data, std::size_t size, const std::string& fileName,
-              Mesh& mesh, std::vector<Finding>& out) {
+              Mesh& mesh, Findings& out) {
   mesh = Mesh();
   const ByteView bytes(data, size);
   FileFindings findings(fileName, out);

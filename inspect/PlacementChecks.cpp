@@ -10,9 +10,12 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "GameModelChecks.h"
 #include "Layout.h"
+#include "ParentWalk.h"
 #include "Placement.h"
 
 namespace inspect {
@@ -30,17 +33,24 @@ float DistanceOutside(const Float3& p, const FrameBounds& box) {
 // relative to the size of the box.
 float Tolerance(const FrameBounds& box) { return 1e-4f * (1.0f + 2.0f * box.radius); }
 
-// The bone without parent above bone (itself when it has none); -1 for a bone not in the file.
-int32_t TopAncestor(const Skeleton& skeleton, int32_t bone) {
-  const std::size_t count = skeleton.bones.size();
-  for (std::size_t steps = 0; bone >= 0 && static_cast<std::size_t>(bone) < count; ++steps) {
-    const int32_t parent = skeleton.bones[static_cast<std::size_t>(bone)].parent;
-    if (parent < 0 || steps > count) {
-      return bone;
-    }
-    bone = parent;
+// For every bone, the bone without parent above it (itself when it has none), parents first so
+// that each is found once.
+std::vector<int32_t> TopAncestors(const Skeleton& skeleton) {
+  std::vector<int32_t> top(skeleton.bones.size(), -1);
+  for (const std::size_t bone : WalkParentsFirst(skeleton).order) {
+    const int32_t parent = skeleton.bones[bone].parent;
+    const bool underParent = IsBoneOf(skeleton, parent) && top[static_cast<std::size_t>(parent)] >= 0;
+    top[bone] = underParent ? top[static_cast<std::size_t>(parent)] : static_cast<int32_t>(bone);
   }
-  return -1;
+  return top;
+}
+
+// The top bone above a vertex's first weight; -1 for a weight naming no bone of the file.
+int32_t TopBoneOf(const MeshVertex& vertex, const std::vector<int32_t>& topAncestors) {
+  const int32_t bone = vertex.weights[0].bone;
+  return bone >= 0 && static_cast<std::size_t>(bone) < topAncestors.size()
+             ? topAncestors[static_cast<std::size_t>(bone)]
+             : -1;
 }
 
 struct WorstCorner {
@@ -50,25 +60,37 @@ struct WorstCorner {
   Float3 placed;
 };
 
+// Each vertex placed once, for all the corners that use it.
+void PlaceSurface(const MeshSurface& surface, const std::vector<ModelPose>& poses,
+                  std::vector<Float3>& placed) {
+  placed.resize(surface.vertices.size());
+  for (std::size_t v = 0; v < surface.vertices.size(); ++v) {
+    placed[v] = PlaceVertex(surface.vertices[v], poses);
+  }
+}
+
 // The corner farthest outside the frame's box, and the top bones of every corner outside it.
 WorstCorner CheckFrame(const Skeleton& skeleton, const Mesh& mesh, const AnimationFrame& frame,
+                       const std::vector<int32_t>& topAncestors,
                        std::map<int32_t, int>& framesOutsideByTopBone) {
   const std::vector<ModelPose> poses = ComposeModelPoses(skeleton, frame);
   const float tolerance = Tolerance(frame.bounds);
   WorstCorner worst;
   std::map<int32_t, bool> topBonesOutside;
+  std::vector<Float3> placedVertices;
   for (std::size_t s = 0; s < mesh.surfaces.size(); ++s) {
     const MeshSurface& surface = mesh.surfaces[s];
+    PlaceSurface(surface, poses, placedVertices);
     for (const MeshTriangle& triangle : surface.triangles) {
       for (int32_t corner : triangle.corners) {
         const MeshVertex& vertex = surface.vertices[static_cast<std::size_t>(corner)];
-        const Float3 placed = PlaceVertex(vertex, poses);
+        const Float3& placed = placedVertices[static_cast<std::size_t>(corner)];
         const float outside = DistanceOutside(placed, frame.bounds);
         if (outside <= tolerance) {
           continue;
         }
         if (!vertex.weights.empty()) {
-          topBonesOutside[TopAncestor(skeleton, vertex.weights[0].bone)] = true;
+          topBonesOutside[TopBoneOf(vertex, topAncestors)] = true;
         }
         if (outside > worst.outside) {
           worst = {outside, s, corner, placed};
@@ -82,17 +104,28 @@ WorstCorner CheckFrame(const Skeleton& skeleton, const Mesh& mesh, const Animati
   return worst;
 }
 
+// "3 frames of out/hero_run.mda", or "3 frames of the 625 checked of out/hero_run.mda".
+std::string FramesOutside(int framesOutside, uint64_t framesChecked, uint64_t frames,
+                          const std::string& file) {
+  const std::string counted = IntText(framesOutside) + (framesOutside == 1 ? " frame" : " frames");
+  const std::string sample =
+      framesChecked < frames ? " of the " + IntText(static_cast<int64_t>(framesChecked)) + " checked" : "";
+  return counted + sample + " of " + file;
+}
+
 }  // namespace
 
 void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation& animation,
-                    FileFindings& skeletonFindings, FileFindings& animationFindings) {
+                    const std::vector<std::size_t>& frames, FileFindings& skeletonFindings,
+                    FileFindings& animationFindings) {
   const uint64_t frameCount = animation.frames.size();
   const uint64_t boundsBlock = kAnimationHeaderSize +
                                kBonePoseSize * static_cast<uint64_t>(animation.numBones) * frameCount +
                                kRootDeltaSize * frameCount;
+  const std::vector<int32_t> topAncestors = TopAncestors(skeleton);
   std::map<int32_t, int> framesOutsideByTopBone;
-  for (std::size_t f = 0; f < animation.frames.size(); ++f) {
-    const WorstCorner worst = CheckFrame(skeleton, mesh, animation.frames[f], framesOutsideByTopBone);
+  for (const std::size_t f : frames) {
+    const WorstCorner worst = CheckFrame(skeleton, mesh, animation.frames[f], topAncestors, framesOutsideByTopBone);
     if (worst.outside > 0.0f) {
       const Float3& p = worst.placed;
       animationFindings.Warning(
@@ -113,8 +146,9 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
         "orphan-pose", kSkeletonHeaderSize + kBoneEntrySize * index,
         "bone " + IntText(bone) + " parent", "-1",
         "the vertices under bone " + IntText(bone) + " \"" + skeleton.bones[index].name +
-            "\" leave the stored bounds in " + IntText(entry.second) +
-            (entry.second == 1 ? " frame" : " frames") + " of " + animationFindings.file() + ": its poses are likely relative to a parent not in the file, which the game "
+            "\" leave the stored bounds in " +
+            FramesOutside(entry.second, frames.size(), frameCount, animationFindings.file()) +
+            ": its poses are likely relative to a parent not in the file, which the game "
             "cannot place");
   }
 }

@@ -48,7 +48,7 @@ bool ReadBoneName(const ByteView& bytes, uint64_t bone, uint64_t& namePosition, 
 }  // namespace
 
 bool ReadSkeleton(const unsigned char* data, std::size_t size, const std::string& fileName,
-                  Skeleton& skeleton, std::vector<Finding>& out) {
+                  Skeleton& skeleton, Findings& out) {
   skeleton = Skeleton();
   const ByteView bytes(data, size);
   FileFindings findings(fileName, out);

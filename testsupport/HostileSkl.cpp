@@ -172,6 +172,56 @@ std::string ManySurfaceIds(int count) {
   return text + Frames();
 }
 
+// A chain of bones, the last one holding the triangle's vertices, so that the converter keeps
+// every bone; one frame, each bone a step along X from its parent.
+std::string LongBoneChain(int count) {
+  std::string text = "ExportedSkelAnim Ver 1\nNumSurfaces 1\nSurface 1 s0\nNumBones " +
+                     std::to_string(count) + "\n";
+  for (int bone = 0; bone < count; ++bone) {
+    text += "Bone " + std::to_string(bone) + " " + std::to_string(bone - 1) + " b" +
+            std::to_string(bone) + "\n";
+  }
+  text += "NumVerts 3\n";
+  const std::string last = std::to_string(count - 1);
+  for (int v = 0; v < 3; ++v) {
+    text += VertexHeading(v, 1) + "Bone " + last + " 1 " + Number(v == 1) + " " + Number(v == 2) + " 0\n";
+  }
+  text += "NumTris 1\n" + Triangle(1, {0, 0, 0}, {1, 1, 0}, {2, 0, 1}) + "NumFrames 1\nFrame 0\n";
+  for (int bone = 0; bone < count; ++bone) {
+    text += "Bone " + std::to_string(bone) + "\nOffset " + (bone == 0 ? "0" : "1") +
+            " 0 0\nX 1 0 0\nY 0 1 0\nZ 0 0 1\n";
+  }
+  return text;
+}
+
+// A strip of count triangles held by two bones, and count frames in which the second bone
+// turns: placing every vertex of every frame costs the square of the model's size.
+std::string ManyFrames(int count) {
+  const int columns = count / 2 + 1;
+  std::string text = Header(1, 1) + "NumVerts " + std::to_string(2 * columns) + "\n";
+  for (int c = 0; c < columns; ++c) {
+    for (int row = 0; row < 2; ++row) {
+      text += VertexHeading(2 * c + row, 2) + Weight(0, 0.5, c * 0.01, row, 0) +
+              Weight(1, 0.5, c * 0.01, row, 0.5);
+    }
+  }
+  text += "NumTris " + std::to_string(count) + "\n";
+  for (int t = 0; t < count; ++t) {
+    const int c = t / 2;
+    const double u = c * 0.01;
+    text += t % 2 == 0 ? Triangle(1, {2 * c, u, 0}, {2 * c + 2, u + 0.01, 0}, {2 * c + 1, u, 1})
+                       : Triangle(1, {2 * c + 1, u, 1}, {2 * c + 2, u + 0.01, 0}, {2 * c + 3, u + 0.01, 1});
+  }
+  text += "NumFrames " + std::to_string(count) + "\n";
+  for (int f = 0; f < count; ++f) {
+    const double angle = 0.01 * f;
+    text += "Frame " + std::to_string(f) + "\nBone 0\nOffset 0 0 0\nX 1 0 0\nY 0 1 0\nZ 0 0 1\n" +
+            "Bone 1\nOffset 0 0 1\nX " + Number(std::cos(angle)) + " " + Number(std::sin(angle)) +
+            " 0\nY " + Number(-std::sin(angle)) + " " + Number(std::cos(angle)) + " 0\nZ 0 0 1\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 const std::vector<HostileShapeName>& HostileShapes() {
@@ -197,6 +247,10 @@ std::string HostileSkl(HostileShape shape, int count) {
       return ManyNormals(count);
     case HostileShape::kManySurfaceIds:
       return ManySurfaceIds(count);
+    case HostileShape::kLongBoneChain:
+      return LongBoneChain(count);
+    case HostileShape::kManyFrames:
+      return ManyFrames(count);
   }
   return std::string();
 }

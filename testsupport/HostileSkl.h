@@ -15,6 +15,9 @@ enum class HostileShape {
   kManyUvs,          // one vertex used by count triangles at count distinct coordinates
   kManyNormals,      // count triangles around one vertex, each facing its own way
   kManySurfaceIds,   // count surfaces of distinct ids over count vertices
+  // Models whose game files are slow for a reader of them:
+  kLongBoneChain,    // count bones, each the parent of the next, over one triangle
+  kManyFrames,       // count frames of a mesh of count triangles
 };
 
 struct HostileShapeName {
@@ -22,7 +25,7 @@ struct HostileShapeName {
   const char* name;
 };
 
-// Every shape with a name fit for a file or a test.
+// The shapes slow for the converter, each with a name fit for a file or a test.
 const std::vector<HostileShapeName>& HostileShapes();
 
 std::string HostileSkl(HostileShape shape, int count);

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "RunBrantwick.h"
+#include "common/OutOfMemory.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  return RunBrantwick(arguments);
+  return RunReportingOutOfMemory("brantwick", [&] {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return RunBrantwick(arguments);
+  });
 }

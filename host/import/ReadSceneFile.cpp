@@ -3,6 +3,8 @@
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
 
+#include <new>
+
 const aiScene* ReadSceneFile(Assimp::Importer* importer, const std::string& path, std::string* reason) {
   // FBX pivots combined into one transform per node rather than a chain of helper nodes.
   importer->SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
@@ -12,6 +14,11 @@ const aiScene* ReadSceneFile(Assimp::Importer* importer, const std::string& path
   if (scene == nullptr) {
     const char* message = importer->GetErrorString();
     *reason = message && *message ? message : "assimp gave no reason";
+    // assimp catches every exception of a reader and keeps its text as the reason; memory
+    // running out is no fault of the file, so it goes on as what it was.
+    if (reason->find(std::bad_alloc().what()) != std::string::npos) {
+      throw std::bad_alloc();
+    }
   }
   return scene;
 }

@@ -6,5 +6,6 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
-// The scene, or none with assimp's reason. The importer owns the scene.
+// The scene, or none with assimp's reason. The importer owns the scene. Memory running out
+// inside assimp, which assimp catches, is thrown again as std::bad_alloc.
 const aiScene* ReadSceneFile(Assimp::Importer* importer, const std::string& path, std::string* reason);

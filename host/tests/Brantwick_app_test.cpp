@@ -519,6 +519,28 @@ TEST_F(BrantwickCommand, CtrlCDuringTheSecondAnimationLeavesTheFirstFileComplete
   EXPECT_EQ(CountAfter(model, "NumFrames"), 2000);  // 20 of every 30 frames of 1 to 3000
 }
 
+// A strip of 400,000 vertices does not fit a 100 MB address space (a single triangle exports
+// in 40 MB): the command says so instead of aborting, and leaves no file behind.
+TEST_F(BrantwickCommand, RunningOutOfMemoryIsAMessageAndLeavesNoFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit a small address space";
+#endif
+  const std::string scene = Output("strip.obj");
+  std::FILE* file = std::fopen(scene.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  constexpr int kVertices = 400000;
+  for (int v = 0; v < kVertices; ++v) std::fprintf(file, "v %d %d %d\n", v % 1000, v / 1000, v % 7);
+  for (int v = 1; v + 2 <= kVertices; ++v) std::fprintf(file, "f %d %d %d\n", v, v + 1, v + 2);
+  ASSERT_EQ(std::fclose(file), 0);
+  const ChildResult result =
+      RunChild({"/bin/sh", "-c", "ulimit -v 100000 && exec \"$0\" \"$@\"", BRANTWICK_EXE, scene, Output()});
+  EXPECT_EQ(result.exitStatus, 1);
+  const std::string message = "brantwick: Out of memory\n";
+  ASSERT_GE(result.err.size(), message.size()) << result.err;
+  EXPECT_EQ(result.err.substr(result.err.size() - message.size()), message) << result.err;
+  EXPECT_EQ(scratch.FileNames(), std::vector<std::string>{"strip.obj"});
+}
+
 DialogResult CountCancelClicks(WindowHandle, unsigned message, MessageParam param, MessageLong) {
   static int clicks = 0;
   if (message == kMessageCommand && (param & 0xFFFFu) == kProgressCancel) ++clicks;

@@ -13,9 +13,13 @@
 #include "ModelFacts.h"
 #include "SummaryJson.h"
 #include "SummaryText.h"
+#include "common/OutOfMemory.h"
 
-int main(int argc, char** argv) {
-  const char* const program = "quarnel-info";
+namespace {
+
+const char* const kProgram = "quarnel-info";
+
+int RunQuarnelInfo(int argc, char** argv) {
   inspect::InfoOptions options;
   std::string mistake;
   switch (inspect::ReadInfoCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, mistake)) {
@@ -23,16 +27,16 @@ int main(int argc, char** argv) {
       std::fputs(inspect::kInfoUsage, stdout);
       return 0;
     case CommandLineRequest::kVersion:
-      std::fputs(VersionLine(program).c_str(), stdout);
+      std::fputs(VersionLine(kProgram).c_str(), stdout);
       return 0;
     case CommandLineRequest::kMistake:
-      return ReportMisuse(program, mistake);
+      return ReportMisuse(kProgram, mistake);
     case CommandLineRequest::kRun:
       break;
   }
   inspect::CharacterFiles files;
   if (!inspect::FindCharacterFiles(options.name, options.clips, files, mistake)) {
-    return ReportMisuse(program, mistake);
+    return ReportMisuse(kProgram, mistake);
   }
   const inspect::LoadedCharacter loaded = inspect::ReadCharacter(files);
   const inspect::ModelFacts facts = inspect::GatherFacts(loaded);
@@ -42,9 +46,15 @@ int main(int argc, char** argv) {
                                  .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     std::printf("%s\n", text.c_str());
   } else if (options.check) {
-    inspect::PrintFindings(loaded.findings, stdout);
+    inspect::PrintCheckResult(loaded, stdout);
   } else {
     inspect::PrintSummary(loaded, facts, stdout);
   }
   return inspect::HasFaults(loaded.findings) ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelInfo(argc, argv); });
 }

@@ -40,6 +40,10 @@ Json ClipJson(const LoadedClip& clip, const AnimationFacts& animation) {
   if (!clip.file.readable) {
     return json;
   }
+  if (clip.placement.checked) {
+    json["placementCheck"] = {{"frames", clip.placement.frames},
+                              {"framesChecked", clip.placement.framesChecked}};
+  }
   json["frames"] = animation.frames;
   json["bones"] = animation.bones;
   if (animation.frames > 0) {
@@ -71,15 +75,19 @@ Json FindingJson(const Finding& finding) {
   return json;
 }
 
-void AddFindings(const std::vector<Finding>& findings, Json& json) {
+// The kept findings, with the counts of each kind past them, and totals of everything found.
+void AddFindings(const Findings& findings, Json& json) {
   Json list = Json::array();
-  int faults = 0;
   for (const Finding& finding : findings) {
     list.push_back(FindingJson(finding));
-    faults += finding.severity == Severity::Fault ? 1 : 0;
   }
-  json["faults"] = faults;
-  json["warnings"] = static_cast<int>(findings.size()) - faults;
+  Json notListed = Json::object();
+  for (const auto& [kind, count] : findings.notKept()) {
+    notListed[kind] = count;
+  }
+  json["faults"] = findings.faultCount();
+  json["warnings"] = findings.warningCount();
+  json["findingsNotListed"] = notListed;
   json["findings"] = list;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace inspect {
 namespace {
@@ -57,12 +58,33 @@ void PrintFileLines(const LoadedCharacter& character, const ModelFacts& facts, s
   }
 }
 
+// Deeper bones are indented as far as this depth and show their depth as a number: indenting a
+// long chain by its depth would make the tree grow with the square of the bone count.
+constexpr int kMostIndentedDepth = 16;
+
 void PrintBones(const Skeleton& skeleton, std::FILE* out) {
   std::fprintf(out, "\nBones:\n");
   for (const TreeLine& line : BoneTree(skeleton)) {
-    std::fprintf(out, "  %*s%zu %s\n", 2 * line.depth, "", line.bone,
-                 skeleton.bones[line.bone].name.c_str());
+    const char* name = skeleton.bones[line.bone].name.c_str();
+    if (line.depth <= kMostIndentedDepth) {
+      std::fprintf(out, "  %*s%zu %s\n", 2 * line.depth, "", line.bone, name);
+    } else {
+      std::fprintf(out, "  %*s(depth %d) %zu %s\n", 2 * kMostIndentedDepth, "", line.depth,
+                   line.bone, name);
+    }
   }
+}
+
+// What the placement check says of each clip it took a sample of.
+std::vector<std::string> PlacementSamples(const LoadedCharacter& character) {
+  std::vector<std::string> lines;
+  for (const LoadedClip& clip : character.clips) {
+    const std::string line = DescribePlacementSample(clip.file.path, clip.placement);
+    if (!line.empty()) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
 }
 
 void PrintMesh(const MeshFacts& mesh, std::FILE* out) {
@@ -118,23 +140,33 @@ void PrintSummary(const LoadedCharacter& character, const ModelFacts& facts, std
     PrintMesh(facts.mesh, out);
   }
   PrintClips(character, facts, out);
-  if (!character.findings.empty()) {
+  if (!character.findings.empty() || !PlacementSamples(character).empty()) {
     std::fprintf(out, "\n");
-    PrintFindings(character.findings, out);
+    PrintCheckResult(character, out);
   }
 }
 
-void PrintFindings(const std::vector<Finding>& findings, std::FILE* out) {
-  std::map<std::string, int> shown;
+void PrintCheckResult(const LoadedCharacter& character, std::FILE* out) {
+  for (const std::string& line : PlacementSamples(character)) {
+    std::fprintf(out, "%s\n", line.c_str());
+  }
+  PrintFindings(character.findings, out);
+}
+
+void PrintFindings(const Findings& findings, std::FILE* out) {
+  std::map<std::string, uint64_t> shown;
   for (const Finding& finding : findings) {
     if (++shown[finding.kind] <= kMaxFindingsPerKind) {
       std::fprintf(out, "%s\n", DescribeFinding(finding).c_str());
     }
   }
-  for (const auto& kind : shown) {
-    if (kind.second > kMaxFindingsPerKind) {
-      std::fprintf(out, "... and %d more of kind %s\n", kind.second - kMaxFindingsPerKind,
-                   kind.first.c_str());
+  for (const auto& [kind, notKept] : findings.notKept()) {
+    shown[kind] += notKept;
+  }
+  for (const auto& [kind, count] : shown) {
+    if (count > kMaxFindingsPerKind) {
+      std::fprintf(out, "... and %llu more of kind %s\n",
+                   static_cast<unsigned long long>(count - kMaxFindingsPerKind), kind.c_str());
     }
   }
 }

@@ -38,7 +38,7 @@ void Apply(std::vector<unsigned char>& bytes, const Change& change) {
 }
 
 // The three files written as FOLDER/model.*, read back with every check.
-std::vector<Finding> FindingsOf(const ScratchFolder& folder, const std::vector<unsigned char>& mds,
+Findings FindingsOf(const ScratchFolder& folder, const std::vector<unsigned char>& mds,
                                 const std::vector<unsigned char>& mdm,
                                 const std::vector<unsigned char>& mda) {
   const std::string base = folder.path() + "/model";
@@ -54,7 +54,7 @@ std::string WithPath(std::string message, const std::string& path) {
   return at == std::string::npos ? message : message.replace(at, 4, path);
 }
 
-bool HasFindingStartingWith(const std::vector<Finding>& findings, const std::string& text) {
+bool HasFindingStartingWith(const Findings& findings, const std::string& text) {
   for (const Finding& finding : findings) {
     if (DescribeFinding(finding).rfind(text, 0) == 0) {
       return true;
@@ -132,7 +132,7 @@ TEST(Checks, EachDamagedFieldIsNamed) {
     for (const Change& change : test.changes) {
       Apply(damaged, change);
     }
-    const std::vector<Finding> findings = FindingsOf(folder, mds, mdm, mda);
+    const Findings findings = FindingsOf(folder, mds, mdm, mda);
     const std::string expected = WithPath(test.message, folder.path() + "/model" + extension);
     EXPECT_TRUE(HasFindingStartingWith(findings, expected))
         << "expected: " << expected << "\nfound:\n" << DescribeFindings(findings);
@@ -144,7 +144,7 @@ TEST(Checks, EachDamagedFieldIsNamed) {
 TEST(Checks, TheThreeFilesOfAConversionAgree) {
   for (const ConvertedFiles* files : {&inspect_test::SmallFiles(), &inspect_test::WalkerFiles()}) {
     ScratchFolder folder;
-    const std::vector<Finding> findings =
+    const Findings findings =
         FindingsOf(folder, files->skeleton, files->mesh, files->animation);
     EXPECT_TRUE(findings.empty()) << DescribeFindings(findings);
   }
@@ -155,7 +155,7 @@ TEST(Checks, FilesOfDifferentConversionsDisagree) {
   const ConvertedFiles& orphan = inspect_test::ConvertedSkl(INSPECT_TEST_DATA "/orphan.skl");
   const ConvertedFiles& small = inspect_test::SmallFiles();
   ScratchFolder folder;
-  const std::vector<Finding> findings =
+  const Findings findings =
       FindingsOf(folder, orphan.skeleton, small.mesh, small.animation);
   const std::string base = folder.path() + "/model";
   EXPECT_TRUE(HasFindingStartingWith(
@@ -170,7 +170,7 @@ TEST(Checks, FilesOfDifferentConversionsDisagree) {
 // poses relative to a parent that is not in the files.
 TEST(Checks, ABonePosedRelativeToAMissingParentIsNamed) {
   const ConvertedFiles& orphan = inspect_test::ConvertedSkl(INSPECT_TEST_DATA "/orphan.skl");
-  const std::vector<Finding> findings = ReadGameFiles(orphan.baseName).findings;
+  const Findings findings = ReadGameFiles(orphan.baseName).findings;
   EXPECT_FALSE(HasFaults(findings));
   EXPECT_TRUE(HasFindingStartingWith(
       findings, "warning: " + orphan.baseName +

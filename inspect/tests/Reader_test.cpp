@@ -53,7 +53,7 @@ TEST(Reader, AMissingFileIsAnOpenFault) {
 
 // Runs one of the three readers on bytes held in a buffer of exactly their size, so that the
 // sanitizers catch a read one byte too far.
-bool ReadAs(char type, const std::vector<unsigned char>& bytes, std::vector<Finding>& findings) {
+bool ReadAs(char type, const std::vector<unsigned char>& bytes, Findings& findings) {
   const std::vector<unsigned char> exact(bytes.begin(), bytes.end());
   const unsigned char* data = exact.empty() ? nullptr : exact.data();
   switch (type) {
@@ -81,7 +81,7 @@ TEST(Reader, EveryCutShortFileIsRefused) {
   } files[] = {{'s', small.skeleton}, {'m', small.mesh}, {'a', small.animation}};
   for (const auto& file : files) {
     for (std::size_t length = 0; length < file.bytes.size(); ++length) {
-      std::vector<Finding> findings;
+      Findings findings;
       const std::vector<unsigned char> prefix(file.bytes.begin(), file.bytes.begin() + length);
       ReadAs(file.type, prefix, findings);
       ASSERT_TRUE(HasFaults(findings)) << file.type << " cut to " << length << " bytes";
@@ -117,10 +117,10 @@ TEST(Reader, CountsTheFileCannotHoldAreRefused) {
       {'a', LittleEndian({sig, 2, 1, big, 28, 28, 28})},
   };
   for (const auto& test : cases) {
-    std::vector<Finding> findings;
+    Findings findings;
     EXPECT_FALSE(ReadAs(test.type, test.bytes, findings)) << DescribeFindings(findings);
     ASSERT_FALSE(findings.empty());
-    EXPECT_EQ(findings.back().kind, "file-size") << DescribeFindings(findings);
+    EXPECT_EQ(findings[findings.size() - 1].kind, "file-size") << DescribeFindings(findings);
   }
 }
 

@@ -13,13 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CharacterFiles.h"
 #include "ViewerPage.h"
 #include "common/CommandLine.h"
+#include "common/OutOfMemory.h"
 #include "common/SafeOutputFile.h"
 
 namespace {
@@ -34,19 +34,27 @@ const char kUsage[] =
 
 const char kProgram[] = "quarnel-view";
 
+// Into bytes directly, in pieces, with the room a regular file's size asks for taken at once:
+// the files are held once while the page is made, not copied through a stream's buffer.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     reason = std::strerror(errno);
     return false;
   }
-  std::ostringstream contents;
-  contents << in.rdbuf();
+  bytes.clear();
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+  }
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) {
     reason = std::strerror(errno);
     return false;
   }
-  bytes = contents.str();
   return true;
 }
 
@@ -129,9 +137,7 @@ bool ReadCharacterBytes(const inspect::CharacterFiles& character, const std::str
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunQuarnelView(int argc, char** argv) {
   ViewOptions options;
   std::vector<std::string> words;
   CommandLine line(kProgram);
@@ -169,4 +175,10 @@ int main(int argc, char** argv) {
   }
   std::printf("Wrote %s: open it in a browser (no server needed).\n", options.output.c_str());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelView(argc, argv); });
 }

@@ -176,4 +176,19 @@ TEST_F(QuarnelViewCommand, AnswersHelpAndVersionAndRefusesAWrongLine) {
   EXPECT_EQ(RunView("--clip walk.mda walk").status, 0);
 }
 
+// A real 2 GB mesh file (sparse: its bytes are all zero) cannot be packed in a 400 MB address
+// space; the command says so instead of aborting, and writes nothing.
+TEST_F(QuarnelViewCommand, RunningOutOfMemoryIsAMessageAndWritesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit a small address space";
+#endif
+  WriteCharacter("walk");
+  std::filesystem::resize_file(folder_.Path("walk.mdm"), uint64_t{2} << 30);
+  const ProgramRun run =
+      RunShellCommand("cd '" + folder_.Path("") + "' && ulimit -v 400000 && ./quarnel-view walk 2>&1");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.printed, "quarnel-view: Out of memory\n");
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path("walk.html")));
+}
+
 }  // namespace

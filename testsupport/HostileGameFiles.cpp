@@ -1,0 +1,28 @@
+#include "testsupport/HostileGameFiles.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// The .mda header: signature, version, frame and bone counts, three block offsets.
+constexpr std::size_t kAnimationHeaderSize = 28;
+
+}  // namespace
+
+const std::vector<HostileGameFileShape>& HostileGameFileShapes() {
+  static const std::vector<HostileGameFileShape> shapes = {
+      {"bone_chain", HostileShape::kLongBoneChain, false},
+      {"nan_animation", HostileShape::kManyFrames, true},
+      {"many_frames", HostileShape::kManyFrames, false},
+  };
+  return shapes;
+}
+
+void FillAnimationWithNaN(std::vector<unsigned char>& mda) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (std::size_t at = kAnimationHeaderSize; at + sizeof nan <= mda.size(); at += sizeof nan) {
+    std::memcpy(&mda[at], &nan, sizeof nan);
+  }
+}

@@ -1,0 +1,21 @@
+// Game files shaped to find the inspector's slow paths: a model of HostileSkl.h for the
+// converter to write, and what to damage in the files it writes.
+#pragma once
+
+#include <vector>
+
+#include "testsupport/HostileSkl.h"
+
+struct HostileGameFileShape {
+  const char* name;
+  HostileShape model;
+  bool nanAnimation;  // every float of the .mda made NaN
+};
+
+// A long bone chain (the text tree), an animation of NaNs (a finding per float) and many
+// frames of a large mesh (the placement check).
+const std::vector<HostileGameFileShape>& HostileGameFileShapes();
+
+// Every float of an .mda's records (poses, root movements and bounds, all past its header)
+// set to NaN.
+void FillAnimationWithNaN(std::vector<unsigned char>& mda);
