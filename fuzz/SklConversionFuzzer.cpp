@@ -43,6 +43,15 @@ bool WriteInput(const uint8_t* data, std::size_t size) {
   return std::fclose(file) == 0 && written;
 }
 
+// The outputs of the last input go first: writing over a file waits for the disk (the new
+// bytes are flushed before the old file is replaced), which would cost more than the
+// conversion.
+void RemoveOutputs() {
+  for (const char* extension : {".mds", ".mdm", ".mda"}) {
+    unlink((baseName + extension).c_str());
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -64,6 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  RemoveOutputs();
   if (!WriteInput(data, size)) {
     std::perror("quarnel fuzz: cannot write the input file");
     std::abort();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in their own build folder and runs each one from its
-# seed corpus (fuzz/corpus/<target>/) for a fixed time. Fails on the first input that crashes,
-# leaks, breaks the memory limit or runs past the per-input time limit; libFuzzer then prints
-# the input and saves it in the build folder as crash-*, oom-*, leak-* or timeout-*.
+# seed corpus (fuzz/corpus/<target>/) for a fixed time, then the viewer page's reader under
+# Node (fuzz/PageReaderFuzzer.mjs). Fails on the first input that crashes, leaks, breaks the
+# memory limit or runs past the per-input time limit; the fuzzer then prints the input and saves
+# it in the build folder as crash-*, oom-*, leak-* or timeout-*.
 #   scripts/fuzz.sh [BUILD_DIR]
 # FUZZ_SECONDS sets each target's run time (default 60).
 set -euo pipefail
@@ -32,3 +33,12 @@ for seeds in "$top"/fuzz/corpus/*/; do
     -max_total_time="$seconds" -rss_limit_mb="$rss_limit_mb" -timeout="$input_seconds" \
     -max_len="$max_input_bytes" -print_final_stats=1 "$found" "$seeds")
 done
+
+# The viewer page's reader, under Node, from the game-file target's corpus (the seeds and what
+# the run above found); it keeps the same limits.
+if command -v node >/dev/null; then
+  echo "Fuzzing the page's reader for ${seconds}s"
+  MAX_INPUT_BYTES=$max_input_bytes INPUT_SECONDS=$input_seconds \
+    node "$top/fuzz/PageReaderFuzzer.mjs" "$seconds" "$build_dir/fuzz-found/page_reader" \
+    "$top/fuzz/corpus/game_files_fuzzer" "$build_dir/fuzz-found/game_files_fuzzer"
+fi

@@ -4,12 +4,14 @@ import { Findings } from './format/Findings.js';
 import { readSkeleton } from './format/readSkeleton.js';
 import { readMesh } from './format/readMesh.js';
 import { readAnimation } from './format/readAnimation.js';
-import { checkBoneCounts, checkWeightBones, checkPlacement } from './format/checkModel.js';
+import { checkBoneCounts, checkWeightBones, checkPlacement, framesWithinBudget, PLACEMENT_BUDGET } from './format/checkModel.js';
 
 // files: { mds, mdm, clips }: mds and mdm each absent or { name, bytes }; clips a list of
 // { name, bytes, clip }, name the file's, clip the clip's (from the file name when absent).
 // Returns what could be read, the findings, the clips that can be played, and what can be shown.
-export function readCharacter({ mds, mdm, clips = [] }) {
+// Each clip's placement says which of its frames the placement check covered (null when it
+// was not checked); placementBudget: see checkPlacement.
+export function readCharacter({ mds, mdm, clips = [] }, { placementBudget = PLACEMENT_BUDGET } = {}) {
   const findings = new Findings();
   const character = { files: { mds, mdm }, findings, skeleton: null, mesh: null, clips: [] };
   const skeletonFindings = mds && findings.forFile(mds.name);
@@ -22,14 +24,17 @@ export function readCharacter({ mds, mdm, clips = [] }) {
   clips.forEach((file, c) => {
     const animation = readGuarded(readAnimation, file, clipFindings[c]);
     const fits = Boolean(animation && skeleton && checkBoneCounts(skeleton, mds.name, animation, clipFindings[c]));
-    character.clips.push({ name: file.clip ?? clipNameOf(file.name, characterName), file: file.name, animation, fits });
+    character.clips.push({ name: file.clip ?? clipNameOf(file.name, characterName), file: file.name, animation, fits, placement: null });
   });
   const weightsAgree = Boolean(skeleton && mesh && checkWeightBones(mesh, skeleton.names.length, meshFindings));
   // Placement is checked where the skeleton, the mesh and the clip are sound: a fault already
   // says what is wrong. One faulty clip leaves the others be.
   if (weightsAgree && !findings.hasFaultsIn(mds.name) && !findings.hasFaultsIn(mdm.name)) {
-    character.clips.forEach((clip, c) => {
-      if (clip.fits && !findings.hasFaultsIn(clip.file)) checkPlacement(skeleton, mesh, clip.animation, skeletonFindings, clipFindings[c]);
+    const placed = character.clips.filter((clip) => clip.fits && !findings.hasFaultsIn(clip.file));
+    const frames = framesWithinBudget(skeleton, mesh, placed.map((clip) => clip.animation), placementBudget);
+    placed.forEach((clip, p) => {
+      checkPlacement(skeleton, mesh, clip.animation, frames[p], skeletonFindings, clipFindings[character.clips.indexOf(clip)]);
+      clip.placement = { frames: clip.animation.numFrames, framesChecked: frames[p].length };
     });
   }
   // A clip without frames has no pose to show; its warning says so.

@@ -3,10 +3,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readCharacter, clipNameOf } from '../src/Character.js';
-import { describeFinding } from '../src/format/Findings.js';
+import { describeFinding, Findings, KEPT_FINDINGS_PER_KIND } from '../src/format/Findings.js';
+import { describePlacementSample, framesWithinBudget, placementStepsPerFrame } from '../src/format/checkModel.js';
 import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../src/skin/modelPoses.js';
 import { placeVertices } from '../src/skin/placeVertices.js';
-import { smallModelFiles, placed, characterFiles, turnedClipBytes, strangerClipBytes } from './smallModel.mjs';
+import { smallModelFiles, placed, characterFiles, turnedClipBytes, strangerClipBytes, bones, surfaces, frames } from './smallModel.mjs';
 import { skeletonBytes, meshBytes, animationBytes, withInt32, withFloat32 } from './gameFileBytes.mjs';
 
 const readGameModel = (files) => readCharacter(characterFiles(files));
@@ -189,5 +190,55 @@ test('randomly damaged files never make the readers or the placement throw', () 
       composeModelPoses(animation, skeleton.parents, parentFirstOrder(skeleton.parents), frame, poses);
       placeVertices(mesh, poses, skeleton.names.length, positions, positions.slice());
     }
+  }
+});
+
+test('findings past a thousand of a kind are counted, not kept', () => {
+  const findings = new Findings();
+  const file = findings.forFile('many.mdm');
+  for (let i = 0; i < KEPT_FINDINGS_PER_KIND + 250; ++i) file.fault('non-finite', 28 * i, `vertex ${i} normal`, 'NaN', 'not finite');
+  findings.forFile('other.mda').warning('bounds', 28, 'frame 0 bounds', '', 'too small');
+  assert.equal(findings.list.filter((f) => f.kind === 'non-finite').length, KEPT_FINDINGS_PER_KIND);
+  assert.deepEqual([...findings.notKept], [['non-finite', 250]]);
+  assert.equal(findings.list.at(-1).kind, 'bounds');
+  assert.equal(findings.hasFaultsIn('many.mdm'), true);
+  assert.equal(findings.hasFaultsIn('other.mda'), false);
+});
+
+// Two clips of forty frames of the small character, every stored box shrunk to the origin, so
+// that every frame checked leaves its box.
+function shrunkClips(count) {
+  const zero = { min: [0, 0, 0], max: [0, 0, 0], radius: 0 };
+  const bytes = animationBytes(Array.from({ length: count }, (_, f) => ({ ...frames[f % 2], rootDelta: [0, 0, 0], bounds: zero })));
+  return {
+    mds: { name: 'small.mds', bytes: skeletonBytes(bones) },
+    mdm: { name: 'small.mdm', bytes: meshBytes(surfaces) },
+    clips: [{ name: 'small.mda', bytes }, { name: 'small_run.mda', bytes }],
+  };
+}
+
+test('the placement check past its budget checks an even sample of the clips\' frames and says so', () => {
+  const files = shrunkClips(40);
+  const whole = readCharacter(files);
+  for (const clip of whole.clips) {
+    assert.deepEqual(clip.placement, { frames: 40, framesChecked: 40 });
+    assert.equal(describePlacementSample(clip.file, clip.placement), '');
+  }
+  const perFrame = placementStepsPerFrame(whole.skeleton, whole.mesh);
+  for (const [budget, checked] of [[perFrame * 7, 7], [perFrame * 7 + perFrame / 2, 7], [perFrame / 2, 1]]) {
+    const character = readCharacter(files, { placementBudget: budget });
+    const [first, second] = character.clips;
+    assert.equal(first.placement.framesChecked + second.placement.framesChecked, checked);
+    // Taken one after the other, the clips' frames are sampled from 0 with gaps one apart at most.
+    const sampled = framesWithinBudget(whole.skeleton, whole.mesh, [first.animation, second.animation], budget);
+    const all = [...sampled[0], ...sampled[1].map((f) => f + 40)];
+    assert.equal(all[0], 0);
+    all.slice(1).forEach((frame, i) => assert.ok([11, 12].includes(frame - all[i]), `gap ${frame - all[i]}`));
+    for (const clip of character.clips) {
+      assert.ok(describePlacementSample(clip.file, clip.placement, budget)
+        .startsWith(`${clip.file}: placement checked in ${clip.placement.framesChecked} of 40 frames`));
+    }
+    const warned = character.findings.list.filter((f) => f.kind === 'bounds').map((f) => f.file);
+    assert.deepEqual(warned, character.clips.filter((clip) => clip.placement.framesChecked > 0).map((clip) => clip.file));
   }
 });

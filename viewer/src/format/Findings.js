@@ -5,30 +5,51 @@
 export const FAULT = 'fault';
 export const WARNING = 'warning';
 
+// Past this many findings of one kind, further ones are counted, not kept: a damaged file can
+// carry a finding per vertex or per frame, and the thousandth says what the millionth would.
+export const KEPT_FINDINGS_PER_KIND = 1000;
+
+// The first KEPT_FINDINGS_PER_KIND findings of each kind in list, in the order found, and how
+// many more of each kind there were in notKept.
 export class Findings {
   constructor() {
     this.list = [];
+    this.notKept = new Map();
+    this.keptOfKind = new Map();
+    this.filesWithFaults = new Set();
+  }
+
+  add(finding) {
+    if (finding.severity === FAULT) this.filesWithFaults.add(finding.file);
+    const kept = this.keptOfKind.get(finding.kind) ?? 0;
+    if (kept < KEPT_FINDINGS_PER_KIND) {
+      this.keptOfKind.set(finding.kind, kept + 1);
+      this.list.push(finding);
+    } else {
+      this.notKept.set(finding.kind, (this.notKept.get(finding.kind) ?? 0) + 1);
+    }
   }
 
   // Collects the findings of one file so that each call names only what differs.
   forFile(file) {
     const add = (severity) => (kind, offset, field, value, problem) =>
-      this.list.push({ severity, kind, file, offset, field, value: value === undefined ? '' : String(value), problem });
+      this.add({ severity, kind, file, offset, field, value: value === undefined ? '' : String(value), problem });
     return {
       file,
       fault: add(FAULT),
       warning: add(WARNING),
       fileFault: (kind, problem) =>
-        this.list.push({ severity: FAULT, kind, file, offset: null, field: '', value: '', problem }),
+        this.add({ severity: FAULT, kind, file, offset: null, field: '', value: '', problem }),
     };
   }
 
   get hasFaults() {
-    return this.list.some((finding) => finding.severity === FAULT);
+    return this.filesWithFaults.size > 0;
   }
 
+  // Counted ones included.
   hasFaultsIn(file) {
-    return this.list.some((finding) => finding.severity === FAULT && finding.file === file);
+    return this.filesWithFaults.has(file);
   }
 }
 

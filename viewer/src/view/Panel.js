@@ -1,5 +1,6 @@
 // The side panel: which files are loaded, their counts, the clips, and every finding in words.
 import { describeFinding, FAULT } from '../format/Findings.js';
+import { describePlacementSample } from '../format/checkModel.js';
 
 const COUNT_LABELS = [
   ['bones', 'Bones'], ['surfaces', 'Surfaces'], ['vertices', 'Vertices'],
@@ -23,7 +24,12 @@ export class Panel {
       return row;
     }));
     this.showClips(model, clip, rate);
-    const items = findingItems(model.findings.list);
+    const items = findingItems(model.findings);
+    // As quarnel-info says it: which clips the placement check took a sample of.
+    for (const clip of model.clips) {
+      const sample = clip.placement ? describePlacementSample(clip.file, clip.placement) : '';
+      if (sample) items.push(listItem('note', sample));
+    }
     for (const note of notes) items.push(listItem('note', note));
     if (model.findings.list.length === 0) items.unshift(listItem('clean', 'No faults or warnings found.'));
     findings.replaceChildren(...items);
@@ -56,11 +62,12 @@ export class Panel {
   }
 }
 
-// The first MAX_FINDINGS_PER_KIND of each kind in order, then one line per kind cut short.
-function findingItems(list) {
+// The first MAX_FINDINGS_PER_KIND of each kind in order, then one line per kind cut short
+// (counting those the findings did not keep).
+function findingItems(findings) {
   const shown = new Map();
   const items = [];
-  for (const finding of list) {
+  for (const finding of findings.list) {
     const count = (shown.get(finding.kind) ?? 0) + 1;
     shown.set(finding.kind, count);
     if (count > MAX_FINDINGS_PER_KIND) continue;
@@ -68,6 +75,7 @@ function findingItems(list) {
     item.dataset.kind = finding.kind;
     items.push(item);
   }
+  for (const [kind, count] of findings.notKept) shown.set(kind, shown.get(kind) + count);
   for (const [kind, count] of [...shown].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0))) {
     if (count > MAX_FINDINGS_PER_KIND) items.push(listItem('more', `... and ${count - MAX_FINDINGS_PER_KIND} more of kind ${kind}`));
   }
