@@ -3,18 +3,17 @@
 //
 //   uint32 skeleton size, uint32 mesh size, the .mds bytes, the .mdm bytes, the .mda bytes
 //
-// (little-endian sizes, cut to what the input holds). Each file is copied into a buffer of its
-// exact size, so a read past its end is caught. Then the model is checked, every frame's poses
-// are composed and every vertex placed (as the commands that draw the model do, whatever the
-// findings; both within a placement budget), and the summary is written in text and JSON.
+// (little-endian sizes, cut to what the input holds), read and checked by the commands' own
+// character reader from memory. Then every frame's poses are composed and every vertex placed
+// (as the commands that draw the model do, whatever the findings; within a placement budget),
+// and the summary is written in text and JSON.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
-#include "GameFileReader.h"
-#include "GameModelChecks.h"
+#include "GameModelFiles.h"
 #include "Placement.h"
 #include "PlacementBudget.h"
 #include "info/ModelFacts.h"
@@ -69,22 +68,18 @@ void PlaceEverything(const inspect::LoadedCharacter& character, const inspect::A
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const uint32_t skeletonSize = TakeSize(data, size);
   const uint32_t meshSize = TakeSize(data, size);
-  const std::vector<unsigned char> mds = TakeBytes(data, size, skeletonSize);
-  const std::vector<unsigned char> mdm = TakeBytes(data, size, meshSize);
-  const std::vector<unsigned char> mda = TakeBytes(data, size, size);
-
-  inspect::LoadedCharacter character;
-  character.findings = inspect::Findings(kKeptFindingsPerKind);
-  character.skeletonFile = {"f.mds", true, true, false, mds.size()};
-  character.meshFile = {"f.mdm", true, true, false, mdm.size()};
-  character.clips.push_back({"f", {"f.mda", true, true, false, mda.size()}, {}});
-  inspect::LoadedClip& clip = character.clips[0];
-  character.skeletonFile.readable =
-      inspect::ReadSkeleton(mds.data(), mds.size(), "f.mds", character.skeleton, character.findings);
-  character.meshFile.readable = inspect::ReadMesh(mdm.data(), mdm.size(), "f.mdm", character.mesh, character.findings);
-  clip.file.readable = inspect::ReadAnimation(mda.data(), mda.size(), "f.mda", clip.animation, character.findings);
-  inspect::CheckCharacter(character, kPlacementBudget);
-  PlaceEverything(character, clip.animation);
+  inspect::CharacterFiles files;
+  files.name = "f";
+  files.skeleton = "f.mds";
+  files.mesh = "f.mdm";
+  files.clips = {{"f", "f.mda"}};
+  inspect::FilesInMemory bytes;
+  bytes[files.skeleton] = TakeBytes(data, size, skeletonSize);
+  bytes[files.mesh] = TakeBytes(data, size, meshSize);
+  bytes[files.clips[0].path] = TakeBytes(data, size, size);
+  const inspect::LoadedCharacter character =
+      inspect::ReadCharacter(files, bytes, {kKeptFindingsPerKind, kPlacementBudget});
+  PlaceEverything(character, character.clips[0].animation);
 
   const inspect::ModelFacts facts = inspect::GatherFacts(character);
   static std::FILE* const sink = std::fopen("/dev/null", "w");

@@ -1,5 +1,6 @@
 #include "GameModelFiles.h"
 
+#include <functional>
 #include <utility>
 
 #include "FileBytes.h"
@@ -9,16 +10,20 @@
 namespace inspect {
 namespace {
 
+// Gives a file's bytes by its path, or false with the reason it cannot.
+using FileSource = std::function<bool(const std::string& path, std::vector<unsigned char>& bytes,
+                                      std::string& reason)>;
+
 // Reads one wanted file and hands its bytes to reader; status says how far it got.
 template <typename Record, typename Reader>
-void ReadOneFile(GameFileStatus& status, Record& record, Reader reader,
+void ReadOneFile(const FileSource& source, GameFileStatus& status, Record& record, Reader reader,
                  Findings& findings) {
   if (!status.wanted) {
     return;
   }
   std::vector<unsigned char> bytes;
   std::string reason;
-  if (!ReadFileBytes(status.path, bytes, reason)) {
+  if (!source(status.path, bytes, reason)) {
     FileFindings(status.path, findings).FileFault("open", "cannot read: " + reason);
     return;
   }
@@ -34,24 +39,46 @@ GameFileStatus Wanted(const std::string& path) {
   return status;
 }
 
-}  // namespace
-
-LoadedCharacter ReadCharacter(const CharacterFiles& files) {
+LoadedCharacter ReadFrom(const FileSource& source, const CharacterFiles& files, const ReadingLimits& limits) {
   LoadedCharacter character;
   character.name = files.name;
+  character.findings = Findings(limits.keptFindingsPerKind);
   character.skeletonFile = Wanted(files.skeleton);
   character.meshFile = Wanted(files.mesh);
-  ReadOneFile(character.skeletonFile, character.skeleton, ReadSkeleton, character.findings);
-  ReadOneFile(character.meshFile, character.mesh, ReadMesh, character.findings);
+  ReadOneFile(source, character.skeletonFile, character.skeleton, ReadSkeleton, character.findings);
+  ReadOneFile(source, character.meshFile, character.mesh, ReadMesh, character.findings);
   for (const ClipFile& file : files.clips) {
     LoadedClip clip;
     clip.name = file.name;
     clip.file = Wanted(file.path);
-    ReadOneFile(clip.file, clip.animation, ReadAnimation, character.findings);
+    ReadOneFile(source, clip.file, clip.animation, ReadAnimation, character.findings);
     character.clips.push_back(std::move(clip));
   }
-  CheckCharacter(character);
+  CheckCharacter(character, limits.placementBudget);
   return character;
+}
+
+}  // namespace
+
+LoadedCharacter ReadCharacter(const CharacterFiles& files) {
+  return ReadFrom(ReadFileBytes, files, ReadingLimits{});
+}
+
+LoadedCharacter ReadCharacter(const CharacterFiles& files, const FilesInMemory& bytes,
+                              const ReadingLimits& limits) {
+  // Each file is copied into a buffer of its own size, as a read from disk gives it, so that a
+  // read past a file's end is a read past its buffer's end.
+  const FileSource inMemory = [&bytes](const std::string& path, std::vector<unsigned char>& into,
+                                       std::string& reason) {
+    const auto held = bytes.find(path);
+    if (held == bytes.end()) {
+      reason = "not among the files in memory";
+      return false;
+    }
+    into = held->second;
+    return true;
+  };
+  return ReadFrom(inMemory, files, limits);
 }
 
 LoadedGameModel ReadGameFiles(const std::string& name) {

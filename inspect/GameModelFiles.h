@@ -1,6 +1,8 @@
-// Reading a character's game files from disk, and checking them together.
+// Reading a character's game files, from disk or from memory, and checking them together.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,21 @@ namespace inspect {
 // "open"), then checks them together (CheckCharacter) and adds those findings. A character
 // without clips is valid: it has nothing to pose.
 LoadedCharacter ReadCharacter(const CharacterFiles& files);
+
+// Files already in memory, by the paths a CharacterFiles names them with.
+using FilesInMemory = std::map<std::string, std::vector<unsigned char>>;
+
+// How much one reading keeps and places; the commands use the defaults. The fuzz target sets
+// them small, so that it runs hundreds of inputs a second.
+struct ReadingLimits {
+  uint64_t keptFindingsPerKind = kKeptFindingsPerKind;
+  uint64_t placementBudget = kPlacementBudget;
+};
+
+// The same reading and checks on files held in memory: a path that bytes does not hold is a
+// file that cannot be read (a fault of kind "open").
+LoadedCharacter ReadCharacter(const CharacterFiles& files, const FilesInMemory& bytes,
+                              const ReadingLimits& limits);
 
 // One animation beside its skeleton and mesh, for code that works on a single clip.
 struct LoadedGameModel {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ConvertedSample.h"
@@ -49,6 +50,38 @@ TEST(Reader, AMissingFileIsAnOpenFault) {
             "/nonexistent/model.mds: cannot read: No such file or directory");
   EXPECT_EQ(loaded.findings[2].kind, "open");
   EXPECT_FALSE(loaded.model.hasMesh);
+}
+
+TEST(Reader, ACharacterInMemoryReadsAsItsFilesOnDisk) {
+  const inspect_test::ConvertedFiles& walker = WalkerFiles();
+  CharacterFiles files;
+  std::string error;
+  ASSERT_TRUE(FindCharacterFiles(walker.baseName, {}, files, error)) << error;
+  ASSERT_EQ(files.clips.size(), 1u);
+  const LoadedCharacter onDisk = ReadCharacter(files);
+  const FilesInMemory all = {
+      {files.skeleton, walker.skeleton}, {files.mesh, walker.mesh}, {files.clips[0].path, walker.animation}};
+  // A budget of one frame's placing makes the limits show in what the check covered.
+  const ReadingLimits oneFrame{kKeptFindingsPerKind, 1};
+  const LoadedCharacter inMemory = ReadCharacter(files, all, oneFrame);
+
+  EXPECT_TRUE(inMemory.findings.empty()) << DescribeFindings(inMemory.findings);
+  EXPECT_EQ(inMemory.name, onDisk.name);
+  EXPECT_EQ(inMemory.skeleton.bones.size(), onDisk.skeleton.bones.size());
+  EXPECT_EQ(inMemory.mesh.surfaces.size(), onDisk.mesh.surfaces.size());
+  ASSERT_EQ(inMemory.clips.size(), 1u);
+  EXPECT_EQ(inMemory.clips[0].animation.frames.size(), onDisk.clips[0].animation.frames.size());
+  EXPECT_EQ(inMemory.meshFile.size, onDisk.meshFile.size);
+  EXPECT_EQ(inMemory.clips[0].placement.framesChecked, 1u);
+  EXPECT_EQ(onDisk.clips[0].placement.framesChecked, onDisk.clips[0].placement.frames);
+
+  // A file that memory does not hold is one that cannot be read.
+  const LoadedCharacter withoutClip =
+      ReadCharacter(files, {{files.skeleton, walker.skeleton}, {files.mesh, walker.mesh}}, {});
+  ASSERT_EQ(withoutClip.findings.size(), 1u);
+  EXPECT_EQ(DescribeFinding(withoutClip.findings[0]),
+            files.clips[0].path + ": cannot read: not among the files in memory");
+  EXPECT_EQ(withoutClip.findings[0].kind, "open");
 }
 
 // Runs one of the three readers on bytes held in a buffer of exactly their size, so that the
