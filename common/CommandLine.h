@@ -20,12 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ProjectVersion.h"
-
-constexpr int kExitFailure = 1;
-constexpr int kExitMisuse = 2;
-
-enum class CommandLineRequest { kRun, kHelp, kVersion, kMistake };
+#include "common/CommandReport.h"
 
 class CommandLine {
  public:
@@ -55,17 +50,3 @@ class CommandLine {
 // An option given as often as needed, one value each time, every value kept in the order given
 // (where any other option repeated keeps its last): --clip a.mda --clip=b.mda.
 CLI::Option* AddRepeatedOption(CLI::App& app, const std::string& name, std::vector<std::string>& values);
-
-// "PROGRAM: message" and "Try 'PROGRAM --help'." on standard error; answers kExitMisuse.
-int ReportMisuse(const std::string& program, const std::string& message);
-
-// "PROGRAM: message" on standard error; answers kExitFailure.
-int ReportFailure(const std::string& program, const std::string& message);
-
-// The line --version prints: "PROGRAM VERSION" (ProjectVersion()), then what the command is
-// when about is given.
-std::string VersionLine(const std::string& program, const std::string& about = "");
-
-// An output path that begins with "-" is most likely an option mistyped, and one named "-"
-// would not mean standard output here: "" when path may be written, else the mistake.
-std::string OutputPathMistake(const std::string& path);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/CommandLine.h"
+#include "common/ProjectVersion.h"
 
 namespace {
 

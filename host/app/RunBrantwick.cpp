@@ -18,7 +18,7 @@
 #include "TerminalBackend.h"
 #include "WrittenModel.h"
 #include "WrittenSummary.h"
-#include "common/CommandLine.h"
+#include "common/CommandReport.h"
 #include "common/OutputTarget.h"
 
 namespace {

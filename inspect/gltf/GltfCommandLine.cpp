@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/CommandLine.h"
+
 namespace inspect {
 
 const char* const kGltfUsage =

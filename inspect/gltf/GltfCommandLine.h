@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GltfAxes.h"
-#include "common/CommandLine.h"
+#include "common/CommandReport.h"
 
 namespace inspect {
 

@@ -1,5 +1,7 @@
 #include "InfoOptions.h"
 
+#include "common/CommandLine.h"
+
 namespace inspect {
 
 const char kInfoUsage[] =

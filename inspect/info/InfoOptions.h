@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/CommandLine.h"
+#include "common/CommandReport.h"
 
 namespace inspect {
 

@@ -7,7 +7,8 @@
 
 #include "ScratchFolder.h"
 #include "ViewerPage.h"
-#include "common/CommandLine.h"
+#include "common/CommandReport.h"
+#include "common/ProjectVersion.h"
 #include "testsupport/ShellCommand.h"
 
 namespace {
