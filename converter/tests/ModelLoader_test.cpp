@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
+#include "StopsByThrowing.h"
 #include "TempFiles.h"
 #include "core/ModelLoader.h"
 
@@ -368,21 +369,22 @@ TEST(ModelLoader, EveryPrefixAndMutationEndsCleanly) {
       inputs.push_back(mutated);
     }
   }
+  // All in this process: a refusal throws instead of ending it, and a crash or a bad read ends
+  // the test (the sanitizers name the input's read). A child per input would cost more than
+  // the loads, most of all under the sanitizers.
   TempDirectory directory;
+  const StopsByThrowing stops;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const std::string path = directory.Write("input.skl", inputs[i]);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::freopen("/dev/null", "w", stdout);
-      Converter converter;
-      converter.inputFileName = path;
-      _exit(LoadModel(converter) ? 0 : 2);  // FatalError exits with 1
+    SCOPED_TRACE("input " + std::to_string(i));
+    Converter converter;
+    converter.inputFileName = directory.Write("input.skl", inputs[i]);
+    testing::internal::CaptureStdout();
+    try {
+      LoadModel(converter);
+    } catch (const std::runtime_error& refusal) {
+      EXPECT_NE(std::string(refusal.what()), "") << "a refusal without a message";
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "input " << i << " ended by a signal";
-    ASSERT_LE(WEXITSTATUS(status), 2) << "input " << i;
+    testing::internal::GetCapturedStdout();
   }
 }
 

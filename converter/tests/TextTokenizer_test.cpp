@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FatalError.h"
+#include "StopsByThrowing.h"
 #include "core/TextTokenizer.h"
 
 namespace {
@@ -117,16 +117,14 @@ void ReadCount(TextTokenizer& tokenizer) {
 }
 
 std::string StopMessage(const std::string& text, void (*read)(TextTokenizer&)) {
-  SetFatalErrorHandler([](const std::string& message) { throw std::runtime_error(message); });
+  const StopsByThrowing stops;
   TextTokenizer tokenizer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  std::string message = "no stop";
   try {
     read(tokenizer);
   } catch (const std::runtime_error& stop) {
-    message = stop.what();
+    return stop.what();
   }
-  SetFatalErrorHandler(nullptr);
-  return message;
+  return "no stop";
 }
 
 TEST_P(TokenizerStops, NamingTheLineAndWhatIsWrong) {
@@ -181,15 +179,6 @@ uint32_t BitsOf(float value) {
   std::memcpy(&bits, &value, sizeof bits);
   return bits;
 }
-
-// A token that is not a number, or an integer past the 32-bit range, stops the run; here it
-// throws instead, so that both tokenizers can be seen to stop at the same read.
-struct StopsByThrowing {
-  StopsByThrowing() {
-    SetFatalErrorHandler([](const std::string& message) { throw std::runtime_error(message); });
-  }
-  ~StopsByThrowing() { SetFatalErrorHandler(nullptr); }
-};
 
 std::string IntOrStop(TextTokenizer& tokenizer, bool acrossLines) {
   try {

@@ -247,7 +247,7 @@ Point GameToBlender(const Point& game) {
 }
 
 TEST(RoadBack, BlenderPlacesEveryVertexWhereTheGameDoesAtEveryKey) {
-  if (!ROAD_BACK_WITH_BLENDER) GTEST_SKIP() << "no blender";
+  if (!ROAD_BACK_WITH_BLENDER) GTEST_SKIP() << "Blender does not run in this build";
   for (const char* name : kCharacters) {
     const GameModel a = ReadSound(kModels + "/a/" + name);
     const std::vector<std::vector<Point>> blender = ReadBlenderPlaces(kModels + "/" + name + ".blender");
@@ -268,7 +268,7 @@ TEST(RoadBack, BlenderPlacesEveryVertexWhereTheGameDoesAtEveryKey) {
 // back so: the bones' axes change, the character does not. The sample is left out: its hand-made
 // mesh repeats faces, which a Blender mesh cannot hold and drops on import.
 TEST(RoadBack, BlendersOwnExportOfTheGlbComesBackAsTheSameCharacter) {
-  if (!ROAD_BACK_WITH_BLENDER) GTEST_SKIP() << "no blender";
+  if (!ROAD_BACK_WITH_BLENDER) GTEST_SKIP() << "Blender does not run in this build";
   for (const char* name : kCharacters) {
     if (std::string(name) != "walker") ExpectSameCharacter(name, "c", 1e-4, false);
   }
