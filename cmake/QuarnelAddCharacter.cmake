@@ -4,6 +4,7 @@
 #   [ANIMATIONS clip...]        # default: the scene's first clip
 #   [FRAME_RATE r] [SAMPLE_RATE s]                              # brantwick's
 #   [SCALE s] [OFFSET x y z] [KEEP_MOVEMENT | REMOVE_MOVEMENT]  # quarnel's
+#   [ROOT_BONE bone]            # quarnel's root word: the bone whose travel is root movement
 #   [GLB] [PREVIEW])            # also NAME.glb (quarnel-gltf), NAME.html (quarnel-view)
 #
 # Adds the build rules that export one character from its scene and convert it, and a target
@@ -131,6 +132,15 @@ function(_quarnel_movement_words out name keep remove)
   set(${out} ${words} PARENT_SCOPE)
 endfunction()
 
+# quarnel checks the name against the bones itself, and refuses one that no bone has.
+function(_quarnel_root_words out root_bone)
+  set(words)
+  if(NOT root_bone STREQUAL "")
+    set(words root "${root_bone}")
+  endif()
+  set(${out} ${words} PARENT_SCOPE)
+endfunction()
+
 # The animation file of each clip, in order: NAME.mda for the scene's first clip when no clip is
 # named, else NAME_CLIP.mda each.
 function(_quarnel_clip_files out name output_dir clips)
@@ -217,7 +227,7 @@ endfunction()
 
 function(quarnel_add_character name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "KEEP_MOVEMENT;REMOVE_MOVEMENT;GLB;PREVIEW"
-    "SCENE;OUTPUT_DIR;FRAME_RATE;SAMPLE_RATE;SCALE" "ANIMATIONS;OFFSET")
+    "SCENE;OUTPUT_DIR;FRAME_RATE;SAMPLE_RATE;SCALE;ROOT_BONE" "ANIMATIONS;OFFSET")
   _quarnel_check_call(${name} "${arg_UNPARSED_ARGUMENTS}" "${arg_KEYWORDS_MISSING_VALUES}")
   _quarnel_require_tools(${name} brantwick quarnel)
   _quarnel_scene_path(scene ${name} "${arg_SCENE}" "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -232,7 +242,8 @@ function(quarnel_add_character name)
   _quarnel_scale_words(scale ${name} "${arg_SCALE}")
   _quarnel_offset_words(offset ${name} "${arg_OFFSET}")
   _quarnel_movement_words(movement ${name} "${arg_KEEP_MOVEMENT}" "${arg_REMOVE_MOVEMENT}")
-  set(convert_words ${scale} ${offset} ${movement})
+  _quarnel_root_words(root "${arg_ROOT_BONE}")
+  set(convert_words ${scale} ${offset} ${movement} ${root})
 
   _quarnel_clip_files(clip_files ${name} "${output_dir}" "${arg_ANIMATIONS}")
   set(work_dir "${CMAKE_CURRENT_BINARY_DIR}/quarnel/${name}")

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Which steps a change re-runs. Export and conversion are separate steps: a conversion option
-# re-runs only the character's conversions; an export option, or a touched scene, its exports
-# and the conversions that follow; configuring again unchanged runs nothing; a clip added to
-# ANIMATIONS adds its own export and conversion; the .glb and the page follow their character's
-# game files;
-# the other character is never touched.
+# (SCALE, OFFSET, the movement words, ROOT_BONE) re-runs only the character's conversions; an
+# export option, or a touched scene, its exports and the conversions that follow; configuring
+# again unchanged runs nothing; a clip added to ANIMATIONS adds its own export and conversion;
+# the .glb and the page follow their character's game files; the other character is never
+# touched.
 #   function_reruns_test.sh INSTALLED_PREFIX SCRATCH ASSIMP_TEST_MODELS
 set -euo pipefail
 source "$(dirname "$0")/TestHelpers.sh"
@@ -50,6 +50,7 @@ cases=(
   Wuson_Walk "OFFSET;0;0;1" "$skin_conversions"
   Wuson_Walk "KEEP_MOVEMENT" "$skin_conversions"
   Wuson_Walk "REMOVE_MOVEMENT" "$skin_conversions"
+  Wuson_Walk "REMOVE_MOVEMENT;ROOT_BONE;nodes[0]" "$skin_conversions"
   Wuson_Walk "REMOVE_MOVEMENT;SAMPLE_RATE;10" "$skin_all"
   Wuson_Walk "REMOVE_MOVEMENT;SAMPLE_RATE;10;FRAME_RATE;24" "$skin_all"
   TOUCH_SCENE "REMOVE_MOVEMENT;SAMPLE_RATE;10;FRAME_RATE;24" "$skin_all"
