@@ -1,5 +1,7 @@
 #include "GameModelChecks.h"
 
+#include "TravelChecks.h"
+
 namespace inspect {
 
 void CheckCharacter(LoadedCharacter& character, uint64_t placementBudget) {
@@ -19,6 +21,11 @@ void CheckCharacter(LoadedCharacter& character, uint64_t placementBudget) {
     if (clip.file.readable) {
       FileFindings clipFindings(clip.file.path, findings);
       CheckAnimation(clip.animation, {boneCount, character.skeletonFile.path}, clipFindings);
+      // The poses are read as the skeleton's: both must be sound, and of as many bones.
+      if (hasSkeleton && clip.animation.numBones == boneCount && !findings.HasFaultsIn(clip.file.path) &&
+          !findings.HasFaultsIn(character.skeletonFile.path)) {
+        CheckTravelInPoses(character.skeleton, clip.animation, clipFindings);
+      }
     }
   }
   // Placing vertices means trusting every index; with a fault in one of the three files the

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/RootTravelThreshold.h"
 #include "core/PooledArray.h"
 #include "core/VectorMath.h"
 #include "core/VertexCopies.h"
@@ -109,7 +110,7 @@ struct Converter {
   bool keepMovement = false;
   bool removeMovement = false;
   std::string rootBoneName;  // the root bone as the "root" word names it; empty: by the usual names
-  float movementThreshold = 4.0f;
+  float movementThreshold = kRootTravelThreshold;
   float scale = 1.0f;
   bool offsetGiven = false;
   Vec3 offset;

@@ -5,6 +5,7 @@ import { readSkeleton } from './format/readSkeleton.js';
 import { readMesh } from './format/readMesh.js';
 import { readAnimation } from './format/readAnimation.js';
 import { checkBoneCounts, checkWeightBones, checkPlacement, framesWithinBudget, PLACEMENT_BUDGET } from './format/checkModel.js';
+import { checkTravelInPoses } from './format/checkTravel.js';
 
 // files: { mds, mdm, clips }: mds and mdm each absent or { name, bytes }; clips a list of
 // { name, bytes, clip }, name the file's, clip the clip's (from the file name when absent).
@@ -24,6 +25,8 @@ export function readCharacter({ mds, mdm, clips = [] }, { placementBudget = PLAC
   clips.forEach((file, c) => {
     const animation = readGuarded(readAnimation, file, clipFindings[c]);
     const fits = Boolean(animation && skeleton && checkBoneCounts(skeleton, mds.name, animation, clipFindings[c]));
+    // The poses are read as the skeleton's: both must be sound.
+    if (fits && !findings.hasFaultsIn(mds.name) && !findings.hasFaultsIn(file.name)) checkTravelInPoses(skeleton, animation, clipFindings[c]);
     character.clips.push({ name: file.clip ?? clipNameOf(file.name, characterName), file: file.name, animation, fits, placement: null });
   });
   const weightsAgree = Boolean(skeleton && mesh && checkWeightBones(mesh, skeleton.names.length, meshFindings));

@@ -55,3 +55,19 @@ export function strangerClipBytes() {
 export function characterFiles({ mds, mdm, mda }) {
   return { mds, mdm, clips: mda ? [mda] : [] };
 }
+
+// A clip of the small character walking `distance` along x in three even steps, standing
+// straight: its top bone's poses carry the travel. With `storeRootMovement` each step is stored
+// as root movement as well, as keepMovement leaves a walk.
+export function walkingClipBytes(distance, { storeRootMovement = false } = {}) {
+  const walked = [0, 1, 2, 3].map((step) => {
+    const hips = [step * distance / 3, 0, 1].map(Math.fround);
+    const placedHere = [[1, 0, 0], [1, 2, 1], [0, 0, 0.5]].map((offset) => offset.map((value, a) => hips[a] + value));
+    return {
+      poses: [{ rotation: unit, position: hips }, { rotation: unit, position: [0, 0, 1] }],
+      rootDelta: storeRootMovement && step > 0 ? [distance / 3, 0, 0] : [0, 0, 0],
+      bounds: boundsOf(placedHere),
+    };
+  });
+  return animationBytes(walked);
+}

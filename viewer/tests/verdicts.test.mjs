@@ -12,7 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { readCharacter } from '../src/Character.js';
 import { withInt32, withFloat32, meshBytes, animationBytes } from './gameFileBytes.mjs';
-import { strangerClipBytes } from './smallModel.mjs';
+import { strangerClipBytes, smallModelFiles, walkingClipBytes } from './smallModel.mjs';
 import { convertedModels as models, readConvertedBytes as readBytes } from './convertedModels.mjs';
 
 const quarnelInfo = process.env.QUARNEL_INFO;
@@ -118,6 +118,24 @@ test('clips beside a character: both readers find the same kinds in the same cli
   assert.deepEqual(viewer, [`${name}_cut.mda fault file-size`, `${name}_lifted.mda fault bounds-box`,
     `${name}_stranger.mda fault bone-count`].sort());
   assert.deepEqual(viewer, inspectorVerdict(name, clean, moreClips));
+});
+
+// Clips of a walk beside the small character, whose top bone carries the travel in its poses.
+// From the converter's threshold on, a clip that stores no root movement is a walk whose root
+// the converter did not recognise: both readers warn. A shorter walk, or one whose travel is
+// stored as root movement too, is no sign of it.
+test('a walk left in its poses: both readers warn travel-in-poses in the same clips', { skip: !quarnelInfo }, () => {
+  const { mds, mdm, mda } = smallModelFiles();
+  const bytes = { mds: mds.bytes, mdm: mdm.bytes, mda: mda.bytes };
+  const moreClips = {
+    far: walkingClipBytes(6),
+    threshold: walkingClipBytes(4),
+    near: walkingClipBytes(3.9),
+    stored: walkingClipBytes(6, { storeRootMovement: true }),
+  };
+  const viewer = viewerVerdict('small', bytes, moreClips);
+  assert.deepEqual(viewer, ['small_far.mda warning travel-in-poses', 'small_threshold.mda warning travel-in-poses']);
+  assert.deepEqual(viewer, inspectorVerdict('small', bytes, moreClips));
 });
 
 test('damaged files: both readers find the same kinds in the same files', { skip }, async (t) => {

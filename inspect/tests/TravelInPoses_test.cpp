@@ -1,0 +1,84 @@
+// quarnel-info's travel-in-poses warning on walks quarnel converted: a rig whose top bone quarnel
+// does not take for the root keeps the travel in its poses and stores no root movement, and only
+// the warning says so. A rig with "Bip01", the name given with root, or a walk too short for
+// quarnel to take out, has nothing to warn about.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "ConvertedSample.h"
+
+namespace {
+
+using inspect_test::CommandRun;
+using inspect_test::RunCommand;
+using inspect_test::ScratchFolder;
+
+// data/small.skl with its top bone named topName, the whole model carried `travel` along x in
+// its second frame (the first frame stands at x = 0).
+std::string WalkSkl(const std::string& topName, const std::string& travel) {
+  std::ifstream in(INSPECT_TEST_DATA "/small.skl");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string skl = text.str();
+  const std::string top = "Bone 0 -1 root";
+  skl.replace(skl.find(top), top.size(), "Bone 0 -1 " + topName);
+  const std::string stepped = "Offset 0.500000";
+  for (std::size_t at = skl.find("Frame 1"); (at = skl.find(stepped, at)) != std::string::npos;) {
+    skl.replace(at, stepped.size(), "Offset " + travel);
+  }
+  return skl;
+}
+
+struct Walk {
+  const char* what;
+  const char* topName;
+  const char* travel;
+  const char* words;  // quarnel's
+  bool warned;
+};
+
+const Walk kWalks[] = {
+    {"a top bone quarnel does not take for the root", "Hips", "6.000000", "", true},
+    {"the same with the root named", "Hips", "6.000000", "root hips", false},
+    {"a root named Bip01", "Bip01", "6.000000", "", false},
+    {"a walk shorter than quarnel takes out", "Hips", "3.900000", "", false},
+};
+
+// The root movements stand after 2 frames of 3 bones' poses: 28 + 28 * 3 * 2.
+const char* const kWarning =
+    "warning: walk.mda: byte 196: root movement = 0 0 0: in every frame, while bone 0 \"Hips\", which has no "
+    "parent, travels 6 from the first frame to the last in its own poses: the travel stayed in the poses, where "
+    "the game does not move the character with it (quarnel takes it out when given root \"Hips\")\n";
+
+TEST(TravelInPoses, OnlyAWalkLeftInItsPosesIsWarnedOf) {
+  for (const Walk& walk : kWalks) {
+    SCOPED_TRACE(walk.what);
+    ScratchFolder folder;
+    std::ofstream(folder.path() + "/walk.skl") << WalkSkl(walk.topName, walk.travel);
+    const std::string inFolder = "cd '" + folder.path() + "' && ";
+    const CommandRun converted = RunCommand(inFolder + "'" + QUARNEL_EXE + "' walk " + walk.words);
+    ASSERT_EQ(converted.status, 0) << converted.out << converted.err;
+
+    const CommandRun check = RunCommand(inFolder + "'" + QUARNEL_INFO_EXE + "' --check walk");
+    EXPECT_EQ(check.status, 0) << check.err;  // a warning: the files are sound
+    EXPECT_EQ(check.out, walk.warned ? kWarning : "");
+
+    const CommandRun json = RunCommand(inFolder + "'" + QUARNEL_INFO_EXE + "' --check --json walk");
+    EXPECT_EQ(json.status, 0) << json.err;
+    const nlohmann::json document = nlohmann::json::parse(json.out);
+    EXPECT_EQ(document["warnings"], walk.warned ? 1 : 0);
+    EXPECT_EQ(document["faults"], 0);
+    if (walk.warned) {
+      ASSERT_EQ(document["findings"].size(), 1u);
+      EXPECT_EQ(document["findings"][0]["kind"], "travel-in-poses");
+      EXPECT_EQ(document["findings"][0]["severity"], "warning");
+      EXPECT_EQ(document["findings"][0]["offset"], 196);
+    }
+  }
+}
+
+}  // namespace
