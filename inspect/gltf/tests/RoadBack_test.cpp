@@ -2,7 +2,9 @@
 // .glb by quarnel-gltf, exported from it by brantwick and converted by quarnel again (b) are the
 // same game files: the same bones, frames and triangles, every vertex placed and every bone posed
 // where a placed it in every frame. Blender, a real glTF client, reads each .glb as the game
-// places the character, and its own export of the .glb comes back the same way (c).
+// places the character, and its own export of the .glb comes back the same way (c). A walk whose
+// travel quarnel took out of the poses goes into its .glb with the travel put back, and comes
+// back with the same root movements.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,8 +26,12 @@ namespace {
 
 const std::string kModels = ROAD_BACK_MODELS;
 
-const char* const kCharacters[] = {"wuson_walk", "wuson_run",  "wuson_bind", "anim_test", "epileptic", "huesitos",
-                                   "skeleton_fbx", "simple_skin", "mocap", "hl1_man", "walker"};
+const char* const kCharacters[] = {"wuson_walk",  "wuson_run",   "wuson_bind", "anim_test", "epileptic",
+                                   "huesitos",    "skeleton_fbx", "simple_skin", "mocap",    "hl1_man",
+                                   "mocap_travel", "walker"};
+// Written with quarnel-gltf --add-travel: each frame's stored root movements, summed, stand in its
+// .glb's poses, so the .glb walks where the game files stand still.
+const std::set<std::string> kWithTravelAdded = {"mocap_travel"};
 
 struct Point {
   double x = 0.0, y = 0.0, z = 0.0;
@@ -36,6 +42,18 @@ double Distance(const Point& a, const Point& b) {
 }
 
 Point ToPoint(const Float3& p) { return {p.x, p.y, p.z}; }
+
+// Where the game has moved the character's entity by frame f: the stored root movements of the
+// frames up to it, summed.
+Point TravelUpTo(const Animation& animation, std::size_t f) {
+  Point travel;
+  for (std::size_t k = 0; k <= f; ++k) {
+    travel.x += animation.frames[k].rootDelta.x;
+    travel.y += animation.frames[k].rootDelta.y;
+    travel.z += animation.frames[k].rootDelta.z;
+  }
+  return travel;
+}
 
 GameModel ReadSound(const std::string& base) {
   const LoadedGameModel loaded = ReadGameFiles(base);
@@ -184,6 +202,25 @@ TEST(RoadBack, TheGlbExportedAndConvertedAgainGivesTheSameGameFiles) {
   for (const char* name : kCharacters) ExpectSameCharacter(name, "b", 1e-5, true);
 }
 
+// The stored root movements are all that carries the walk's travel in the game files, so the
+// .glb has to hold it in its poses (--add-travel) for quarnel to find it there again.
+TEST(RoadBack, AWalkWithItsTravelPutBackComesBackWithTheSameRootMovements) {
+  const GameModel a = ReadSound(kModels + "/a/mocap_travel");
+  const GameModel b = ReadSound(kModels + "/b/mocap_travel");
+  ASSERT_EQ(a.animation.frames.size(), b.animation.frames.size());
+  ASSERT_GT(a.animation.frames.size(), 1u);
+  const double diagonal = BoundsDiagonal(a.animation);
+  const Point travel = TravelUpTo(a.animation, a.animation.frames.size() - 1);
+  EXPECT_GT(Distance(travel, Point{}), 4.0);  // past the distance quarnel takes out on its own
+  double largest = 0.0;
+  for (std::size_t f = 0; f < a.animation.frames.size(); ++f) {
+    largest = std::max(largest, Distance(ToPoint(a.animation.frames[f].rootDelta),
+                                         ToPoint(b.animation.frames[f].rootDelta)) / diagonal);
+  }
+  std::printf("mocap_travel: root movement %.2g of the diagonal\n", largest);
+  EXPECT_LT(largest, 1e-5);
+}
+
 TEST(RoadBack, TheConvertedGlbHasNoFindingTheOriginalHasNot) {
   for (const char* name : kCharacters) {
     const std::set<std::string> before = FindingKinds(kModels + "/a/" + name);
@@ -256,7 +293,8 @@ TEST(RoadBack, BlenderPlacesEveryVertexWhereTheGameDoesAtEveryKey) {
     double largest = 0.0;
     for (std::size_t f = 0; f < blender.size(); ++f) {
       std::vector<Point> game = PlacedVertices(a, f);
-      for (Point& p : game) p = GameToBlender(p);
+      const Point travel = kWithTravelAdded.count(name) ? TravelUpTo(a.animation, f) : Point{};
+      for (Point& p : game) p = GameToBlender({p.x + travel.x, p.y + travel.y, p.z + travel.z});
       largest = std::max(largest, NearestBothWays(game, blender[f], 1e-3 * diagonal));
     }
     std::printf("%-14s Blender: placement %.2g\n", name, largest / diagonal);

@@ -3,6 +3,8 @@
 #   a/NAME.*          the scene exported by brantwick and converted by quarnel (the game files)
 #   NAME.glb          quarnel-gltf's .glb of them, NAME.glb.txt what it printed
 #   b/NAME.*          that .glb exported by brantwick and converted by quarnel again
+# A character converted with quarnel words (the root bone named) is converted with the same
+# words every time, as a user carrying it back would.
 # and, when BLENDER is given, Blender's reading of every .glb (NAME.blender: where its
 # evaluated meshes put each vertex at each key) and its own export of it after an import
 # (NAME.blender.glb), carried back as c/NAME.*.
@@ -11,7 +13,9 @@ set -euo pipefail
 out_dir=$1 brantwick=$2 quarnel=$3 quarnel_gltf=$4 sample=$5 blender=${6:-} blender_script=${7:-}
 models=/usr/share/assimp/models
 
-# name, scene file under the test models, brantwick's options
+# name, scene file under the test models, brantwick's options, quarnel's words, quarnel-gltf's
+# options. mocap_travel: a walk whose root is "Hips", converted with its travel taken out of the
+# poses and written to the .glb with the travel put back, so that it walks in Blender.
 characters=(
   "wuson_walk|X/Testwuson.X|--animation Wuson_Walk"
   "wuson_run|X/Testwuson.X|--animation Wuson_Run"
@@ -23,6 +27,7 @@ characters=(
   "simple_skin|glTF2/simple_skin/simple_skin.gltf|"
   "mocap|BVH/01_01.bvh|--end 60"
   "hl1_man|MDL/MDL (HL1)/man.mdl|"
+  "mocap_travel|BVH/01_01.bvh|--end 241|root Hips|--add-travel"
 )
 
 rm -rf "$out_dir"
@@ -41,11 +46,14 @@ lay_out_character() {
 }
 
 names=()
+declare -A words_of gltf_options_of
 for entry in "${characters[@]}"; do
-  IFS='|' read -r name scene options <<<"$entry"
+  IFS='|' read -r name scene options words gltf_options <<<"$entry"
   # shellcheck disable=SC2086 # the options are words
   "$brantwick" "$models/$scene" "$out_dir/a/$name.skl" $options 2>"$out_dir/a/$name.brantwick.txt"
   names+=("$name")
+  words_of[$name]=$words
+  gltf_options_of[$name]=$gltf_options
 done
 cp "$sample" "$out_dir/a/walker.skl"
 names+=(walker)
@@ -58,11 +66,12 @@ lay_out_character "$out_dir/many_a" wuson
 lay_out_character "$out_dir/many_b" wuson
 
 glbs=()
+# shellcheck disable=SC2086 # the words and options are words
 for name in "${names[@]}"; do
-  "$quarnel" "$out_dir/a/$name"
-  "$quarnel_gltf" "$out_dir/a/$name" "$out_dir/$name.glb" >"$out_dir/$name.glb.txt"
+  "$quarnel" "$out_dir/a/$name" ${words_of[$name]:-}
+  "$quarnel_gltf" "$out_dir/a/$name" "$out_dir/$name.glb" ${gltf_options_of[$name]:-} >"$out_dir/$name.glb.txt"
   "$brantwick" "$out_dir/$name.glb" "$out_dir/b/$name.skl" 2>"$out_dir/b/$name.brantwick.txt"
-  "$quarnel" "$out_dir/b/$name"
+  "$quarnel" "$out_dir/b/$name" ${words_of[$name]:-}
   glbs+=("$out_dir/$name.glb")
 done
 
@@ -72,6 +81,7 @@ if [[ -n $blender ]]; then
   "$blender" -b --factory-startup --python "$blender_script" -- reexport "$out_dir" 20 "${glbs[@]}" >>"$out_dir/blender.txt" 2>&1
   for name in "${names[@]}"; do
     "$brantwick" "$out_dir/$name.blender.glb" "$out_dir/c/$name.skl" 2>"$out_dir/c/$name.brantwick.txt"
-    "$quarnel" "$out_dir/c/$name"
+    # shellcheck disable=SC2086 # the words are words
+    "$quarnel" "$out_dir/c/$name" ${words_of[$name]:-}
   done
 fi
