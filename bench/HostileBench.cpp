@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,8 +28,9 @@
 #include "info/ModelFacts.h"
 #include "info/SummaryJson.h"
 #include "info/SummaryText.h"
-#include "testsupport/HostileGameFiles.h"
-#include "testsupport/HostileSkl.h"
+#include "ScratchFolder.h"
+#include "HostileGameFiles.h"
+#include "HostileSkl.h"
 #include "writers/WriteMda.h"
 #include "writers/WriteMdm.h"
 #include "writers/WriteMds.h"
@@ -128,18 +128,13 @@ void BenchShape(const HostileShapeName& shape, const std::filesystem::path& dire
   std::fflush(stdout);
 }
 
-std::vector<unsigned char> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The game files of a shape: converted from its model, then damaged as the shape says; their
 // total size.
 uint64_t WriteGameFiles(const HostileGameFileShape& shape, int count, const std::string& base) {
   std::ofstream(base + ".skl", std::ios::binary) << HostileSkl(shape.model, count);
   Convert(base);
   if (shape.nanAnimation) {
-    std::vector<unsigned char> mda = ReadBytes(base + ".mda");
+    std::vector<unsigned char> mda = ReadFileContentBytes(base + ".mda");
     FillAnimationWithNaN(mda);
     std::ofstream(base + ".mda", std::ios::binary)
         .write(reinterpret_cast<const char*>(mda.data()), static_cast<std::streamsize>(mda.size()));
@@ -241,25 +236,20 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string pattern = (std::filesystem::temp_directory_path() / "hostile-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
+  const ScratchFolder scratch;
   std::printf("%-18s %10s %11s %10s %11s %8s   %s\n", "conversion", "size", "CPU", "size x4", "CPU",
               "ratio", "slowest step at the larger size");
   for (const HostileShapeName& shape : HostileShapes()) {
     if (Wanted(shape, argc, argv)) {
-      BenchShape(shape, pattern);
+      BenchShape(shape, scratch.Path());
     }
   }
   std::printf("\n%-18s %10s %11s %10s %11s %8s   %s\n", "inspection", "game files", "CPU", "x4", "CPU",
               "ratio", "output at the larger size");
   for (const HostileGameFileShape& shape : HostileGameFileShapes()) {
     if (Wanted(shape, argc, argv)) {
-      BenchGameFiles(shape, pattern);
+      BenchGameFiles(shape, scratch.Path());
     }
   }
-  std::filesystem::remove_all(pattern);
   return 0;
 }

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "BenchClock.h"
+#include "ScratchFolder.h"
 #include "SyntheticModel.h"
 #include "core/Converter.h"
 #include "core/FileIo.h"
@@ -77,20 +78,15 @@ std::unique_ptr<Converter> Load(const std::string& path) {
 }
 
 struct Model {
-  std::string directory;
+  std::unique_ptr<ScratchFolder> directory;
   std::string base;
   double megabytes = 0.0;
 };
 
 Model Generate(const char* name, const SyntheticModelSize& size) {
   Model model;
-  std::string pattern = (std::filesystem::temp_directory_path() / "quarnel-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    std::exit(1);
-  }
-  model.directory = pattern;
-  model.base = model.directory + "/" + name;
+  model.directory = std::make_unique<ScratchFolder>();
+  model.base = model.directory->Path(name);
   if (!WriteSyntheticModel(model.base + ".skl", size)) {
     std::fprintf(stderr, "cannot write %s.skl\n", model.base.c_str());
     std::exit(1);
@@ -207,7 +203,6 @@ void BenchModel(const char* title, const char* name, const SyntheticModelSize& s
   // A second conversion replaces the files of the first; a replaced file waits for the disk.
   TimedWriters(*converter, " (replacing)");
   TimedFrameBoundsPaths(*converter);
-  std::filesystem::remove_all(model.directory);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "testsupport/HostileGameFiles.h"
+#include "HostileGameFiles.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "testsupport/HostileSkl.h"
+#include "HostileSkl.h"
 
 struct HostileGameFileShape {
   const char* name;

@@ -1,4 +1,4 @@
-#include "testsupport/HostileSkl.h"
+#include "HostileSkl.h"
 
 #include <cmath>
 #include <cstdio>

@@ -11,15 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/CommandLine.h"
 #include "core/Converter.h"
 #include "core/RunConverter.h"
-#include "testsupport/HostileGameFiles.h"
-#include "testsupport/HostileSkl.h"
+#include "HostileGameFiles.h"
+#include "HostileSkl.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -31,16 +31,6 @@ int SeedCount(HostileShape shape) {
 }
 
 using Bytes = std::vector<unsigned char>;
-
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 void AppendSize(Bytes& out, std::size_t size) {
   for (int i = 0; i < 4; ++i) {
@@ -58,9 +48,9 @@ Bytes GameFilesInput(const HostileGameFileShape& shape, const std::filesystem::p
     std::fprintf(stderr, "make_fuzz_seeds: %s did not convert\n", shape.name);
     std::exit(1);
   }
-  const Bytes mds = ReadBytes(base + ".mds");
-  const Bytes mdm = ReadBytes(base + ".mdm");
-  Bytes mda = ReadBytes(base + ".mda");
+  const Bytes mds = ReadFileContentBytes(base + ".mds");
+  const Bytes mdm = ReadFileContentBytes(base + ".mdm");
+  Bytes mda = ReadFileContentBytes(base + ".mda");
   if (shape.nanAnimation) {
     FillAnimationWithNaN(mda);
   }
@@ -93,11 +83,10 @@ int main(int argc, char** argv) {
           << HostileSkl(shape.model, SeedCount(shape.model));
     }
   }
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "make-fuzz-seeds";
-  std::filesystem::create_directories(scratch);
+  const ScratchFolder scratch;
   for (const HostileGameFileShape& shape : HostileGameFileShapes()) {
-    WriteBytes(gameCorpus / (std::string("hostile_") + shape.name), GameFilesInput(shape, scratch));
+    WriteFileContents((gameCorpus / (std::string("hostile_") + shape.name)).string(),
+                      GameFilesInput(shape, scratch.Path()));
   }
-  std::filesystem::remove_all(scratch);
   return 0;
 }

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "RunQuarnel.h"
-#include "TempFiles.h"
+#include "CommandRun.h"
+#include "ScratchFolder.h"
 #include "common/ProjectVersion.h"
 #include "core/CommandLine.h"
 
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and whether the three files were written (beside walk.skl, the format's example).
 struct ProgramCase {
   const char* name;
-  std::string words;  // after the program; "WALK" stands for the base name in the scratch folder
+  std::vector<std::string> words;  // after the program; a leading "WALK" stands for the base name in the scratch folder
   int status;
   std::string out;
   std::string err;
@@ -104,17 +105,18 @@ void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
 class QuarnelCommandLine : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(QuarnelCommandLine, AnswersWithItsStatusAndMessages) {
-  TempDirectory directory;
-  directory.Write("walk.skl", ReadFileBytes(QUARNEL_TEST_DATA "/example.skl"));
-  std::string words = GetParam().words;
-  const std::string::size_type at = words.find("WALK");
-  if (at != std::string::npos) words.replace(at, 4, "'" + directory.Path("walk") + "'");
-  const ProgramRun run = RunShellCommandKeepingErrors(std::string("'") + QUARNEL_EXE + "' " + words);
+  ScratchFolder directory;
+  directory.Write("walk.skl", ReadFileContents(QUARNEL_TEST_DATA "/example.skl"));
+  std::vector<std::string> command = {QUARNEL_EXE};
+  for (const std::string& word : GetParam().words) {
+    command.push_back(word.rfind("WALK", 0) == 0 ? directory.Path("walk") + word.substr(4) : word);
+  }
+  const CommandRun run = RunCommand(command);
   EXPECT_EQ(run.status, GetParam().status);
-  EXPECT_EQ(run.printed, GetParam().out);
-  EXPECT_EQ(run.errors, GetParam().err);
+  EXPECT_EQ(run.out, GetParam().out);
+  EXPECT_EQ(run.err, GetParam().err);
   for (const char* extension : {".mds", ".mdm", ".mda"}) {
-    EXPECT_EQ(FileExists(directory.Path(std::string("walk") + extension)), GetParam().written) << extension;
+    EXPECT_EQ(std::filesystem::exists(directory.Path(std::string("walk") + extension)), GetParam().written) << extension;
   }
 }
 
@@ -124,37 +126,37 @@ const std::string kTryHelp = "Try 'quarnel --help'.\n";
 INSTANTIATE_TEST_SUITE_P(
     Lines, QuarnelCommandLine,
     ::testing::Values(
-        ProgramCase{"SoundRunIsSilent", "WALK scale 2 offset 1 2 3 keepMovement", 0, "", "", true},
-        ProgramCase{"NoArgument", "", 2, "", ConverterUsage(), false},
-        ProgramCase{"EmptyBaseName", "''", 2, "", ConverterUsage(), false},
-        ProgramCase{"Help", "--help", 0, ConverterUsage(), "", false},
-        ProgramCase{"HelpAfterTheBaseName", "WALK scale abc --help", 0, ConverterUsage(), "", false},
-        ProgramCase{"Version", "WALK --version", 0, kVersion, "", false},
-        ProgramCase{"BaseNameLikeAnOption", "-walk", 2, "",
+        ProgramCase{"SoundRunIsSilent", {"WALK", "scale", "2", "offset", "1", "2", "3", "keepMovement"}, 0, "", "", true},
+        ProgramCase{"NoArgument", {}, 2, "", ConverterUsage(), false},
+        ProgramCase{"EmptyBaseName", {""}, 2, "", ConverterUsage(), false},
+        ProgramCase{"Help", {"--help"}, 0, ConverterUsage(), "", false},
+        ProgramCase{"HelpAfterTheBaseName", {"WALK", "scale", "abc", "--help"}, 0, ConverterUsage(), "", false},
+        ProgramCase{"Version", {"WALK", "--version"}, 0, kVersion, "", false},
+        ProgramCase{"BaseNameLikeAnOption", {"-walk"}, 2, "",
                     "quarnel: \"-walk\" is not an option; write ./-walk for a base name beginning with \"-\"\n" + kTryHelp,
                     false},
-        ProgramCase{"ScaleInWords", "WALK scale abc", 1, "", "quarnel: scale takes a number, not \"abc\"\n", false},
-        ProgramCase{"ScaleWithAComma", "WALK SCALE 1,5", 1, "", "quarnel: SCALE takes a number, not \"1,5\"\n", false},
-        ProgramCase{"ScaleNan", "WALK scale nan", 1, "", "quarnel: scale takes a number, not \"nan\"\n", false},
-        ProgramCase{"ScaleInfinite", "WALK scale inf", 1, "", "quarnel: scale takes a number, not \"inf\"\n", false},
-        ProgramCase{"ScaleHexadecimal", "WALK scale 0x10", 1, "", "quarnel: scale takes a number, not \"0x10\"\n", false},
-        ProgramCase{"ScaleLast", "WALK keepMovement scale", 1, "", "quarnel: scale takes a number, and none follows\n",
+        ProgramCase{"ScaleInWords", {"WALK", "scale", "abc"}, 1, "", "quarnel: scale takes a number, not \"abc\"\n", false},
+        ProgramCase{"ScaleWithAComma", {"WALK", "SCALE", "1,5"}, 1, "", "quarnel: SCALE takes a number, not \"1,5\"\n", false},
+        ProgramCase{"ScaleNan", {"WALK", "scale", "nan"}, 1, "", "quarnel: scale takes a number, not \"nan\"\n", false},
+        ProgramCase{"ScaleInfinite", {"WALK", "scale", "inf"}, 1, "", "quarnel: scale takes a number, not \"inf\"\n", false},
+        ProgramCase{"ScaleHexadecimal", {"WALK", "scale", "0x10"}, 1, "", "quarnel: scale takes a number, not \"0x10\"\n", false},
+        ProgramCase{"ScaleLast", {"WALK", "keepMovement", "scale"}, 1, "", "quarnel: scale takes a number, and none follows\n",
                     false},
-        ProgramCase{"OffsetWithAWord", "WALK offset 1 2 x", 1, "", "quarnel: offset takes three numbers, not \"x\"\n",
+        ProgramCase{"OffsetWithAWord", {"WALK", "offset", "1", "2", "x"}, 1, "", "quarnel: offset takes three numbers, not \"x\"\n",
                     false},
-        ProgramCase{"OffsetShort", "WALK offset 1 2", 1, "", "quarnel: offset takes three numbers, and 2 follow\n", false},
-        ProgramCase{"OffsetTakingAnOptionWord", "WALK offset 1 2 keepMovement", 1, "",
+        ProgramCase{"OffsetShort", {"WALK", "offset", "1", "2"}, 1, "", "quarnel: offset takes three numbers, and 2 follow\n", false},
+        ProgramCase{"OffsetTakingAnOptionWord", {"WALK", "offset", "1", "2", "keepMovement"}, 1, "",
                     "quarnel: offset takes three numbers, not \"keepMovement\"\n", false},
-        ProgramCase{"BothOnlyWords", "WALK animOnly BASEONLY", 1, "",
+        ProgramCase{"BothOnlyWords", {"WALK", "animOnly", "BASEONLY"}, 1, "",
                     "quarnel: animOnly and baseOnly together leave nothing to write\n", false},
-        ProgramCase{"MisspeltWordIsNamedAndLeftOut", "WALK removeMovment -v", 0, "",
+        ProgramCase{"MisspeltWordIsNamedAndLeftOut", {"WALK", "removeMovment", "-v"}, 0, "",
                     "quarnel: ignoring \"removeMovment\": not an option\nquarnel: ignoring \"-v\": not an option\n", true},
-        ProgramCase{"RootNamesNoBone", "WALK root Hips", 1, "",
+        ProgramCase{"RootNamesNoBone", {"WALK", "root", "Hips"}, 1, "",
                     "quarnel: no bone named \"Hips\"; the closest are \"Bip01\", \"Bip01 Spine\"\n", false},
-        ProgramCase{"RootInAnyCase", "WALK root 'BIP01 spine'", 0, "", "", true},
-        ProgramCase{"RootWithoutAName", "WALK root", 1, "", "quarnel: root takes a bone name, and none follows\n", false},
-        ProgramCase{"RootWithAnEmptyName", "WALK root ''", 1, "", "quarnel: root takes a bone name, not \"\"\n", false},
-        ProgramCase{"InputMissing", "WALK.skl", 1, "Invalid model file!\n", "", false}),
+        ProgramCase{"RootInAnyCase", {"WALK", "root", "BIP01 spine"}, 0, "", "", true},
+        ProgramCase{"RootWithoutAName", {"WALK", "root"}, 1, "", "quarnel: root takes a bone name, and none follows\n", false},
+        ProgramCase{"RootWithAnEmptyName", {"WALK", "root", ""}, 1, "", "quarnel: root takes a bone name, not \"\"\n", false},
+        ProgramCase{"InputMissing", {"WALK.skl"}, 1, "Invalid model file!\n", "", false}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

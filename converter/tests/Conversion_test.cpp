@@ -52,40 +52,40 @@ std::string OneTriangleModel(int frameCount) {
 class Conversion : public ::testing::Test {
  protected:
   std::string Convert(const std::string& model) {
-    WriteText(directory.Path("walk.skl"), model);
-    const ProgramRun run = RunQuarnelOn(directory.Path("walk"));
+    WriteFileContents(directory.Path("walk.skl"), model);
+    const CommandRun run = RunQuarnel({directory.Path("walk")});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.printed, "");
+    EXPECT_EQ(run.out, "");
     return directory.Path("walk");
   }
 
-  ScratchDirectory directory;
+  ScratchFolder directory;
 };
 
 TEST_F(Conversion, SkeletonOnlyModelWritesTheFortyTwoByteSkeleton) {
   // An older, longer file of the same name is replaced as a whole.
-  WriteText(directory.Path("walk.mds"), std::string(100, 'x'));
+  WriteFileContents(directory.Path("walk.mds"), std::string(100, 'x'));
   const std::string base = Convert(kSkeletonOnly);
 
   const Bytes expectedMds = {0x12, 0x12, 0x12, 0x12, 1,    0,    0,    0,    2,   0,   0,
                              0,    0xFF, 0xFF, 0xFF, 0xFF, 0x1C, 0,    0,    0,   0,   0,
                              0,    0,    0x21, 0,    0,    0,    'h',  'i',  'p', 's', 0,
                              't',  'a',  'g',  '_',  'h',  'e',  'a',  'd',  0};
-  EXPECT_EQ(ReadBytes(base + ".mds"), expectedMds);
-  const Bytes mdm = ReadBytes(base + ".mdm");
+  EXPECT_EQ(ReadFileContentBytes(base + ".mds"), expectedMds);
+  const Bytes mdm = ReadFileContentBytes(base + ".mdm");
   ASSERT_EQ(mdm.size(), 36u);
   EXPECT_EQ(ReadInts(mdm, 8, 7), (std::vector<int32_t>{0, 0, 0, 36, 36, 36, 36}));
-  const Bytes mda = ReadBytes(base + ".mda");
+  const Bytes mda = ReadFileContentBytes(base + ".mda");
   ASSERT_EQ(mda.size(), 28u);
   EXPECT_EQ(ReadInts(mda, 8, 5), (std::vector<int32_t>{0, 2, 28, 28, 28}));
-  EXPECT_EQ(directory.Names(),
+  EXPECT_EQ(directory.FileNames(),
             (std::vector<std::string>{"walk.mda", "walk.mdm", "walk.mds", "walk.skl"}));
 }
 
 TEST_F(Conversion, OneTriangleModelWritesTheTwoHundredTwelveByteMesh) {
   const std::string base = Convert(OneTriangleModel(1));
 
-  const Bytes mdm = ReadBytes(base + ".mdm");
+  const Bytes mdm = ReadFileContentBytes(base + ".mdm");
   ASSERT_EQ(mdm.size(), 212u);
   EXPECT_EQ(ReadInts(mdm, 4, 8), (std::vector<int32_t>{2, 1, 1, 3, 36, 56, 68, 152}));
   EXPECT_EQ(ReadInts(mdm, 36, 5), (std::vector<int32_t>{7, 3, 1, 68, 56}));
@@ -107,7 +107,7 @@ TEST_F(Conversion, OneTriangleModelWritesTheTwoHundredTwelveByteMesh) {
 
   // One frame, one bone: the root turned a quarter about Z on conversion, no movement, and
   // the bounds of the turned triangle (0, 0, 0), (0, 1, 0), (-1, 0, 0).
-  const Bytes mda = ReadBytes(base + ".mda");
+  const Bytes mda = ReadFileContentBytes(base + ".mda");
   ASSERT_EQ(mda.size(), 28u + 28u + 12u + 28u);
   EXPECT_EQ(ReadInts(mda, 8, 5), (std::vector<int32_t>{1, 1, 28, 56, 68}));
   const float h = std::sqrt(0.5f);
@@ -117,24 +117,24 @@ TEST_F(Conversion, OneTriangleModelWritesTheTwoHundredTwelveByteMesh) {
 }
 
 TEST_F(Conversion, TrianglesWithoutFramesStopWithoutWriting) {
-  WriteText(directory.Path("walk.skl"), OneTriangleModel(0));
-  const ProgramRun run = RunQuarnelOn(directory.Path("walk"));
+  WriteFileContents(directory.Path("walk.skl"), OneTriangleModel(0));
+  const CommandRun run = RunQuarnel({directory.Path("walk")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.printed, "Model has triangles but no frames\n");
-  EXPECT_EQ(directory.Names(), std::vector<std::string>{"walk.skl"});
+  EXPECT_EQ(run.out, "Model has triangles but no frames\n");
+  EXPECT_EQ(directory.FileNames(), std::vector<std::string>{"walk.skl"});
 }
 
 // The mesh file's name is taken by a directory: the skeleton is written, the mesh fails with
 // the system's reason, the run ends there with status 1 and leaves no temporary file.
 TEST_F(Conversion, UnwritableOutputEndsTheRunWithStatusOne) {
-  WriteText(directory.Path("walk.skl"), OneTriangleModel(1));
+  WriteFileContents(directory.Path("walk.skl"), OneTriangleModel(1));
   std::filesystem::create_directory(directory.Path("walk.mdm"));
 
-  const ProgramRun run = RunQuarnelOn(directory.Path("walk"));
+  const CommandRun run = RunQuarnel({directory.Path("walk")});
 
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.printed, "Cannot write " + directory.Path("walk.mdm") + ": Is a directory\n");
-  EXPECT_EQ(directory.Names(),
+  EXPECT_EQ(run.out, "Cannot write " + directory.Path("walk.mdm") + ": Is a directory\n");
+  EXPECT_EQ(directory.FileNames(),
             (std::vector<std::string>{"walk.mdm", "walk.mds", "walk.skl"}));
   EXPECT_TRUE(std::filesystem::is_directory(directory.Path("walk.mdm")));
 }

@@ -2,30 +2,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "RunQuarnel.h"
-#include "TempFiles.h"
+#include "ScratchFolder.h"
 
 namespace {
 
 class Driver : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory.Write("walk.skl", ReadFileBytes(QUARNEL_TEST_DATA "/example.skl"));
-    base = "'" + directory.Path("walk") + "'";
+    directory.Write("walk.skl", ReadFileContents(QUARNEL_TEST_DATA "/example.skl"));
+    base = directory.Path("walk");
   }
-  bool Wrote(const char* extension) const { return FileExists(directory.Path(std::string("walk") + extension)); }
+  bool Wrote(const char* extension) const { return std::filesystem::exists(directory.Path(std::string("walk") + extension)); }
 
-  TempDirectory directory;
+  ScratchFolder directory;
   std::string base;
 };
 
 
 TEST_F(Driver, ConvertsSilentlyIntoThreeFiles) {
-  const ProgramRun result = RunQuarnel(base);
+  const CommandRun result = RunQuarnel({base});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.printed, "");
+  EXPECT_EQ(result.out, "");
   EXPECT_TRUE(Wrote(".mds"));
   EXPECT_TRUE(Wrote(".mdm"));
   EXPECT_TRUE(Wrote(".mda"));
@@ -38,36 +39,36 @@ TEST_F(Driver, OutputWordsChooseTheFiles) {
   };
   // Both words together would write nothing: they are refused (CommandLine_test).
   for (const Case& c : {Case{"animOnly", false, false, true}, Case{"BASEONLY", true, true, false}}) {
-    TempDirectory scratch;
-    scratch.Write("walk.skl", ReadFileBytes(QUARNEL_TEST_DATA "/example.skl"));
-    const ProgramRun result = RunQuarnel("'" + scratch.Path("walk") + "' " + c.words);
+    ScratchFolder scratch;
+    scratch.Write("walk.skl", ReadFileContents(QUARNEL_TEST_DATA "/example.skl"));
+    const CommandRun result = RunQuarnel({scratch.Path("walk"), c.words});
     EXPECT_EQ(result.status, 0) << c.words;
-    EXPECT_EQ(FileExists(scratch.Path("walk.mds")), c.mds) << c.words;
-    EXPECT_EQ(FileExists(scratch.Path("walk.mdm")), c.mdm) << c.words;
-    EXPECT_EQ(FileExists(scratch.Path("walk.mda")), c.mda) << c.words;
+    EXPECT_EQ(std::filesystem::exists(scratch.Path("walk.mds")), c.mds) << c.words;
+    EXPECT_EQ(std::filesystem::exists(scratch.Path("walk.mdm")), c.mdm) << c.words;
+    EXPECT_EQ(std::filesystem::exists(scratch.Path("walk.mda")), c.mda) << c.words;
   }
 }
 
 // The base name gets ".skl" added even when it already ends in it.
 TEST_F(Driver, RejectedInputEndsWithStatusOneAndWritesNothing) {
-  const ProgramRun missing = RunQuarnel("'" + directory.Path("walk.skl") + "'");
+  const CommandRun missing = RunQuarnel({directory.Path("walk.skl")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.printed, "Invalid model file!\n");
+  EXPECT_EQ(missing.out, "Invalid model file!\n");
 
   directory.Write("old.skl", "ExportedSkelAnim Ver 2\n");
-  const ProgramRun old = RunQuarnel("'" + directory.Path("old") + "'");
+  const CommandRun old = RunQuarnel({directory.Path("old")});
   EXPECT_EQ(old.status, 1);
-  EXPECT_EQ(old.printed, "Invalid version!\n");
-  EXPECT_FALSE(FileExists(directory.Path("old.mds")));
+  EXPECT_EQ(old.out, "Invalid version!\n");
+  EXPECT_FALSE(std::filesystem::exists(directory.Path("old.mds")));
 }
 
 TEST_F(Driver, FatalFrameErrorWritesNothing) {
-  std::string text = ReadFileBytes(QUARNEL_TEST_DATA "/example.skl");
+  std::string text = ReadFileContents(QUARNEL_TEST_DATA "/example.skl");
   text.replace(text.find("Frame 0"), 7, "Frame 3");
   directory.Write("walk.skl", text);
-  const ProgramRun result = RunQuarnel(base);
+  const CommandRun result = RunQuarnel({base});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.printed, "Bad frame number 3");
+  EXPECT_EQ(result.out, "Bad frame number 3");
   EXPECT_FALSE(Wrote(".mds"));
   EXPECT_FALSE(Wrote(".mda"));
 }
@@ -79,10 +80,10 @@ TEST_F(Driver, LongBaseNameIsUsedWhole) {
   std::filesystem::create_directories(directory.Path(nested));
   nested += "/walk";
   ASSERT_GT(directory.Path(nested).size(), 1024u);
-  directory.Write(nested + ".skl", ReadFileBytes(QUARNEL_TEST_DATA "/example.skl"));
-  const ProgramRun result = RunQuarnel("'" + directory.Path(nested) + "'");
+  directory.Write(nested + ".skl", ReadFileContents(QUARNEL_TEST_DATA "/example.skl"));
+  const CommandRun result = RunQuarnel({directory.Path(nested)});
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(FileExists(directory.Path(nested + ".mda")));
+  EXPECT_TRUE(std::filesystem::exists(directory.Path(nested + ".mda")));
 }
 
 }  // namespace

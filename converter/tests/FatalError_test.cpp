@@ -2,9 +2,10 @@
 // handler, and the next conversion in the same process runs as usual.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include "TempFiles.h"
+#include "ScratchFolder.h"
 #include "core/FatalError.h"
 #include "core/RunConverter.h"
 
@@ -25,8 +26,8 @@ int Convert(const std::string& base) {
 }
 
 TEST(FatalErrorHandler, LeavesTheRunAndTheProcessGoesOn) {
-  TempDirectory directory;
-  std::string text = ReadFileBytes(QUARNEL_TEST_DATA "/example.skl");
+  ScratchFolder directory;
+  std::string text = ReadFileContents(QUARNEL_TEST_DATA "/example.skl");
   directory.Write("good.skl", text);
   text.replace(text.find("Frame 0"), 7, "Frame 3");
   directory.Write("bad.skl", text);
@@ -42,9 +43,9 @@ TEST(FatalErrorHandler, LeavesTheRunAndTheProcessGoesOn) {
   SetFatalErrorHandler(nullptr);
 
   EXPECT_EQ(caught, "Bad frame number 3");
-  EXPECT_FALSE(FileExists(directory.Path("bad.mds")));
+  EXPECT_FALSE(std::filesystem::exists(directory.Path("bad.mds")));
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(FileExists(directory.Path("good.mda")));
+  EXPECT_TRUE(std::filesystem::exists(directory.Path("good.mda")));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "core/RunConverter.h"
 #include "stages/BuildSurfaceVertices.h"
 #include "stages/ComputeVertexNormals.h"
-#include "testsupport/HostileSkl.h"
+#include "HostileSkl.h"
 #include "writers/WriteMda.h"
 #include "writers/WriteMdm.h"
 #include "writers/WriteMds.h"
@@ -300,18 +300,18 @@ void ConvertPlainly(const std::string& base) {
 
 // The model converted by quarnel and by the plain path gives the same bytes in every file.
 void ExpectTheBytesOfThePlainPath(const std::string& model) {
-  ScratchDirectory directory;
-  WriteText(directory.Path("fast.skl"), model);
-  WriteText(directory.Path("plain.skl"), model);
+  ScratchFolder directory;
+  WriteFileContents(directory.Path("fast.skl"), model);
+  WriteFileContents(directory.Path("plain.skl"), model);
 
-  const ProgramRun run = RunQuarnelOn(directory.Path("fast"));
-  ASSERT_EQ(run.status, 0) << run.printed;
+  const CommandRun run = RunQuarnel({directory.Path("fast")});
+  ASSERT_EQ(run.status, 0) << run.out;
   ConvertPlainly(directory.Path("plain"));
 
   for (const char* extension : {".mds", ".mdm", ".mda"}) {
-    const Bytes fast = ReadBytes(directory.Path(std::string("fast") + extension));
+    const Bytes fast = ReadFileContentBytes(directory.Path(std::string("fast") + extension));
     EXPECT_FALSE(fast.empty()) << extension;
-    EXPECT_EQ(fast, ReadBytes(directory.Path(std::string("plain") + extension))) << extension;
+    EXPECT_EQ(fast, ReadFileContentBytes(directory.Path(std::string("plain") + extension))) << extension;
   }
 }
 
@@ -355,13 +355,13 @@ INSTANTIATE_TEST_SUITE_P(
 // At this size the work used to grow with the cube of the count (minutes); every copy is
 // still written in full.
 TEST(HostileModel, SixHundredSurfacesOfOneFanConvertInFull) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   constexpr uint64_t kCount = 600;
-  WriteText(directory.Path("fan.skl"), HostileModel({"fan", Repeat(1, kCount), kCount, 1}));
-  const ProgramRun run = RunQuarnelOn(directory.Path("fan"));
-  ASSERT_EQ(run.status, 0) << run.printed;
+  WriteFileContents(directory.Path("fan.skl"), HostileModel({"fan", Repeat(1, kCount), kCount, 1}));
+  const CommandRun run = RunQuarnel({directory.Path("fan")});
+  ASSERT_EQ(run.status, 0) << run.out;
   // Every surface takes the fan and the two mesh triangles of id 1.
-  const Bytes mdm = ReadBytes(directory.Path("fan.mdm"));
+  const Bytes mdm = ReadFileContentBytes(directory.Path("fan.mdm"));
   ASSERT_GE(mdm.size(), 36u);
   const std::vector<int32_t> header = ReadInts(mdm, 8, 3);
   EXPECT_EQ(header[0], static_cast<int32_t>(kCount));
@@ -371,12 +371,12 @@ TEST(HostileModel, SixHundredSurfacesOfOneFanConvertInFull) {
 // Twenty-five thousand surfaces of one id, each with a vertex of 5,000 weights: a mesh file of
 // about 2.5 GB, past what its 32-bit offsets address. Refused before anything is built.
 TEST(HostileModel, MeshPastTheFormatsOffsetsIsRefusedBeforeBuilding) {
-  ScratchDirectory directory;
-  WriteText(directory.Path("big.skl"), HostileModel({"big", Repeat(1, 25000), 1, 5000}));
-  const ProgramRun run = RunQuarnelOn(directory.Path("big"));
+  ScratchFolder directory;
+  WriteFileContents(directory.Path("big.skl"), HostileModel({"big", Repeat(1, 25000), 1, 5000}));
+  const CommandRun run = RunQuarnel({directory.Path("big")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.printed, "Cannot write " + directory.Path("big") + ".mdm: File too large\n");
-  EXPECT_EQ(directory.Names(), (std::vector<std::string>{"big.skl"}));
+  EXPECT_EQ(run.out, "Cannot write " + directory.Path("big") + ".mdm: File too large\n");
+  EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"big.skl"}));
 }
 
 // A mesh file of about 1 GB fits the format but not a 400 MB address space.
@@ -384,13 +384,15 @@ TEST(HostileModel, RunningOutOfMemoryIsReportedAndLeavesNoPartialFile) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit a small address space";
 #endif
-  ScratchDirectory directory;
-  WriteText(directory.Path("big.skl"), HostileModel({"big", Repeat(1, 10000), 1, 5000}));
-  const ProgramRun run = RunQuarnelWithMemoryLimit("'" + directory.Path("big") + "'", 400 * 1024);
+  ScratchFolder directory;
+  WriteFileContents(directory.Path("big.skl"), HostileModel({"big", Repeat(1, 10000), 1, 5000}));
+  CommandOptions in400Megabytes;
+  in400Megabytes.addressSpaceLimit = uint64_t{400} << 20;
+  const CommandRun run = RunQuarnel({directory.Path("big")}, in400Megabytes);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.printed, "Out of memory\n");
+  EXPECT_EQ(run.out, "Out of memory\n");
   // The skeleton is written before the mesh is; nothing of the mesh or animation remains.
-  EXPECT_EQ(directory.Names(), (std::vector<std::string>{"big.mds", "big.skl"}));
+  EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"big.mds", "big.skl"}));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "StopsByThrowing.h"
-#include "TempFiles.h"
 #include "core/ModelLoader.h"
 
 namespace {
@@ -20,7 +20,7 @@ struct LoadResult {
   std::string printed;
 };
 
-LoadResult LoadText(Converter& converter, const TempDirectory& directory, const std::string& text) {
+LoadResult LoadText(Converter& converter, const ScratchFolder& directory, const std::string& text) {
   converter.inputFileName = directory.Write("model.skl", text);
   testing::internal::CaptureStdout();
   LoadResult result;
@@ -80,7 +80,7 @@ TEST(ModelLoader, ReadsTheFormatExample) {
 }
 
 TEST(ModelLoader, LineEndsCommentsAndSpacingDoNotMatter) {
-  std::string text = ReadFileBytes(QUARNEL_TEST_DATA "/example.skl");
+  std::string text = ReadFileContents(QUARNEL_TEST_DATA "/example.skl");
   std::string crlf;
   bool quoted = false;
   for (char c : text) {
@@ -93,7 +93,7 @@ TEST(ModelLoader, LineEndsCommentsAndSpacingDoNotMatter) {
       crlf += c;
     }
   }
-  TempDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   const LoadResult result = LoadText(converter, directory, "// a comment first\n" + crlf);
   ASSERT_TRUE(result.loaded);
@@ -112,7 +112,7 @@ struct AcceptedCase {
 class LoaderAccepts : public ::testing::TestWithParam<AcceptedCase> {};
 
 TEST_P(LoaderAccepts, BuildsTheModel) {
-  TempDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   const LoadResult result = LoadText(converter, directory, GetParam().text);
   ASSERT_TRUE(result.loaded);
@@ -167,7 +167,7 @@ struct RejectedCase {
 class LoaderRejects : public ::testing::TestWithParam<RejectedCase> {};
 
 TEST_P(LoaderRejects, PrintsAndAddsNothing) {
-  TempDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   const LoadResult result = LoadText(converter, directory, GetParam().text);
   EXPECT_FALSE(result.loaded);
@@ -204,7 +204,7 @@ struct FatalCase {
 class LoaderStops : public ::testing::TestWithParam<FatalCase> {};
 
 TEST_P(LoaderStops, WithStatusOneAndItsMessage) {
-  TempDirectory directory;
+  ScratchFolder directory;
   const std::string path = directory.Write("model.skl", GetParam().text);
   EXPECT_EXIT(LoadInChild(path), ::testing::ExitedWithCode(1), GetParam().message.c_str());
 }
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every prefix of a valid file, and the file with each byte replaced by a troublesome one,
 // either loads or stops through one of the loader's exits; nothing else may happen.
 TEST(ModelLoader, EveryPrefixAndMutationEndsCleanly) {
-  const std::string full = ReadFileBytes(QUARNEL_TEST_DATA "/example.skl");
+  const std::string full = ReadFileContents(QUARNEL_TEST_DATA "/example.skl");
   ASSERT_FALSE(full.empty());
   std::vector<std::string> inputs;
   for (std::size_t length = 0; length <= full.size(); ++length) {
@@ -372,7 +372,7 @@ TEST(ModelLoader, EveryPrefixAndMutationEndsCleanly) {
   // All in this process: a refusal throws instead of ending it, and a crash or a bad read ends
   // the test (the sanitizers name the input's read). A child per input would cost more than
   // the loads, most of all under the sanitizers.
-  TempDirectory directory;
+  ScratchFolder directory;
   const StopsByThrowing stops;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     SCOPED_TRACE("input " + std::to_string(i));

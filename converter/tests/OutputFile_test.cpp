@@ -51,26 +51,26 @@ mode_t Permissions(const std::string& path) {
 }
 
 TEST(WriteOutputFile, ReplacesAnExistingFileAndKeepsItsPermissions) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   const std::string path = directory.Path("walk.mds");
-  WriteText(path, "an older and longer file");
+  WriteFileContents(path, "an older and longer file");
   chmod(path.c_str(), 0640);
 
   ASSERT_TRUE(WriteOutputFile(path, {1, 2, 3}));
-  EXPECT_EQ(ReadBytes(path), (Bytes{1, 2, 3}));
+  EXPECT_EQ(ReadFileContentBytes(path), (Bytes{1, 2, 3}));
   EXPECT_EQ(Permissions(path), 0640u);
-  EXPECT_EQ(directory.Names(), std::vector<std::string>{"walk.mds"});
+  EXPECT_EQ(directory.FileNames(), std::vector<std::string>{"walk.mds"});
 }
 
 TEST(WriteOutputFile, NewFileGetsThePermissionsOfAnyNewFile) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   const std::string path = directory.Path("walk.mda");
   const mode_t mask = umask(027);
   const bool written = WriteOutputFile(path, {});
   umask(mask);
 
   ASSERT_TRUE(written);
-  EXPECT_EQ(ReadBytes(path), Bytes{});
+  EXPECT_EQ(ReadFileContentBytes(path), Bytes{});
   EXPECT_EQ(Permissions(path), 0640u);
 }
 
@@ -85,9 +85,9 @@ void PrintTo(const FailedWriteCase& c, std::ostream* out) { *out << c.label; }
 class WriteOutputFileFailure : public ::testing::TestWithParam<FailedWriteCase> {};
 
 TEST_P(WriteOutputFileFailure, LeavesTheExistingFileAndNoTemporary) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   const std::string path = directory.Path("walk.mdm");
-  WriteText(path, "previous");
+  WriteFileContents(path, "previous");
 
   testing::internal::CaptureStdout();
   bool written = true;
@@ -99,8 +99,8 @@ TEST_P(WriteOutputFileFailure, LeavesTheExistingFileAndNoTemporary) {
 
   EXPECT_FALSE(written);
   EXPECT_EQ(output, "Cannot write " + path + ": File too large\n");
-  EXPECT_EQ(ReadBytes(path), (Bytes{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
-  EXPECT_EQ(directory.Names(), std::vector<std::string>{"walk.mdm"});
+  EXPECT_EQ(ReadFileContentBytes(path), (Bytes{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+  EXPECT_EQ(directory.FileNames(), std::vector<std::string>{"walk.mdm"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WriteOutputFileFailure,
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WriteOutputFileFailure,
                          });
 
 TEST(WriteOutputFile, TargetThatIsADirectoryFailsAndLeavesNoTemporary) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   const std::string path = directory.Path("walk.mds");
   std::filesystem::create_directory(path);
 
@@ -122,16 +122,16 @@ TEST(WriteOutputFile, TargetThatIsADirectoryFailsAndLeavesNoTemporary) {
   EXPECT_FALSE(written);
   EXPECT_EQ(output, "Cannot write " + path + ": Is a directory\n");
   EXPECT_TRUE(std::filesystem::is_directory(path));
-  EXPECT_EQ(directory.Names(), std::vector<std::string>{"walk.mds"});
+  EXPECT_EQ(directory.FileNames(), std::vector<std::string>{"walk.mds"});
 }
 
 TEST(WriteOutputFile, ReadOnlyDirectoryFailsAndLeavesTheExistingFile) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "permissions do not stop the superuser";
   }
-  ScratchDirectory directory;
+  ScratchFolder directory;
   const std::string path = directory.Path("walk.mda");
-  WriteText(path, "previous");
+  WriteFileContents(path, "previous");
   chmod(directory.Path("").c_str(), 0500);
 
   testing::internal::CaptureStdout();
@@ -141,8 +141,8 @@ TEST(WriteOutputFile, ReadOnlyDirectoryFailsAndLeavesTheExistingFile) {
 
   EXPECT_FALSE(written);
   EXPECT_EQ(output, "Cannot write " + path + ": Permission denied\n");
-  EXPECT_EQ(ReadBytes(path), (Bytes{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
-  EXPECT_EQ(directory.Names(), std::vector<std::string>{"walk.mda"});
+  EXPECT_EQ(ReadFileContentBytes(path), (Bytes{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+  EXPECT_EQ(directory.FileNames(), std::vector<std::string>{"walk.mda"});
 }
 
 struct WriterCase {
@@ -158,7 +158,7 @@ class WriterIntoMissingDirectory : public ::testing::TestWithParam<WriterCase> {
 
 // Each writer reports its own file name and the system's reason, and creates nothing.
 TEST_P(WriterIntoMissingDirectory, ReportsAndReturnsFalse) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   converter.baseName = directory.Path("missing/walk");
 
@@ -169,7 +169,7 @@ TEST_P(WriterIntoMissingDirectory, ReportsAndReturnsFalse) {
   EXPECT_FALSE(written);
   EXPECT_EQ(output, "Cannot write " + converter.baseName + GetParam().extension +
                         ": No such file or directory\n");
-  EXPECT_TRUE(directory.Names().empty());
+  EXPECT_TRUE(directory.FileNames().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriterIntoMissingDirectory,

@@ -1,22 +1,15 @@
-// Runs the quarnel program the way a user or a build script does, and keeps what it printed.
+// Runs the quarnel program the way a user or a build script does, and keeps what it printed on
+// both outputs, in the order it printed it.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "testsupport/ShellCommand.h"
+#include "CommandRun.h"
 
-// words follows the program name on a shell command line: quote what needs quoting.
-inline ProgramRun RunQuarnel(const std::string& words) {
-  return RunShellCommand(std::string("'") + QUARNEL_EXE + "' " + words + " 2>&1");
-}
-
-// The same with the program's address space held to the given size, so that a run that
-// needs more fails to allocate.
-inline ProgramRun RunQuarnelWithMemoryLimit(const std::string& words, long kilobytes) {
-  return RunShellCommand("ulimit -v " + std::to_string(kilobytes) + " && '" + QUARNEL_EXE +
-                         "' " + words + " 2>&1");
-}
-
-inline ProgramRun RunQuarnelOn(const std::string& baseName) {
-  return RunQuarnel("'" + baseName + "'");
+inline CommandRun RunQuarnel(const std::vector<std::string>& arguments, CommandOptions options = {}) {
+  std::vector<std::string> command = {QUARNEL_EXE};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  options.errorsIntoOutput = true;
+  return RunCommand(command, options);
 }

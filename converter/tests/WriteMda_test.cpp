@@ -20,16 +20,16 @@ void KeepBones(Converter& converter, const std::vector<bool>& kept) {
   }
 }
 
-Bytes WriteAndRead(Converter& converter, const ScratchDirectory& directory) {
+Bytes WriteAndRead(Converter& converter, const ScratchFolder& directory) {
   converter.baseName = directory.Path("walk");
   EXPECT_TRUE(WriteMda(converter));
-  return ReadBytes(directory.Path("walk.mda"));
+  return ReadFileContentBytes(directory.Path("walk.mda"));
 }
 
 const Pose kTurnedRoot{{1, 2, 3}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
 
 TEST(WriteMda, NoFramesGivesTheHeaderAlone) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   AddBone(converter, "root");
   KeepBones(converter, {true});
@@ -40,7 +40,7 @@ TEST(WriteMda, NoFramesGivesTheHeaderAlone) {
 }
 
 TEST(WriteMda, FramesWithoutKeptBonesHoldOnlyRootMovementAndBounds) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   AddBone(converter, "unused");
   KeepBones(converter, {false});
@@ -61,7 +61,7 @@ TEST(WriteMda, FramesWithoutKeptBonesHoldOnlyRootMovementAndBounds) {
 // Bones: root, a child that shares the root's pose, and a child at (1, 3, 3) with the unit
 // axes. Frame 0 has the root unturned at (1, 2, 3); frame 1 has it turned a quarter about Z.
 TEST(WriteMda, TwoFramesThreeBonesPlacesEveryRecord) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   AddBone(converter, "root");
   AddBone(converter, "twin", 0);
@@ -92,7 +92,7 @@ TEST(WriteMda, TwoFramesThreeBonesPlacesEveryRecord) {
 }
 
 TEST(WriteMda, ChildOfDroppedParentIsStillRelativeToThatParent) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   AddBone(converter, "dropped");
   AddBone(converter, "child", 0);

@@ -12,10 +12,10 @@ namespace {
 using namespace model_builder;
 using namespace writer_testing;
 
-Bytes WriteAndRead(Converter& converter, const ScratchDirectory& directory) {
+Bytes WriteAndRead(Converter& converter, const ScratchFolder& directory) {
   converter.baseName = directory.Path("walk");
   EXPECT_TRUE(WriteMdm(converter));
-  return ReadBytes(directory.Path("walk.mdm"));
+  return ReadFileContentBytes(directory.Path("walk.mdm"));
 }
 
 void SetTotals(Converter& converter) {
@@ -26,7 +26,7 @@ void SetTotals(Converter& converter) {
 }
 
 TEST(WriteMdm, NoSurfacesGivesTheHeaderAlone) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   const Bytes bytes = WriteAndRead(converter, directory);
   ASSERT_EQ(bytes.size(), 36u);
@@ -36,7 +36,7 @@ TEST(WriteMdm, NoSurfacesGivesTheHeaderAlone) {
 
 // One surface, id 7, one triangle over three source vertices with one weight each.
 TEST(WriteMdm, OneTriangleExampleHasEveryFieldInPlace) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   for (int i = 0; i < 3; ++i) {
     AddVertex(converter, {{i, 1.0f, {1.5f * i, -2.0f, 0.25f}}});
@@ -72,7 +72,7 @@ TEST(WriteMdm, OneTriangleExampleHasEveryFieldInPlace) {
 // Three surfaces: the first with a vertex whose weights were all pruned, an empty second one,
 // and a third whose source vertex 0 is split in two by its texture coordinates.
 TEST(WriteMdm, RunningIndicesSpanSurfacesAndSplitVerticesRepeatTheirWeights) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   AddVertex(converter, {{0, 0.75f, {1, 2, 3}}, {1, 0.25f, {4, 5, 6}}});
   AddVertex(converter, {{1, 0.01f, {7, 8, 9}}});

@@ -68,14 +68,14 @@ void PrintTo(const MdsCase& c, std::ostream* out) { *out << c.label; }
 class WriteMdsFile : public ::testing::TestWithParam<MdsCase> {};
 
 TEST_P(WriteMdsFile, WritesHeaderTableAndNamesExactly) {
-  ScratchDirectory directory;
+  ScratchFolder directory;
   Converter converter;
   converter.baseName = directory.Path("walk");
   AddKeptBones(converter, GetParam().bones);
 
   ASSERT_TRUE(WriteMds(converter));
-  EXPECT_EQ(ReadBytes(directory.Path("walk.mds")), GetParam().expected);
-  EXPECT_EQ(directory.Names(), std::vector<std::string>{"walk.mds"});
+  EXPECT_EQ(ReadFileContentBytes(directory.Path("walk.mds")), GetParam().expected);
+  EXPECT_EQ(directory.FileNames(), std::vector<std::string>{"walk.mds"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

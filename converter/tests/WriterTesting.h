@@ -1,65 +1,19 @@
-// Helpers for tests that write output files: a scratch directory and little-endian readers
-// for the bytes that come back.
+// Little-endian readers for the bytes that tests of the writers read back (from a
+// ScratchFolder, testsupport/ScratchFolder.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "ScratchFolder.h"
 
 namespace writer_testing {
 
 using Bytes = std::vector<unsigned char>;
-
-// A fresh directory per test, removed with its contents at the end of the test.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quarnel-writer-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      ADD_FAILURE() << "cannot create a scratch directory";
-    }
-    root = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  std::string Path(const std::string& name) const { return (root / name).string(); }
-
-  // Every name in the directory, to check that nothing but the expected files is left.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(root)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::filesystem::path root;
-};
-
-inline Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 inline uint32_t ReadUint32(const Bytes& bytes, std::size_t offset) {
   if (offset + 4 > bytes.size()) {

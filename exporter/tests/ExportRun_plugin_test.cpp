@@ -1,5 +1,6 @@
 // An export run as the host sees it: the sample schedule, the host time at every step, the
 // progress dialog's texts and positions, both ways to cancel, and failed writes.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -183,7 +184,7 @@ TEST_P(ExportRun, CancelDuringExtractionIsSeenAfterTheFirstMesh) {
     EXPECT_EQ(ui.Log().back(), "close 103");
     EXPECT_EQ(ui.Log()[ui.Log().size() - 2], "pump " + std::to_string(ui.PumpCount()));
     EXPECT_LT(logStart, ui.Log().size());
-    EXPECT_FALSE(FileExistsAt(output));
+    EXPECT_FALSE(std::filesystem::exists(output));
   }
 }
 
@@ -206,7 +207,7 @@ TEST_P(ExportRun, CancelWritesNothingRestoresTimeAndTheNextExportRuns) {
   scene.SetInitialTime(777);
   for (const CancelCase& row : kCancelCases) {
     SCOPED_TRACE(row.label);
-    WriteTextFile(output, "previous contents");
+    WriteFileContents(output, "previous contents");
     scene.ClearTimeChanges();
     if (row.fromOptions) {
       ui.QueueModalScript({{{1007, "30"}}, 2});

@@ -10,7 +10,7 @@
 
 #include "MemoryScene.h"
 #include "PluginLibrary.h"
-#include "ScratchDirectory.h"
+#include "ScratchFolder.h"
 #include "ScriptedBackend.h"
 
 struct PluginVariant {
@@ -37,11 +37,11 @@ class PluginTest : public ::testing::TestWithParam<PluginVariant> {
   // result.
   int Export(unsigned options = 0);
   int ExportTo(const std::string& path, unsigned options = 0);
-  std::string Output() const { return ReadTextFile(output); }
+  std::string Output() const { return ReadFileContents(output); }
 
   ScriptedBackend ui;
   MemoryScene scene;
-  ScratchDirectory scratch;
+  ScratchFolder scratch;
   std::string output;
   std::unique_ptr<PluginLibrary> library;
   std::unique_ptr<SceneExport> exporter;

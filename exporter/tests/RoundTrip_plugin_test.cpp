@@ -1,9 +1,10 @@
 // A ".skl" written by the plug-in, read back by the converter: its loader takes it whole,
 // the converter program turns it into its three files, and a skinned vertex placed from the
 // loaded weights and first-frame poses lands where the scene's mesh puts it.
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "CommandRun.h"
 #include "PluginTestSupport.h"
 #include "SceneFixtures.h"
 #include "core/Converter.h"
@@ -84,12 +85,12 @@ TEST_P(RoundTrip, ConverterProgramWritesItsThreeFiles) {
   BuildSkinnedScene(scene);
   ASSERT_EQ(Export(), 1);
   std::string base = scratch.Path() + "/model";
-  std::string command = std::string("\"") + QUARNEL_EXE + "\" \"" + base + "\" > \"" + base + ".out\"";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(ReadTextFile(base + ".out"), "");
+  const CommandRun run = RunCommand({QUARNEL_EXE, base});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
   for (const char* extension : {".mds", ".mdm", ".mda"}) {
-    EXPECT_TRUE(FileExistsAt(base + extension)) << extension;
-    EXPECT_GT(ReadTextFile(base + extension).size(), 8u) << extension;
+    EXPECT_TRUE(std::filesystem::exists(base + extension)) << extension;
+    EXPECT_GT(ReadFileContents(base + extension).size(), 8u) << extension;
   }
 }
 

@@ -1,36 +1,20 @@
 // The ".skl" writer: the layout row by row, the surface name rule and the name quoting rule.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "Brantwick.h"
+#include "ScratchFolder.h"
 #include "SklNames.h"
 
 namespace {
 
 class SklWriter : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/brantwick-writer-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    path = folder + "/model.skl";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  std::string Written() {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Written() { return ReadFileContents(path); }
 
   void AddBone(const std::string& name, int parent) {
     auto bone = std::make_unique<ExportBone>();
@@ -55,8 +39,9 @@ class SklWriter : public ::testing::Test {
   }
 
   Brantwick exporter;
-  std::string folder;
-  std::string path;
+  ScratchFolder scratch;
+  const std::string folder = scratch.Path();
+  const std::string path = scratch.Path("model.skl");
 };
 
 // The process's locale for a test, put back at its end.

@@ -20,6 +20,7 @@
 #include "ModifiedObject.h"
 #include "PluginLibrary.h"
 #include "SceneImport.h"
+#include "ScratchFolder.h"
 #include "SkinModifier.h"
 
 namespace {
@@ -132,10 +133,8 @@ void BenchSynthetic(const std::string& folder) {
 
 int main(int argc, char** argv) {
   std::string which = argc > 1 ? argv[1] : "all";
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "export_bench";
-  std::filesystem::create_directories(folder);
-  if (which == "demo" || which == "all") BenchDemo(folder.string());
-  if (which == "synthetic" || which == "all") BenchSynthetic(folder.string());
-  std::filesystem::remove_all(folder);
+  const ScratchFolder folder;
+  if (which == "demo" || which == "all") BenchDemo(folder.Path());
+  if (which == "synthetic" || which == "all") BenchSynthetic(folder.Path());
   return 0;
 }

@@ -18,7 +18,7 @@ inline void PrintTo(AppRequest request, std::ostream* out) {
   const char* names[] = {"export", "help", "version", "mistake", "list"};
   *out << names[static_cast<int>(request)];
 }
-#include "ChildProcess.h"
+#include "CommandRun.h"
 #include "ClipFileNames.h"
 #include "ExportedModel.h"
 #include "GltfTestScene.h"
@@ -27,7 +27,7 @@ inline void PrintTo(AppRequest request, std::ostream* out) {
 #include "PluginLibrary.h"
 #include "PluginLocation.h"
 #include "ProgressLine.h"
-#include "ScratchDirectory.h"
+#include "ScratchFolder.h"
 #include "TerminalBackend.h"
 
 namespace {
@@ -47,15 +47,17 @@ class BrantwickCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch.Path().empty());
-    if (!FileExistsAt(kEpileptic)) GTEST_SKIP() << "assimp's test models are not installed";
+    if (!std::filesystem::exists(kEpileptic)) GTEST_SKIP() << "assimp's test models are not installed";
   }
   std::string Output(const std::string& name = "out.skl") const { return scratch.Path() + "/" + name; }
-  ChildResult Run(std::vector<std::string> arguments, const std::vector<std::string>& environment = {}) {
+  CommandRun Run(std::vector<std::string> arguments, const std::vector<std::string>& environment = {}) {
     arguments.insert(arguments.begin(), BRANTWICK_EXE);
-    return RunChild(arguments, environment);
+    CommandOptions options;
+    options.environment = environment;
+    return RunCommand(arguments, options);
   }
 
-  ScratchDirectory scratch;
+  ScratchFolder scratch;
 };
 
 struct CommandLineCase {
@@ -149,8 +151,8 @@ TEST_P(BrantwickRun, AnswersWithItsStatusAndMessagesAndWritesNothing) {
   }
   std::string err = GetParam().err;
   ReplaceOut(scratch.Path(), &err);
-  ChildResult run = Run(arguments);
-  EXPECT_EQ(run.exitStatus, GetParam().status);
+  CommandRun run = Run(arguments);
+  EXPECT_EQ(run.status, GetParam().status);
   EXPECT_EQ(run.out, GetParam().out);
   EXPECT_EQ(run.err, err);
   EXPECT_TRUE(scratch.FileNames().empty());
@@ -232,18 +234,18 @@ TEST_F(BrantwickCommand, OptionsAreTypedIntoTheDialogAndUnsetOnesKeepItsDefaults
                              Typed{{"--start", "+1", "--end", "3"}, 2}}) {
     std::vector<std::string> arguments{kEpileptic, Output()};
     arguments.insert(arguments.end(), typed.options.begin(), typed.options.end());
-    ChildResult run = Run(arguments);
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    std::string text = ReadTextFile(Output());
+    CommandRun run = Run(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string text = ReadFileContents(Output());
     EXPECT_EQ(CountAfter(text, "NumFrames"), typed.frames);
     EXPECT_EQ(CountAfter(text, "NumBones"), 57);
   }
 }
 
 TEST_F(BrantwickCommand, ASelectionExportsOnlyTheNamedNodes) {
-  ChildResult run = Run({kEpileptic, Output(), "--selected", "B_Spine1,B_Spine2,Legs"});
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
-  std::string text = ReadTextFile(Output());
+  CommandRun run = Run({kEpileptic, Output(), "--selected", "B_Spine1,B_Spine2,Legs"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string text = ReadFileContents(Output());
   EXPECT_EQ(CountAfter(text, "NumBones"), 3);
   EXPECT_NE(text.find("\nBone 0 -1 B_Spine1\nBone 1 0 B_Spine2\nBone 2 -1 Legs\n"), std::string::npos);
   EXPECT_GT(CountAfter(text, "NumVerts"), 0);
@@ -251,30 +253,30 @@ TEST_F(BrantwickCommand, ASelectionExportsOnlyTheNamedNodes) {
 
 TEST_F(BrantwickCommand, SaysOnceForEachSkinBoneThatNamesNoNodeThatItStaysWhereTheSkinBindsIt) {
   const std::string scene = Model("X/anim_test.x");
-  ChildResult run = Run({scene, Output()});
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  CommandRun run = Run({scene, Output()});
+  ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.substr(0, run.err.find("Stage ")),
             "brantwick: " + scene + ": bone \"joint3\" names no node: it stays where the skin binds it\n"
             "brantwick: " + scene + ": bone \"joint4\" names no node: it stays where the skin binds it\n");
-  EXPECT_NE(ReadTextFile(Output()).find("\nBone 4 -1 joint3\nBone 5 -1 joint4\n"), std::string::npos);
+  EXPECT_NE(ReadFileContents(Output()).find("\nBone 4 -1 joint3\nBone 5 -1 joint4\n"), std::string::npos);
 }
 
 TEST_F(BrantwickCommand, EveryAnimationGoesToAFileOfItsOwnThatConverts) {
-  ChildResult run = Run({Model("X/Testwuson.X"), Output("wuson.skl"), "--animation", "all"});
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  CommandRun run = Run({Model("X/Testwuson.X"), Output("wuson.skl"), "--animation", "all"});
+  ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> clips{"Wuson_Run", "Wuson_Walk", "Wuson_Bind"};
   std::string listed;
   for (const std::string& clip : clips) listed += Output("wuson_" + clip + ".skl") + "\n";
   EXPECT_EQ(run.out, listed);
   EXPECT_EQ(scratch.FileNames().size(), clips.size());
   for (const std::string& clip : clips) {
-    ChildResult converted = RunChild({QUARNEL_EXE, Output("wuson_" + clip)});
-    EXPECT_EQ(converted.exitStatus, 0) << clip << ": " << converted.out;
-    EXPECT_GT(FileSizeAt(Output("wuson_" + clip + ".mda")), 0) << clip;
+    CommandRun converted = RunCommand({QUARNEL_EXE, Output("wuson_" + clip)});
+    EXPECT_EQ(converted.status, 0) << clip << ": " << converted.out;
+    EXPECT_GT(ReadFileContents(Output("wuson_" + clip + ".mda")).size(), 0u) << clip;
   }
   // Each file holds its own clip: the walk and the run differ, the bind pose is one instant.
-  EXPECT_NE(ReadTextFile(Output("wuson_Wuson_Run.skl")), ReadTextFile(Output("wuson_Wuson_Walk.skl")));
-  EXPECT_EQ(CountAfter(ReadTextFile(Output("wuson_Wuson_Bind.skl")), "NumFrames"), 1);
+  EXPECT_NE(ReadFileContents(Output("wuson_Wuson_Run.skl")), ReadFileContents(Output("wuson_Wuson_Walk.skl")));
+  EXPECT_EQ(CountAfter(ReadFileContents(Output("wuson_Wuson_Bind.skl")), "NumFrames"), 1);
 }
 
 // What comes back from a .glb written from game files: glTF has no frame rate, so a clip keyed
@@ -288,20 +290,20 @@ TEST_F(BrantwickCommand, AGltfClipPlaysAtItsKeysRateAndAZeroScaleJointIsNoBoneEa
   scene.weightlessScaleKeys.assign(scene.keyTimes.size(), 0.0f);
   const std::string path = Output("bend.gltf");
   WriteGltfTestScene(scene, path);
-  ChildResult list = Run({"--list", path});
-  ASSERT_EQ(list.exitStatus, 0) << list.err;
+  CommandRun list = Run({"--list", path});
+  ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("\nframe rate: 20 per second\n"), std::string::npos) << list.out;
   EXPECT_NE(list.out.find("\n  0 \"bend\": 0.400 s, frames 1 to 9 at 20 per second (the rate its keys lie on), "),
             std::string::npos)
       << list.out;
-  ChildResult run = Run({path, Output(), "--animation", "all"});
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  CommandRun run = Run({path, Output(), "--animation", "all"});
+  ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.substr(0, run.err.find("clip 1 of 1 \"bend\": Stage ")),
             "brantwick: " + path + ": joint \"weightless\" is scaled to zero: its weights are left out and the other "
             "weights of its vertices are kept as they are\n"
             "brantwick: " + path + ": the file gives no frame rate; animation \"bend\" plays at 20 per second, "
             "the rate its keys lie on\n");
-  const std::string text = ReadTextFile(Output("out_bend.skl"));
+  const std::string text = ReadFileContents(Output("out_bend.skl"));
   EXPECT_EQ(CountAfter(text, "NumFrames"), 9);
   EXPECT_NE(text.find("\nNumBones 3\nBone 0 -1 hips\nBone 1 0 knee\nBone 2 -1 body\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("weightless"), std::string::npos);
@@ -378,8 +380,8 @@ TEST_F(BrantwickCommand, ListShowsWhatThePluginWouldSeeAndExportsNothing) {
        "bones that name no node: \"joint3\" \"joint4\"\n"},
   };
   for (const Listing& listing : listings) {
-    ChildResult run = Run({"--list", listing.scene});
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    CommandRun run = Run({"--list", listing.scene});
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "scene: " + listing.scene + "\n" + listing.text);
     EXPECT_EQ(run.err, "");
   }
@@ -402,15 +404,15 @@ const std::string kNoRootName =
     "given root NAME (the top bone here is ";
 
 TEST_F(BrantwickCommand, StandardErrorShowsOnePlainLinePerStageWhenNotATerminalThenWhatWasWritten) {
-  ChildResult run = Run({kEpileptic, Output()});
-  ASSERT_EQ(run.exitStatus, 0);
+  CommandRun run = Run({kEpileptic, Output()});
+  ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.err.substr(0, run.err.find("wrote ")),
             "Stage 1/4 : Initializing\n"
             "Stage 2/4 : Getting vert/tri data from object 0\n"
             "Stage 3/4 : Getting frame 1\n"
             "Stage 4/4 : Writing file\n");
   ExpectClosingLine(run.err, "wrote " + Output() + ": 57 bones, 2,633 vertices, 66 frames, ");
-  EXPECT_EQ(CountAfter(ReadTextFile(Output()), "NumVerts"), 2633);
+  EXPECT_EQ(CountAfter(ReadFileContents(Output()), "NumVerts"), 2633);
   EXPECT_EQ(run.err.substr(run.err.find('\n', run.err.rfind("wrote ")) + 1), kNoRootName + "\"Torso\")\n");
   EXPECT_EQ(run.out, "");
 }
@@ -424,8 +426,8 @@ TEST_F(BrantwickCommand, SaysOnceWhenNoBoneHasARootNameAndNamesTheTopBone) {
     const std::string path = Output(top + ".gltf");
     WriteGltfTestScene(scene, path);
     for (const std::string animation : {"0", "all"}) {
-      ChildResult run = Run({path, Output(top + ".skl"), "--animation", animation});
-      ASSERT_EQ(run.exitStatus, 0) << run.err;
+      CommandRun run = Run({path, Output(top + ".skl"), "--animation", animation});
+      ASSERT_EQ(run.status, 0) << run.err;
       const std::string::size_type notice = run.err.find("no bone is named");
       if (top == "hips") {
         EXPECT_EQ(run.err.substr(run.err.find('\n', run.err.rfind("wrote ")) + 1), kNoRootName + "\"hips\")\n");
@@ -438,8 +440,8 @@ TEST_F(BrantwickCommand, SaysOnceWhenNoBoneHasARootNameAndNamesTheTopBone) {
 
 // Each clip's lines name it, and each file written is closed by its own line.
 TEST_F(BrantwickCommand, EveryClipsProgressNamesTheClipAndItsClosingLineWhatItHolds) {
-  ChildResult run = Run({Model("X/Testwuson.X"), Output("wuson.skl"), "--animation=all"});
-  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  CommandRun run = Run({Model("X/Testwuson.X"), Output("wuson.skl"), "--animation=all"});
+  ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("\nclip 2 of 3 \"Wuson_Walk\": Stage 3/4 : Getting frame 1\n"), std::string::npos) << run.err;
   const std::string walk = Output("wuson_Wuson_Walk.skl");
   const std::string walkLines = run.err.substr(0, run.err.find("clip 3 of 3"));
@@ -478,12 +480,12 @@ TEST_F(BrantwickCommand, TheReleaseOptionLoadsThatReleasesBuild) {
     std::filesystem::path link = std::filesystem::path(folder) / std::filesystem::path(build.path).filename();
     std::filesystem::create_symlink(build.path, link);
     std::vector<std::string> environment{"BRANTWICK_PLUGIN_DIR=" + folder};
-    ChildResult run = Run({kEpileptic, Output(), "--release", release, "--end", "5"}, environment);
-    EXPECT_EQ(run.exitStatus, 0) << release << ": " << run.err;
-    written.push_back(ReadTextFile(Output()));
+    CommandRun run = Run({kEpileptic, Output(), "--release", release, "--end", "5"}, environment);
+    EXPECT_EQ(run.status, 0) << release << ": " << run.err;
+    written.push_back(ReadFileContents(Output()));
     std::filesystem::remove(link);
-    ChildResult missing = Run({kEpileptic, Output("none.skl"), "--release", release}, environment);
-    EXPECT_EQ(missing.exitStatus, 1);
+    CommandRun missing = Run({kEpileptic, Output("none.skl"), "--release", release}, environment);
+    EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find(link.string() + ": cannot be loaded as a plug-in: "), std::string::npos) << missing.err;
   }
   EXPECT_FALSE(written[0].empty());
@@ -493,12 +495,12 @@ TEST_F(BrantwickCommand, TheReleaseOptionLoadsThatReleasesBuild) {
 
 TEST_F(BrantwickCommand, CtrlCDuringSamplingCancelsTheExportAndLeavesNoFile) {
   // A range far too long to finish, so the interrupt surely arrives while sampling.
-  RunningChild child({BRANTWICK_EXE, kEpileptic, Output(), "--end", "100000000"});
+  RunningCommand child({BRANTWICK_EXE, kEpileptic, Output(), "--end", "100000000"});
   ASSERT_TRUE(child.WaitForErrorLine("Stage 3/4 : Getting frame 1", 60.0));
   child.Signal(SIGINT);
-  ChildResult result;
+  CommandRun result;
   ASSERT_TRUE(child.Finish(60.0, &result)) << "the export did not stop";
-  EXPECT_EQ(result.exitStatus, 130);
+  EXPECT_EQ(result.status, 130);
   EXPECT_NE(result.err.find("brantwick: " + Output() + ": export cancelled, nothing written\n"), std::string::npos)
       << result.err;
   EXPECT_TRUE(scratch.FileNames().empty());
@@ -506,16 +508,16 @@ TEST_F(BrantwickCommand, CtrlCDuringSamplingCancelsTheExportAndLeavesNoFile) {
 
 TEST_F(BrantwickCommand, CtrlCDuringTheSecondAnimationLeavesTheFirstFileComplete) {
   // Long enough ranges that the interrupt surely arrives while the second clip is sampled.
-  RunningChild child({BRANTWICK_EXE, Model("X/Testwuson.X"), Output("wuson.skl"), "--animation", "all", "--end", "3000"});
+  RunningCommand child({BRANTWICK_EXE, Model("X/Testwuson.X"), Output("wuson.skl"), "--animation", "all", "--end", "3000"});
   ASSERT_TRUE(child.WaitForErrorLine("Stage 3/4 : Getting frame 1", 120.0, 2));
   child.Signal(SIGINT);
-  ChildResult result;
+  CommandRun result;
   ASSERT_TRUE(child.Finish(120.0, &result)) << "the export did not stop";
-  EXPECT_EQ(result.exitStatus, 130);
+  EXPECT_EQ(result.status, 130);
   const std::string first = Output("wuson_Wuson_Run.skl");
   EXPECT_EQ(result.out, first + "\n");
   EXPECT_EQ(scratch.FileNames(), std::vector<std::string>{"wuson_Wuson_Run.skl"});
-  auto model = ReadTextFile(first);
+  auto model = ReadFileContents(first);
   EXPECT_EQ(model.rfind("ExportedSkelAnim Ver 1\n", 0), 0u);
   EXPECT_EQ(CountAfter(model, "NumFrames"), 2000);  // 20 of every 30 frames of 1 to 3000
 }
@@ -533,9 +535,10 @@ TEST_F(BrantwickCommand, RunningOutOfMemoryIsAMessageAndLeavesNoFile) {
   for (int v = 0; v < kVertices; ++v) std::fprintf(file, "v %d %d %d\n", v % 1000, v / 1000, v % 7);
   for (int v = 1; v + 2 <= kVertices; ++v) std::fprintf(file, "f %d %d %d\n", v, v + 1, v + 2);
   ASSERT_EQ(std::fclose(file), 0);
-  const ChildResult result =
-      RunChild({"/bin/sh", "-c", "ulimit -v 100000 && exec \"$0\" \"$@\"", BRANTWICK_EXE, scene, Output()});
-  EXPECT_EQ(result.exitStatus, 1);
+  CommandOptions in100Megabytes;
+  in100Megabytes.addressSpaceLimit = uint64_t{100000} << 10;
+  const CommandRun result = RunCommand({BRANTWICK_EXE, scene, Output()}, in100Megabytes);
+  EXPECT_EQ(result.status, 1);
   const std::string message = "brantwick: Out of memory\n";
   ASSERT_GE(result.err.size(), message.size()) << result.err;
   EXPECT_EQ(result.err.substr(result.err.size() - message.size()), message) << result.err;

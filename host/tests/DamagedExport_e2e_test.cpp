@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "ScratchDirectory.h"
+#include "CommandRun.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -51,12 +52,12 @@ std::size_t FindLine(const std::vector<std::string>& lines, const std::string& t
 class RealExport : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder = new ScratchDirectory;
-    ChildResult exported = RunChild({BRANTWICK_EXE, kScene, Base() + ".skl", "--animation", "Wuson_Walk"});
-    ChildResult converted = RunChild({QUARNEL_EXE, Base()});
-    if (exported.exitStatus != 0 || converted.exitStatus != 0) return;
-    text = new std::string(ReadTextFile(Base() + ".skl"));
-    for (const char* extension : {".mds", ".mdm", ".mda"}) converted_ += ReadTextFile(Base() + extension);
+    folder = new ScratchFolder;
+    CommandRun exported = RunCommand({BRANTWICK_EXE, kScene, Base() + ".skl", "--animation", "Wuson_Walk"});
+    CommandRun converted = RunCommand({QUARNEL_EXE, Base()});
+    if (exported.status != 0 || converted.status != 0) return;
+    text = new std::string(ReadFileContents(Base() + ".skl"));
+    for (const char* extension : {".mds", ".mdm", ".mda"}) converted_ += ReadFileContents(Base() + extension);
   }
   static void TearDownTestSuite() {
     delete folder;
@@ -65,28 +66,28 @@ class RealExport : public ::testing::Test {
     text = nullptr;
   }
   void SetUp() override {
-    if (!FileExistsAt(kScene)) GTEST_SKIP() << "assimp's test models are not installed";
+    if (!std::filesystem::exists(kScene)) GTEST_SKIP() << "assimp's test models are not installed";
     ASSERT_NE(text, nullptr) << "the walk did not export and convert";
   }
 
   static std::string Base() { return folder->Path() + "/wuson"; }
   // Converts text as NAME.skl in a folder of its own; the three outputs, joined, in written.
-  static ChildResult Convert(const std::string& skl, ScratchDirectory* scratch, std::string* written) {
-    WriteTextFile(scratch->Path() + "/model.skl", skl);
-    ChildResult run = RunChild({QUARNEL_EXE, scratch->Path() + "/model"});
+  static CommandRun Convert(const std::string& skl, ScratchFolder* scratch, std::string* written) {
+    WriteFileContents(scratch->Path() + "/model.skl", skl);
+    CommandRun run = RunCommand({QUARNEL_EXE, scratch->Path() + "/model"});
     for (const char* extension : {".mds", ".mdm", ".mda"}) {
       const std::string path = scratch->Path() + "/model" + extension;
-      if (FileExistsAt(path)) *written += ReadTextFile(path);
+      if (std::filesystem::exists(path)) *written += ReadFileContents(path);
     }
     return run;
   }
 
-  static ScratchDirectory* folder;
+  static ScratchFolder* folder;
   static std::string* text;
   static std::string converted_;
 };
 
-ScratchDirectory* RealExport::folder = nullptr;
+ScratchFolder* RealExport::folder = nullptr;
 std::string* RealExport::text = nullptr;
 std::string RealExport::converted_;
 
@@ -135,10 +136,10 @@ TEST_P(DamagedExport, IsRefusedWithItsReasonAndLineAndNothingWritten) {
     expected = "Line " + std::to_string(reported + 1) + ": " + expected + "\n";
   }
 
-  ScratchDirectory scratch;
+  ScratchFolder scratch;
   std::string written;
-  ChildResult run = Convert(JoinLines(lines), &scratch, &written);
-  EXPECT_EQ(run.exitStatus, 1);
+  CommandRun run = Convert(JoinLines(lines), &scratch, &written);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(scratch.FileNames(), std::vector<std::string>{"model.skl"});
@@ -221,10 +222,10 @@ std::string Unchanged(const std::string& token) { return token; }
 class ExportLayout : public RealExport, public ::testing::WithParamInterface<Layout> {};
 
 TEST_P(ExportLayout, ConvertsToTheBytesOfTheExportItself) {
-  ScratchDirectory scratch;
+  ScratchFolder scratch;
   std::string written;
-  ChildResult run = Convert(GetParam().lay(*text), &scratch, &written);
-  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  CommandRun run = Convert(GetParam().lay(*text), &scratch, &written);
+  EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(written == converted_) << "other bytes than the export's conversion";
 }

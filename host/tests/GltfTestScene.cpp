@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ScratchDirectory.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -126,5 +126,5 @@ void WriteGltfTestScene(const GltfTestScene& scene, const std::string& path) {
   text += Skin(&buffer) + ",";
   text += Clip(scene, &buffer) + ",";
   text += buffer.Json() + "}";
-  WriteTextFile(path, text);
+  WriteFileContents(path, text);
 }

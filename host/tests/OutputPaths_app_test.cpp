@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "ScratchDirectory.h"
+#include "CommandRun.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ struct Command {
   std::string signature;   // how the output it writes begins
   std::vector<std::string> (*arguments)(const std::string& folder);
   std::string (*cannotWrite)(const std::string& path, const std::string& reason);
-  std::string ChildResult::*printed;
+  std::string CommandRun::*printed;
 };
 
 void PrintTo(const Command* command, std::ostream* out) { *out << command->name; }
@@ -61,7 +61,7 @@ const Command kBrantwick{
     [](const std::string& path, const std::string& reason) {
       return "brantwick: " + path + ": cannot be written: " + reason + "\n";
     },
-    &ChildResult::err};
+    &CommandRun::err};
 
 // Only the animation file, so the case decides what stands at the one path written.
 const Command kQuarnel{
@@ -73,7 +73,7 @@ const Command kQuarnel{
     [](const std::string& path, const std::string& reason) {
       return "Cannot write " + path + ": " + reason + "\n";
     },
-    &ChildResult::out};
+    &CommandRun::out};
 
 struct FileStatus {
   bool found = false;
@@ -118,12 +118,12 @@ class OutputPath : public ::testing::TestWithParam<std::tuple<OutputPathCase, co
       case Standing::kNothing:
         return "";
       case Standing::kRegularFile:
-        WriteTextFile(path, "an older file");
+        WriteFileContents(path, "an older file");
         chmod(path.c_str(), 0640);
         return "";
       case Standing::kLinkToFile:
         std::filesystem::create_directory(In("real"));
-        WriteTextFile(In("real/kept"), "an older file");
+        WriteFileContents(In("real/kept"), "an older file");
         std::filesystem::create_symlink("real/kept", path);
         return "";
       case Standing::kDanglingLink:
@@ -144,7 +144,7 @@ class OutputPath : public ::testing::TestWithParam<std::tuple<OutputPathCase, co
         return "";
       case Standing::kReadOnlyFolder:
         if (geteuid() == 0) return "permissions do not stop the superuser";
-        WriteTextFile(path, "an older file");
+        WriteFileContents(path, "an older file");
         chmod(scratch.Path().c_str(), 0500);
         return "";
     }
@@ -177,19 +177,19 @@ class OutputPath : public ::testing::TestWithParam<std::tuple<OutputPathCase, co
     const std::string& signature = command().signature;
     switch (pathCase().standing) {
       case Standing::kNothing:
-        EXPECT_TRUE(StartsWith(ReadTextFile(path), signature));
+        EXPECT_TRUE(StartsWith(ReadFileContents(path), signature));
         break;
       case Standing::kRegularFile:
-        EXPECT_TRUE(StartsWith(ReadTextFile(path), signature));
+        EXPECT_TRUE(StartsWith(ReadFileContents(path), signature));
         EXPECT_EQ(StatusOf(path, false).status.st_mode & 07777, 0640u);
         break;
       case Standing::kLinkToFile:
         EXPECT_TRUE(IsLink(path, "real/kept"));
-        EXPECT_TRUE(StartsWith(ReadTextFile(In("real/kept")), signature));
+        EXPECT_TRUE(StartsWith(ReadFileContents(In("real/kept")), signature));
         break;
       case Standing::kDanglingLink:
         EXPECT_TRUE(IsLink(path, "made"));
-        EXPECT_TRUE(StartsWith(ReadTextFile(In("made")), signature));
+        EXPECT_TRUE(StartsWith(ReadFileContents(In("made")), signature));
         break;
       case Standing::kFifoWithReader:
         EXPECT_TRUE(S_ISFIFO(StatusOf(path, false).status.st_mode));
@@ -206,12 +206,12 @@ class OutputPath : public ::testing::TestWithParam<std::tuple<OutputPathCase, co
         EXPECT_TRUE(std::filesystem::is_empty(path));
         break;
       case Standing::kReadOnlyFolder:
-        EXPECT_EQ(ReadTextFile(path), "an older file");
+        EXPECT_EQ(ReadFileContents(path), "an older file");
         break;
     }
   }
 
-  ScratchDirectory scratch;
+  ScratchFolder scratch;
   std::string path;
   int fifoReader = -1;
 };
@@ -220,13 +220,13 @@ TEST_P(OutputPath, IsWrittenOrRefusedWithoutHarmingWhatStandsThere) {
   const std::string skipped = Prepare();
   if (!skipped.empty()) GTEST_SKIP() << skipped;
 
-  ChildResult run = RunChild(command().arguments(scratch.Path()));
+  CommandRun run = RunCommand(command().arguments(scratch.Path()));
 
   const std::string reason = pathCase().reason;
   if (reason.empty()) {
-    EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
   } else {
-    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.status, 1);
     const std::string message = command().cannotWrite(path, reason);
     const std::string& printed = run.*command().printed;
     ASSERT_GE(printed.size(), message.size()) << printed;

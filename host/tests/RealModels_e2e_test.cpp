@@ -5,17 +5,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "CommandRun.h"
 #include "ExportedModel.h"
 #include "FileSkinning.h"
 #include "HostTime.h"
-#include "ScratchDirectory.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -97,18 +98,18 @@ int LastFrame(const FileSkinning& file, int frameRate) {
 class RealModelRoad : public ::testing::TestWithParam<RealModel> {
  protected:
   void SetUp() override {
-    if (!FileExistsAt(ModelPath(GetParam()))) GTEST_SKIP() << "assimp's test models are not installed";
+    if (!std::filesystem::exists(ModelPath(GetParam()))) GTEST_SKIP() << "assimp's test models are not installed";
     file_ = std::make_unique<FileSkinning>(ModelPath(GetParam()));
     ASSERT_TRUE(file_->Loaded());
     ASSERT_FALSE(scratch_.Path().empty());
     base_ = scratch_.Path() + "/model";
-    ChildResult run = RunChild({BRANTWICK_EXE, ModelPath(GetParam()), base_ + ".skl"});
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    CommandRun run = RunCommand({BRANTWICK_EXE, ModelPath(GetParam()), base_ + ".skl"});
+    ASSERT_EQ(run.status, 0) << run.err;
     model_ = LoadExportedModel(base_ + ".skl");
     ASSERT_NE(model_, nullptr);
   }
 
-  ScratchDirectory scratch_;
+  ScratchFolder scratch_;
   std::string base_;
   std::unique_ptr<FileSkinning> file_;
   std::unique_ptr<Converter> model_;
@@ -215,10 +216,10 @@ TEST_P(RealModelRoad, EveryVertexLandsWhereTheFilesOwnSkinningPutsItAtEveryFrame
 }
 
 TEST_P(RealModelRoad, QuarnelConvertsTheExportedFile) {
-  ChildResult run = RunChild({QUARNEL_EXE, base_});
-  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  CommandRun run = RunCommand({QUARNEL_EXE, base_});
+  EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, "");
-  for (const char* extension : {".mds", ".mdm", ".mda"}) EXPECT_GT(FileSizeAt(base_ + extension), 0) << extension;
+  for (const char* extension : {".mds", ".mdm", ".mda"}) EXPECT_GT(ReadFileContents(base_ + extension).size(), 0u) << extension;
 }
 
 INSTANTIATE_TEST_SUITE_P(AssimpTestModels, RealModelRoad, ::testing::ValuesIn(kRealModels),

@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "CommandRun.h"
 #include "GameModelFiles.h"
-#include "ScratchDirectory.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -48,36 +49,36 @@ std::vector<Point> HipsPositions(const std::string& path) {
 class RootBoneWord : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder = new ScratchDirectory;
-    exported = RunChild({BRANTWICK_EXE, kWalk, Base() + ".skl", "--end", "601"});
+    folder = new ScratchFolder;
+    exported = RunCommand({BRANTWICK_EXE, kWalk, Base() + ".skl", "--end", "601"});
   }
   static void TearDownTestSuite() {
     delete folder;
     folder = nullptr;
   }
   void SetUp() override {
-    if (!FileExistsAt(kWalk)) GTEST_SKIP() << "assimp's test models are not installed";
-    ASSERT_EQ(exported.exitStatus, 0) << exported.err;
+    if (!std::filesystem::exists(kWalk)) GTEST_SKIP() << "assimp's test models are not installed";
+    ASSERT_EQ(exported.status, 0) << exported.err;
   }
 
   static std::string Base() { return folder->Path() + "/walk"; }
   // Converts the export with the words given; the three files' bytes, joined.
-  static std::string Convert(const std::vector<std::string>& words, ChildResult* run = nullptr) {
+  static std::string Convert(const std::vector<std::string>& words, CommandRun* run = nullptr) {
     std::vector<std::string> command{QUARNEL_EXE, Base()};
     command.insert(command.end(), words.begin(), words.end());
-    ChildResult result = RunChild(command);
+    CommandRun result = RunCommand(command);
     if (run != nullptr) *run = result;
     std::string bytes;
-    for (const char* extension : {".mds", ".mdm", ".mda"}) bytes += ReadTextFile(Base() + extension);
+    for (const char* extension : {".mds", ".mdm", ".mda"}) bytes += ReadFileContents(Base() + extension);
     return bytes;
   }
 
-  static ScratchDirectory* folder;
-  static ChildResult exported;
+  static ScratchFolder* folder;
+  static CommandRun exported;
 };
 
-ScratchDirectory* RootBoneWord::folder = nullptr;
-ChildResult RootBoneWord::exported;
+ScratchFolder* RootBoneWord::folder = nullptr;
+CommandRun RootBoneWord::exported;
 
 TEST_F(RootBoneWord, TheExportSaysTheTravelStaysInThePoses) {
   EXPECT_NE(exported.err.find("brantwick: no bone is named \"origin\" or \"Bip01\": quarnel keeps the root's travel "
@@ -87,9 +88,9 @@ TEST_F(RootBoneWord, TheExportSaysTheTravelStaysInThePoses) {
 }
 
 TEST_F(RootBoneWord, WithoutItNoMovementIsStored) {
-  ChildResult run;
+  CommandRun run;
   Convert({}, &run);
-  ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
   const inspect::LoadedGameModel files = inspect::ReadGameFiles(Base());
   ASSERT_GT(files.model.animation.frames.size(), 1u);
   for (const inspect::AnimationFrame& frame : files.model.animation.frames) EXPECT_EQ(Length(frame.rootDelta), 0.0);
@@ -98,9 +99,9 @@ TEST_F(RootBoneWord, WithoutItNoMovementIsStored) {
 // Each frame's movement is the hips' step between the file's frames it shows, however the
 // axes were turned on the way; the hips then stay at the origin and the bounds around them.
 TEST_F(RootBoneWord, NamingTheRootStoresTheHipsTravelAndKeepsThemAtTheOrigin) {
-  ChildResult run;
+  CommandRun run;
   const std::string named = Convert({"root", "Hips"}, &run);
-  ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
   const inspect::LoadedGameModel files = inspect::ReadGameFiles(Base());
   const std::vector<inspect::AnimationFrame>& frames = files.model.animation.frames;
   const std::vector<Point> hips = HipsPositions(kWalk);
@@ -131,10 +132,10 @@ TEST_F(RootBoneWord, NamingTheRootStoresTheHipsTravelAndKeepsThemAtTheOrigin) {
 }
 
 TEST_F(RootBoneWord, ANameNoBoneHasIsRefusedBeforeAnythingIsWritten) {
-  ScratchDirectory scratch;
-  WriteTextFile(scratch.Path() + "/walk.skl", ReadTextFile(Base() + ".skl"));
-  ChildResult run = RunChild({QUARNEL_EXE, scratch.Path() + "/walk", "root", "Hps"});
-  EXPECT_EQ(run.exitStatus, 1);
+  ScratchFolder scratch;
+  WriteFileContents(scratch.Path() + "/walk.skl", ReadFileContents(Base() + ".skl"));
+  CommandRun run = RunCommand({QUARNEL_EXE, scratch.Path() + "/walk", "root", "Hps"});
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("quarnel: no bone named \"Hps\"; the closest are \"Hips\", ", 0), 0u) << run.err;
   EXPECT_EQ(scratch.FileNames(), std::vector<std::string>{"walk.skl"});
 }

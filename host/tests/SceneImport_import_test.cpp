@@ -17,7 +17,7 @@
 #include "ModifiedObject.h"
 #include "ReadSceneFile.h"
 #include "SceneImport.h"
-#include "ScratchDirectory.h"
+#include "ScratchFolder.h"
 #include "SkinInterfaces.h"
 
 namespace {
@@ -370,7 +370,7 @@ class GltfClipRate : public ::testing::TestWithParam<GltfRateCase> {};
 // A clip keyed N times at a rate the host keeps plays its keys at frames 1 to N.
 TEST_P(GltfClipRate, IsTheRateItsKeysLieOnWhenTheDefaultRatesFramesMissThem) {
   const GltfRateCase& c = GetParam();
-  ScratchDirectory scratch;
+  ScratchFolder scratch;
   GltfTestScene scene;
   scene.keyTimes = c.keyTimes;
   const std::string path = scratch.Path() + "/scene.gltf";
@@ -431,7 +431,7 @@ class ZeroScaleJoint : public ::testing::TestWithParam<ZeroScaleCase> {};
 // share keeps shares of its sum, as every point of an ordinary file.
 TEST_P(ZeroScaleJoint, IsNoNodeAndLeavesItsPointsOtherWeightsAsTheyStand) {
   const ZeroScaleCase& c = GetParam();
-  ScratchDirectory scratch;
+  ScratchFolder scratch;
   GltfTestScene scene;
   scene.weightlessRestScale = c.restScale;
   scene.weightlessScaleKeys = c.scaleKeys;

@@ -18,21 +18,19 @@
 #include <vector>
 
 #include "CharacterFiles.h"
+#include "CommandRun.h"
 #include "ConvertedSample.h"
+#include "ScratchFolder.h"
 #include "GameModelChecks.h"
 #include "GameModelFiles.h"
 #include "info/SummaryJson.h"
 #include "info/SummaryText.h"
-#include "testsupport/HostileGameFiles.h"
+#include "HostileGameFiles.h"
 
 namespace inspect {
 namespace {
 
-using inspect_test::CommandRun;
 using inspect_test::ConvertedFiles;
-using inspect_test::RunCommand;
-using inspect_test::ScratchFolder;
-using inspect_test::WriteBytes;
 
 // The model converted by the quarnel program, once per model and size.
 const ConvertedFiles& Converted(HostileShape shape, int count) {
@@ -41,23 +39,24 @@ const ConvertedFiles& Converted(HostileShape shape, int count) {
   if (folder == nullptr) {
     folder = std::make_unique<ScratchFolder>();
     const std::string text = HostileSkl(shape, count);
-    WriteBytes(folder->path() + "/model.skl", std::vector<unsigned char>(text.begin(), text.end()));
+    WriteFileContents(folder->Path() + "/model.skl", std::vector<unsigned char>(text.begin(), text.end()));
   }
-  return inspect_test::ConvertedSkl(folder->path() + "/model.skl");
+  return inspect_test::ConvertedSkl(folder->Path() + "/model.skl");
 }
 
 // The files written as FOLDER/model.*.
 std::string WriteModel(const ScratchFolder& folder, const ConvertedFiles& files,
                        const std::vector<unsigned char>& animation) {
-  const std::string base = folder.path() + "/model";
-  WriteBytes(base + ".mds", files.skeleton);
-  WriteBytes(base + ".mdm", files.mesh);
-  WriteBytes(base + ".mda", animation);
+  const std::string base = folder.Path() + "/model";
+  WriteFileContents(base + ".mds", files.skeleton);
+  WriteFileContents(base + ".mdm", files.mesh);
+  WriteFileContents(base + ".mda", animation);
   return base;
 }
 
-CommandRun Info(const std::string& words) {
-  return RunCommand(std::string("'") + QUARNEL_INFO_EXE + "' " + words);
+CommandRun Info(std::vector<std::string> words, const CommandOptions& options = {}) {
+  words.insert(words.begin(), QUARNEL_INFO_EXE);
+  return RunCommand(words, options);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -74,7 +73,7 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(BoundedInspection, TheBoneTreeOfALongChainIsIndentedAsFarAsAFixedDepth) {
   for (const int bones : {30, 400}) {
     const ConvertedFiles& chain = Converted(HostileShape::kLongBoneChain, bones);
-    const CommandRun run = Info("'" + chain.baseName + "'");
+    const CommandRun run = Info({chain.baseName});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     const auto first = std::find(lines.begin(), lines.end(), "Bones:");
@@ -117,7 +116,7 @@ TEST(BoundedInspection, FindingsPastAThousandOfAKindAreCountedNotKept) {
   EXPECT_EQ(keptNonFinite, kKeptFindingsPerKind);
   EXPECT_EQ(loaded.findings.notKept().at("non-finite"), floats - kKeptFindingsPerKind);
 
-  const CommandRun json = Info("--check --json '" + base + "'");
+  const CommandRun json = Info({"--check", "--json", base});
   EXPECT_EQ(json.status, 1);
   const nlohmann::json document = nlohmann::json::parse(json.out);
   std::map<std::string, uint64_t> listed;
@@ -132,7 +131,7 @@ TEST(BoundedInspection, FindingsPastAThousandOfAKindAreCountedNotKept) {
   }
   EXPECT_EQ(document["faults"].get<uint64_t>() + document["warnings"].get<uint64_t>(), total);
 
-  const CommandRun text = Info("--check '" + base + "'");
+  const CommandRun text = Info({"--check", base});
   const std::vector<std::string> lines = Lines(text.out);
   const auto shown = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.find(": not a finite number") != std::string::npos;
@@ -166,8 +165,8 @@ TEST(BoundedInspection, PlacementPastItsBudgetChecksAnEvenSampleAndSaysSo) {
   ScratchFolder folder;
   const std::string base = WriteModel(folder, converted, converted.animation);
   const std::vector<unsigned char> shrunk = ShrunkBoxes(ReadGameFiles(base).model.animation, converted.animation);
-  WriteBytes(base + ".mda", shrunk);
-  WriteBytes(base + "_run.mda", shrunk);
+  WriteFileContents(base + ".mda", shrunk);
+  WriteFileContents(base + "_run.mda", shrunk);
   CharacterFiles files;
   std::string error;
   ASSERT_TRUE(FindCharacterFiles(base, {}, files, error)) << error;
@@ -236,7 +235,9 @@ TEST(BoundedInspection, RunningOutOfMemoryIsAMessage) {
   ScratchFolder folder;
   const std::string base = WriteModel(folder, small, small.animation);
   std::filesystem::resize_file(base + ".mdm", uint64_t{2} << 30);
-  const CommandRun run = RunCommand("ulimit -v 400000 && '" + std::string(QUARNEL_INFO_EXE) + "' '" + base + "'");
+  CommandOptions in400Megabytes;
+  in400Megabytes.addressSpaceLimit = uint64_t{400000} << 10;
+  const CommandRun run = Info({base}, in400Megabytes);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "quarnel-info: Out of memory\n");
   EXPECT_EQ(run.out, "");

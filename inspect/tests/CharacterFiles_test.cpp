@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "CharacterFiles.h"
-#include "ConvertedSample.h"
+#include "ScratchFolder.h"
 
 namespace inspect {
 namespace {
 
-using inspect_test::ScratchFolder;
 
 // Two characters whose names share a start, a third whose name merely begins like the first,
 // and stray files that are no clips.
@@ -25,7 +24,7 @@ const char* const kFolderFiles[] = {
 
 void MakeFolder(const ScratchFolder& folder) {
   for (const char* name : kFolderFiles) {
-    inspect_test::WriteBytes(folder.path() + "/" + name, {});
+    WriteFileContents(folder.Path() + "/" + name, "");
   }
 }
 
@@ -43,7 +42,7 @@ std::vector<std::string> ClipsOf(const CharacterFiles& files, const std::string&
 TEST(CharacterFiles, ANameFindsItsClipsBesideItInNameOrder) {
   ScratchFolder scratch;
   MakeFolder(scratch);
-  const std::string folder = scratch.path() + "/";
+  const std::string folder = scratch.Path() + "/";
   const struct {
     const char* name;
     std::vector<std::string> clips;
@@ -70,7 +69,7 @@ TEST(CharacterFiles, ANameFindsItsClipsBesideItInNameOrder) {
 TEST(CharacterFiles, ClipsGivenByNameReplaceThoseBesideIt) {
   ScratchFolder scratch;
   MakeFolder(scratch);
-  const std::string folder = scratch.path() + "/";
+  const std::string folder = scratch.Path() + "/";
   CharacterFiles files;
   std::string error;
   ASSERT_TRUE(FindCharacterFiles(
@@ -87,7 +86,7 @@ TEST(CharacterFiles, ClipsGivenByNameReplaceThoseBesideIt) {
 TEST(CharacterFiles, AGameFileByItsPathIsReadAlone) {
   ScratchFolder scratch;
   MakeFolder(scratch);
-  const std::string folder = scratch.path() + "/";
+  const std::string folder = scratch.Path() + "/";
   const struct {
     const char* path;
     const char* skeleton;
@@ -132,7 +131,7 @@ TEST(CharacterFiles, ANameWithoutAFolderKeepsItsPathsShort) {
   ScratchFolder scratch;
   MakeFolder(scratch);
   const std::string before = std::filesystem::current_path().string();
-  std::filesystem::current_path(scratch.path());
+  std::filesystem::current_path(scratch.Path());
   CharacterFiles files;
   std::string error;
   const bool found = FindCharacterFiles("hero_boss", {}, files, error);

@@ -9,14 +9,13 @@
 #include <variant>
 
 #include "ConvertedSample.h"
+#include "ScratchFolder.h"
 #include "GameModelFiles.h"
 
 namespace inspect {
 namespace {
 
 using inspect_test::ConvertedFiles;
-using inspect_test::ScratchFolder;
-using inspect_test::WriteBytes;
 
 struct Change {
   uint64_t offset;
@@ -41,10 +40,10 @@ void Apply(std::vector<unsigned char>& bytes, const Change& change) {
 Findings FindingsOf(const ScratchFolder& folder, const std::vector<unsigned char>& mds,
                                 const std::vector<unsigned char>& mdm,
                                 const std::vector<unsigned char>& mda) {
-  const std::string base = folder.path() + "/model";
-  WriteBytes(base + ".mds", mds);
-  WriteBytes(base + ".mdm", mdm);
-  WriteBytes(base + ".mda", mda);
+  const std::string base = folder.Path() + "/model";
+  WriteFileContents(base + ".mds", mds);
+  WriteFileContents(base + ".mdm", mdm);
+  WriteFileContents(base + ".mda", mda);
   return ReadGameFiles(base).findings;
 }
 
@@ -133,7 +132,7 @@ TEST(Checks, EachDamagedFieldIsNamed) {
       Apply(damaged, change);
     }
     const Findings findings = FindingsOf(folder, mds, mdm, mda);
-    const std::string expected = WithPath(test.message, folder.path() + "/model" + extension);
+    const std::string expected = WithPath(test.message, folder.Path() + "/model" + extension);
     EXPECT_TRUE(HasFindingStartingWith(findings, expected))
         << "expected: " << expected << "\nfound:\n" << DescribeFindings(findings);
     const bool warning = expected.rfind("warning: ", 0) == 0;
@@ -157,7 +156,7 @@ TEST(Checks, FilesOfDifferentConversionsDisagree) {
   ScratchFolder folder;
   const Findings findings =
       FindingsOf(folder, orphan.skeleton, small.mesh, small.animation);
-  const std::string base = folder.path() + "/model";
+  const std::string base = folder.Path() + "/model";
   EXPECT_TRUE(HasFindingStartingWith(
       findings, base + ".mdm: byte 428: weight 8 bone = 2: not one of the 2 bones of the .mds"))
       << DescribeFindings(findings);

@@ -1,49 +1,16 @@
 #include "ConvertedSample.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 
+#include "CommandRun.h"
 #include "FileBytes.h"
-#include "testsupport/ShellCommand.h"
+#include "ScratchFolder.h"
 
 namespace inspect_test {
-
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quarnel-inspect-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) {
-    path_ = pattern;
-  }
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-CommandRun RunCommand(const std::string& command) {
-  ScratchFolder folder;
-  const std::string errPath = folder.path() + "/stderr";
-  const ProgramRun shell = RunShellCommand(command + " 2>'" + errPath + "'");
-  CommandRun run;
-  run.status = shell.status;
-  run.out = shell.printed;
-  std::ifstream err(errPath);
-  run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-  return run;
-}
-
 namespace {
 
 std::vector<unsigned char> BytesOf(const std::string& path) {
@@ -65,10 +32,10 @@ const ConvertedFiles& ConvertedSkl(const std::string& sklPath) {
   std::unique_ptr<Conversion>& conversion = done[sklPath];
   if (conversion == nullptr) {
     conversion = std::make_unique<Conversion>();
-    const std::string base = conversion->folder.path() + "/model";
+    const std::string base = conversion->folder.Path("model");
     std::filesystem::copy_file(sklPath, base + ".skl");
-    const std::string command = std::string("'") + QUARNEL_EXE + "' '" + base + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "quarnel failed on " << sklPath;
+    const CommandRun run = RunCommand({QUARNEL_EXE, base});
+    EXPECT_EQ(run.status, 0) << "quarnel failed on " << sklPath << ": " << run.out << run.err;
     conversion->files.baseName = base;
     conversion->files.skeleton = BytesOf(base + ".mds");
     conversion->files.mesh = BytesOf(base + ".mdm");

@@ -24,28 +24,4 @@ const ConvertedFiles& WalkerFiles();
 // A model of a few bytes per block (data/small.skl): two surfaces, a bone name with a space.
 const ConvertedFiles& SmallFiles();
 
-// A folder removed with its contents when the object goes.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
-
-// A shell command's exit status (-1 when it did not exit normally) and its output; standard
-// error is kept apart, so a test sees which stream a message went to.
-struct CommandRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-CommandRun RunCommand(const std::string& command);
-
 }  // namespace inspect_test

@@ -5,13 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CommandRun.h"
 #include "ConvertedSample.h"
+#include "ScratchFolder.h"
 
 namespace {
 
-using inspect_test::CommandRun;
-using inspect_test::RunCommand;
-using inspect_test::ScratchFolder;
 
 // The small conversion copied as FOLDER/model.*, optionally with one 32-bit field changed.
 struct ModelFolder {
@@ -26,19 +25,23 @@ struct ModelFolder {
           files[i].at(offset + b) = static_cast<unsigned char>(value >> (8 * b));
         }
       }
-      inspect_test::WriteBytes(folder.path() + "/model" + extensions[i], files[i]);
+      WriteFileContents(folder.Path() + "/model" + extensions[i], files[i]);
     }
   }
 };
 
 // Runs quarnel-info inside folder, so that the paths it prints are short and fixed.
-CommandRun Info(const ScratchFolder& folder, const std::string& words) {
-  return RunCommand("cd '" + folder.path() + "' && '" + QUARNEL_INFO_EXE + "' " + words);
+// quarnel-info run in the folder, as a user in it types the words.
+CommandRun Info(const ScratchFolder& folder, std::vector<std::string> words) {
+  words.insert(words.begin(), QUARNEL_INFO_EXE);
+  CommandOptions inFolder;
+  inFolder.workingFolder = folder.Path();
+  return RunCommand(words, inFolder);
 }
 
 TEST(QuarnelInfo, SummaryOfAConversion) {
   ModelFolder model;
-  const CommandRun run = Info(model.folder, "model");
+  const CommandRun run = Info(model.folder, {"model"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "model.mds                        60 bytes  skeleton: 3 bones\n"
@@ -63,7 +66,7 @@ TEST(QuarnelInfo, SummaryOfAConversion) {
 
 TEST(QuarnelInfo, MissingFilesAreNamedAndFail) {
   ScratchFolder empty;
-  const CommandRun run = Info(empty, "gone");
+  const CommandRun run = Info(empty, {"gone"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
             "gone.mds                 missing\n"
@@ -92,7 +95,7 @@ TEST(QuarnelInfo, CheckPrintsOnlyFindingsAndFailsOnAFault) {
   };
   for (const auto& test : cases) {
     ModelFolder model(test.extension, test.offset, test.value);
-    const CommandRun run = Info(model.folder, "--check model");
+    const CommandRun run = Info(model.folder, {"--check", "model"});
     EXPECT_EQ(run.status, test.status);
     EXPECT_EQ(run.out, test.out);
   }
@@ -100,7 +103,7 @@ TEST(QuarnelInfo, CheckPrintsOnlyFindingsAndFailsOnAFault) {
 
 TEST(QuarnelInfo, CheckJsonGivesEachFindingsKind) {
   ModelFolder model(".mdm", 308, 3);  // weight 2 names bone 3; the .mds has 3 bones
-  const CommandRun run = Info(model.folder, "--check --json model");
+  const CommandRun run = Info(model.folder, {"--check", "--json", "model"});
   EXPECT_EQ(run.status, 1);
   const nlohmann::json json = nlohmann::json::parse(run.out);
   EXPECT_FALSE(json.contains("mesh"));
@@ -121,7 +124,7 @@ TEST(QuarnelInfo, CheckJsonGivesEachFindingsKind) {
 
 TEST(QuarnelInfo, JsonCarriesTheSummary) {
   ModelFolder model;
-  const CommandRun run = Info(model.folder, "--json model");
+  const CommandRun run = Info(model.folder, {"--json", "model"});
   EXPECT_EQ(run.status, 0) << run.err;
   const nlohmann::json json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json.at("files").at("mesh").at("size"), 448);
@@ -148,8 +151,8 @@ TEST(QuarnelInfo, ManyFindingsOfOneKindAreCut) {
     std::fill_n(mesh.begin() + firstVertex + 28 * v + 8, 12, 0);
   }
   ScratchFolder folder;
-  inspect_test::WriteBytes(folder.path() + "/walker.mdm", mesh);
-  const CommandRun run = Info(folder, "--check walker.mdm");
+  WriteFileContents(folder.Path() + "/walker.mdm", mesh);
+  const CommandRun run = Info(folder, {"--check", "walker.mdm"});
   EXPECT_EQ(run.status, 0);
   const std::string last = "... and " + std::to_string(vertices - 20) + " more of kind zero-normal\n";
   ASSERT_GE(run.out.size(), last.size());
@@ -161,7 +164,7 @@ TEST(QuarnelInfo, ManyFindingsOfOneKindAreCut) {
 void WriteFiles(const ScratchFolder& folder,
                 const std::vector<std::pair<std::string, std::vector<unsigned char>>>& files) {
   for (const auto& file : files) {
-    inspect_test::WriteBytes(folder.path() + "/" + file.first, file.second);
+    WriteFileContents(folder.Path() + "/" + file.first, file.second);
   }
 }
 
@@ -181,7 +184,7 @@ struct HeroFolder {
 
 TEST(QuarnelInfo, ACharacterIsShownWithEveryClipAndAClipOfAnotherSkeletonIsAFault) {
   HeroFolder hero;
-  const CommandRun run = Info(hero.folder, "hero");
+  const CommandRun run = Info(hero.folder, {"hero"});
   EXPECT_EQ(run.status, 1);
   const std::vector<unsigned char>& walker = inspect_test::WalkerFiles().animation;
   const uint32_t walkerFrames = walker[8] | walker[9] << 8 | walker[10] << 16;
@@ -200,13 +203,13 @@ TEST(QuarnelInfo, ACharacterIsShownWithEveryClipAndAClipOfAnotherSkeletonIsAFaul
   EXPECT_NE(run.out.find("\nClip wave: 2 frames\n  Root travel: "), std::string::npos) << run.out;
 
   // The fault names both files; the placement of the sound clips is still checked.
-  const CommandRun check = Info(hero.folder, "--check hero");
+  const CommandRun check = Info(hero.folder, {"--check", "hero"});
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out,
             "hero_stranger.mda: byte 12: numBones = 14: does not fit the skeleton hero.mds, which has "
             "3 bones\n");
 
-  const nlohmann::json json = nlohmann::json::parse(Info(hero.folder, "--json hero").out);
+  const nlohmann::json json = nlohmann::json::parse(Info(hero.folder, {"--json", "hero"}).out);
   std::vector<std::string> names;
   for (const nlohmann::json& clip : json.at("clips")) {
     names.push_back(clip.at("name"));
@@ -216,7 +219,7 @@ TEST(QuarnelInfo, ACharacterIsShownWithEveryClipAndAClipOfAnotherSkeletonIsAFaul
   EXPECT_EQ(json.at("faults"), 1);
 
   // Named clips instead of those beside it: only the sound one.
-  const CommandRun named = Info(hero.folder, "--check --clip hero_wave.mda hero");
+  const CommandRun named = Info(hero.folder, {"--check", "--clip", "hero_wave.mda", "hero"});
   EXPECT_EQ(named.status, 0) << named.out;
   EXPECT_EQ(named.out, "");
 }
@@ -226,12 +229,12 @@ TEST(QuarnelInfo, ACharacterWithoutClipsSaysSo) {
   ScratchFolder folder;
   const inspect_test::ConvertedFiles& small = inspect_test::SmallFiles();
   WriteFiles(folder, {{"still.mds", small.skeleton}, {"still.mdm", small.mesh}});
-  const CommandRun run = Info(folder, "still");
+  const CommandRun run = Info(folder, {"still"});
   EXPECT_EQ(run.status, 0) << run.out;
   const std::string last = "\nNo clip: no still.mda or still_*.mda, so nothing to pose\n";
   ASSERT_GE(run.out.size(), last.size());
   EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
-  EXPECT_TRUE(nlohmann::json::parse(Info(folder, "--json still").out).at("clips").empty());
+  EXPECT_TRUE(nlohmann::json::parse(Info(folder, {"--json", "still"}).out).at("clips").empty());
 }
 
 // Little-endian 32-bit words as bytes.
@@ -263,7 +266,7 @@ TEST(QuarnelInfo, AnEmptyMeshOrClipIsAWarning) {
   for (const auto& test : cases) {
     ModelFolder model;
     WriteFiles(model.folder, {{test.file, test.bytes}});
-    const CommandRun run = Info(model.folder, "--check model");
+    const CommandRun run = Info(model.folder, {"--check", "model"});
     EXPECT_EQ(run.status, 0) << test.file;
     EXPECT_EQ(run.out, test.out);
   }
@@ -276,31 +279,31 @@ TEST(QuarnelInfo, CommandLines) {
   const std::string usage = "usage: quarnel-info [--check] [--json] [--clip FILE.mda]... NAME\n";
   const std::string hint = "Try 'quarnel-info --help'.\n";
   const struct {
-    const char* words;
+    std::vector<std::string> words;
     int status;
     std::string out;  // its first line
     std::string err;
   } cases[] = {
-      {"--help", 0, usage, ""},
-      {"model --check -h", 0, usage, ""},
-      {"--bogus --version", 0, "quarnel-info " + std::string(QUARNEL_VERSION) + "\n", ""},
-      {"--check model", 0, "", ""},
-      {"--check --clip=model.mda model", 0, "", ""},
-      {"--check -- model", 0, "", ""},
-      {"", 2, "", "quarnel-info: needs a character's name\n" + hint},
-      {"--verbose model", 2, "", "quarnel-info: unknown option --verbose\n" + hint},
-      {"-x model", 2, "", "quarnel-info: unknown option -x\n" + hint},
-      {"one two", 2, "", "quarnel-info: one name only, not \"two\" as well\n" + hint},
-      {"--check=yes model", 2, "", "quarnel-info: --check takes no value\n" + hint},
-      {"model --clip", 2, "", "quarnel-info: --clip needs a value\n" + hint},
-      {"model.mda --clip model_run.mda", 2, "", "quarnel-info: clips go with a character's name, not with one file (model.mda)\n" + hint},
-      {"model --clip model.mdm", 2, "", "quarnel-info: a clip is a .mda file, not model.mdm\n" + hint},
+      {{"--help"}, 0, usage, ""},
+      {{"model", "--check", "-h"}, 0, usage, ""},
+      {{"--bogus", "--version"}, 0, "quarnel-info " + std::string(QUARNEL_VERSION) + "\n", ""},
+      {{"--check", "model"}, 0, "", ""},
+      {{"--check", "--clip=model.mda", "model"}, 0, "", ""},
+      {{"--check", "--", "model"}, 0, "", ""},
+      {{}, 2, "", "quarnel-info: needs a character's name\n" + hint},
+      {{"--verbose", "model"}, 2, "", "quarnel-info: unknown option --verbose\n" + hint},
+      {{"-x", "model"}, 2, "", "quarnel-info: unknown option -x\n" + hint},
+      {{"one", "two"}, 2, "", "quarnel-info: one name only, not \"two\" as well\n" + hint},
+      {{"--check=yes", "model"}, 2, "", "quarnel-info: --check takes no value\n" + hint},
+      {{"model", "--clip"}, 2, "", "quarnel-info: --clip needs a value\n" + hint},
+      {{"model.mda", "--clip", "model_run.mda"}, 2, "", "quarnel-info: clips go with a character's name, not with one file (model.mda)\n" + hint},
+      {{"model", "--clip", "model.mdm"}, 2, "", "quarnel-info: a clip is a .mda file, not model.mdm\n" + hint},
   };
   for (const auto& test : cases) {
     const CommandRun run = Info(model.folder, test.words);
-    EXPECT_EQ(run.status, test.status) << test.words;
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), test.out) << test.words;
-    EXPECT_EQ(run.err, test.err) << test.words;
+    EXPECT_EQ(run.status, test.status) << ::testing::PrintToString(test.words);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), test.out) << ::testing::PrintToString(test.words);
+    EXPECT_EQ(run.err, test.err) << ::testing::PrintToString(test.words);
   }
 }
 

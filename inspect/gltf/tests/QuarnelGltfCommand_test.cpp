@@ -2,17 +2,15 @@
 // that leave nothing half-written and spoil no earlier file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "CommandRun.h"
 #include "GameModelFiles.h"
 #include "GltfCommandLine.h"
 #include "QuarnelGltf.h"
+#include "ScratchFolder.h"
 
 namespace inspect {
 namespace {
@@ -21,13 +19,8 @@ namespace fs = std::filesystem;
 
 const std::string kWalker = std::string(GLTF_TEST_MODELS) + "/walker";
 
-struct CommandRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-CommandRun RunCommand(const std::vector<std::string>& args) {
+// The command run in this process, as Main.cpp runs it.
+CommandRun RunQuarnelGltfHere(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   CommandRun run;
   run.status = RunQuarnelGltf(args, out, err);
@@ -36,30 +29,16 @@ CommandRun RunCommand(const std::vector<std::string>& args) {
   return run;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 class QuarnelGltfCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quarnel-gltf-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(scratch_); }
+  std::string Path(const std::string& name) const { return scratch_.Path(name); }
 
-  std::string Path(const std::string& name) const { return scratch_ + "/" + name; }
-
-  std::string scratch_;
+  ScratchFolder scratch_;
 };
 
 TEST_F(QuarnelGltfCommand, WritesTheGlbAndPrintsWhatItHoldsAndHowFaithfulItIs) {
   const std::string output = Path("walker.glb");
-  const CommandRun run = RunCommand({kWalker, output, "--fps", "12.5", "--bind-frame", "1"});
+  const CommandRun run = RunQuarnelGltfHere({kWalker, output, "--fps", "12.5", "--bind-frame", "1"});
   ASSERT_EQ(run.status, 0) << run.err;
   const GameModel model = ReadGameFiles(kWalker).model;
   std::size_t vertices = 0, triangles = 0;
@@ -75,23 +54,23 @@ TEST_F(QuarnelGltfCommand, WritesTheGlbAndPrintsWhatItHoldsAndHowFaithfulItIs) {
   EXPECT_NE(run.out.find("\nLargest distance between the .glb's skinning and the game's placement: "),
             std::string::npos)
       << run.out;
-  EXPECT_EQ(ReadAll(output).substr(0, 4), "glTF");
+  EXPECT_EQ(ReadFileContents(output).substr(0, 4), "glTF");
   EXPECT_EQ(run.err, "");
 }
 
 TEST_F(QuarnelGltfCommand, AnswersHelpOnStandardOutput) {
-  const CommandRun run = RunCommand({"--help"});
+  const CommandRun run = RunQuarnelGltfHere({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.substr(0, std::string(kGltfUsage).size()), kGltfUsage);
   EXPECT_EQ(run.err, "");
 }
 
 TEST_F(QuarnelGltfCommand, AMistakeOnTheCommandLineIsSaidWithAHintAndAnswersTwo) {
-  const CommandRun run = RunCommand({kWalker});
+  const CommandRun run = RunQuarnelGltfHere({kWalker});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "quarnel-gltf: needs a character's name and an output file\nTry 'quarnel-gltf --help'.\n");
   EXPECT_EQ(run.out, "");
-  const CommandRun version = RunCommand({kWalker, "--version"});
+  const CommandRun version = RunQuarnelGltfHere({kWalker, "--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.substr(0, 13), "quarnel-gltf ");
 }
@@ -116,26 +95,24 @@ TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
        "quarnel-gltf: " + Path("nowhere/out.glb") + ": cannot be written: No such file or directory\n"},
   };
   for (const Case& c : cases) {
-    const CommandRun run = RunCommand(c.args);
+    const CommandRun run = RunQuarnelGltfHere(c.args);
     EXPECT_EQ(run.status, 1) << c.errEnd;
     ASSERT_GE(run.err.size(), c.errEnd.size()) << run.err;
     EXPECT_EQ(run.err.substr(run.err.size() - c.errEnd.size()), c.errEnd);
     EXPECT_EQ(run.out, "");
   }
   // Nothing but the folder the test made: no output, no temporary left behind.
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(scratch_)) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"folder.glb"});
+  EXPECT_EQ(scratch_.FileNames(), std::vector<std::string>{"folder.glb"});
 }
 
 TEST_F(QuarnelGltfCommand, AFailedRunLeavesAnEarlierFileAsItWas) {
   const std::string output = Path("walker.glb");
   std::ofstream(output) << "earlier";
-  const CommandRun run = RunCommand({kWalker, output, "--bind-frame", "100000"});
+  const CommandRun run = RunQuarnelGltfHere({kWalker, output, "--bind-frame", "100000"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(ReadAll(output), "earlier");
-  ASSERT_EQ(RunCommand({kWalker, output}).status, 0);
-  EXPECT_EQ(ReadAll(output).substr(0, 4), "glTF");
+  EXPECT_EQ(ReadFileContents(output), "earlier");
+  ASSERT_EQ(RunQuarnelGltfHere({kWalker, output}).status, 0);
+  EXPECT_EQ(ReadFileContents(output).substr(0, 4), "glTF");
 }
 
 }  // namespace

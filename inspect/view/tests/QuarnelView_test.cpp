@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
+#include "CommandRun.h"
 #include "ScratchFolder.h"
 #include "ViewerPage.h"
 #include "common/CommandReport.h"
 #include "common/ProjectVersion.h"
-#include "testsupport/ShellCommand.h"
 
 namespace {
 
@@ -21,9 +21,18 @@ class QuarnelViewCommand : public ::testing::Test {
     folder_.Write("viewer.html", std::string("<body>") + kFilesMarker + "</body>");
   }
 
-  // words follow the program name on a shell line, run in the scratch folder.
-  ProgramRun RunView(const std::string& words) {
-    return RunShellCommand("cd '" + folder_.Path("") + "' && ./quarnel-view " + words + " 2>&1");
+  // The program run in the scratch folder, its two outputs apart.
+  CommandRun RunViewOutputsApart(const std::vector<std::string>& words, CommandOptions options = {}) {
+    std::vector<std::string> command = {"./quarnel-view"};
+    command.insert(command.end(), words.begin(), words.end());
+    options.workingFolder = folder_.Path();
+    return RunCommand(command, options);
+  }
+
+  // The same with both outputs together, in the order written: what a user sees.
+  CommandRun RunView(const std::vector<std::string>& words, CommandOptions options = {}) {
+    options.errorsIntoOutput = true;
+    return RunViewOutputsApart(words, options);
   }
 
   void WriteCharacter(const std::string& baseName) {
@@ -53,17 +62,17 @@ const std::string kPackedWalk = Packed("walk", {kWalkSkeleton, kWalkMesh, kWalkC
 
 TEST_F(QuarnelViewCommand, WritesBaseNameDotHtmlBesideTheFiles) {
   WriteCharacter("walk");
-  const ProgramRun run = RunView("walk");
+  const CommandRun run = RunView({"walk"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.printed, "Wrote walk.html: open it in a browser (no server needed).\n");
+  EXPECT_EQ(run.out, "Wrote walk.html: open it in a browser (no server needed).\n");
   EXPECT_EQ(folder_.Read("walk.html"), kPackedWalk);
 }
 
 TEST_F(QuarnelViewCommand, TakesAnOutputPathAndOneFileAlone) {
   std::filesystem::create_directories(folder_.Path("out"));
   WriteCharacter("walk");
-  const ProgramRun run = RunView("walk.mdm out/page.html");
-  EXPECT_EQ(run.status, 0) << run.printed;
+  const CommandRun run = RunView({"walk.mdm", "out/page.html"});
+  EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(folder_.Read("out/page.html"), Packed("walk", {kWalkMesh}));
 }
 
@@ -76,20 +85,20 @@ TEST_F(QuarnelViewCommand, PacksTheCharactersClips) {
   const std::string back = "{\"kind\":\"mda\",\"name\":\"walk_back.mda\",\"clip\":\"back\",\"bytes\":\"Qg==\"}";
   const std::string run = "{\"kind\":\"mda\",\"name\":\"other_run.mda\",\"clip\":\"other_run\",\"bytes\":\"Ug==\"}";
   const struct {
-    std::string words;
+    std::vector<std::string> words;
     std::string page;
   } cases[] = {
-      {"walk", Packed("walk", {kWalkSkeleton, kWalkMesh, kWalkClip, back})},
-      {"--clip other_run.mda walk --clip walk.mda", Packed("walk", {kWalkSkeleton, kWalkMesh, run, kWalkClip})},
+      {{"walk"}, Packed("walk", {kWalkSkeleton, kWalkMesh, kWalkClip, back})},
+      {{"--clip", "other_run.mda", "walk", "--clip", "walk.mda"}, Packed("walk", {kWalkSkeleton, kWalkMesh, run, kWalkClip})},
   };
   for (const auto& c : cases) {
-    const ProgramRun view = RunView(c.words);
-    EXPECT_EQ(view.status, 0) << view.printed;
-    EXPECT_EQ(folder_.Read("walk.html"), c.page) << c.words;
+    const CommandRun view = RunView(c.words);
+    EXPECT_EQ(view.status, 0) << view.out;
+    EXPECT_EQ(folder_.Read("walk.html"), c.page) << ::testing::PrintToString(c.words);
   }
   std::filesystem::remove(folder_.Path("walk.mda"));
   std::filesystem::remove(folder_.Path("walk_back.mda"));
-  EXPECT_EQ(RunView("walk").status, 0);
+  EXPECT_EQ(RunView({"walk"}).status, 0);
   EXPECT_EQ(folder_.Read("walk.html"), Packed("walk", {kWalkSkeleton, kWalkMesh}));
 }
 
@@ -97,22 +106,22 @@ TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
   WriteCharacter("walk");
   std::filesystem::create_directories(folder_.Path("taken.html"));
   const struct {
-    std::string words;
+    std::vector<std::string> words;
     int status;
-    std::string printed;
+    std::string out;  // both outputs
   } cases[] = {
-      {"ghost", 1, "quarnel-view: cannot read ghost.mds: No such file or directory\n"},
-      {"walk taken.html", 1, "quarnel-view: cannot write taken.html: Is a directory\n"},
-      {"walk out/missing/page.html", 1, "quarnel-view: cannot write out/missing/page.html: No such file or directory\n"},
-      {"walk ./walk.mdm", 1, "quarnel-view: will not write ./walk.mdm: it is walk.mdm, one of the files to pack\n"},
+      {{"ghost"}, 1, "quarnel-view: cannot read ghost.mds: No such file or directory\n"},
+      {{"walk", "taken.html"}, 1, "quarnel-view: cannot write taken.html: Is a directory\n"},
+      {{"walk", "out/missing/page.html"}, 1, "quarnel-view: cannot write out/missing/page.html: No such file or directory\n"},
+      {{"walk", "./walk.mdm"}, 1, "quarnel-view: will not write ./walk.mdm: it is walk.mdm, one of the files to pack\n"},
   };
   for (const auto& c : cases) {
-    const ProgramRun run = RunView(c.words);
-    EXPECT_EQ(run.status, c.status) << c.words;
-    EXPECT_EQ(run.printed, c.printed) << c.words;
+    const CommandRun run = RunView(c.words);
+    EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(run.out, c.out) << ::testing::PrintToString(c.words);
   }
   EXPECT_EQ(folder_.Read("walk.mdm"), "MM");
-  EXPECT_EQ(RunView("walk --clip gone.mda").printed, "quarnel-view: cannot read gone.mda: No such file or directory\n");
+  EXPECT_EQ(RunView({"walk", "--clip", "gone.mda"}).out, "quarnel-view: cannot read gone.mda: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(folder_.Path("walk.html")));
 }
 
@@ -120,9 +129,9 @@ TEST_F(QuarnelViewCommand, KeepsAnEarlierPageWhenThePageCannotBeMade) {
   WriteCharacter("walk");
   folder_.Write("walk.html", "earlier");
   folder_.Write("viewer.html", "<body>no place for files</body>");
-  const ProgramRun run = RunView("walk");
+  const CommandRun run = RunView({"walk"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.printed, "quarnel-view: cannot use " + folder_.Path("viewer.html") +
+  EXPECT_EQ(run.out, "quarnel-view: cannot use " + folder_.Path("viewer.html") +
                              ": it is not the viewer page: it should hold one place for the files\n");
   EXPECT_EQ(folder_.Read("walk.html"), "earlier");
 }
@@ -130,9 +139,9 @@ TEST_F(QuarnelViewCommand, KeepsAnEarlierPageWhenThePageCannotBeMade) {
 TEST_F(QuarnelViewCommand, SaysWhereItLookedForAMissingPage) {
   WriteCharacter("walk");
   std::filesystem::remove(folder_.Path("viewer.html"));
-  const ProgramRun run = RunView("walk");
+  const CommandRun run = RunView({"walk"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.printed, "quarnel-view: cannot find the viewer page; looked for " + folder_.Path("viewer.html") +
+  EXPECT_EQ(run.out, "quarnel-view: cannot find the viewer page; looked for " + folder_.Path("viewer.html") +
                              " and " + folder_.Path("../share/quarnel/viewer.html") + "\n");
 }
 
@@ -143,38 +152,38 @@ TEST_F(QuarnelViewCommand, AnswersHelpAndVersionAndRefusesAWrongLine) {
   const std::string usage = "usage: quarnel-view [--clip FILE.mda]... NAME [OUTPUT.html]\n";
   const std::string hint = "Try 'quarnel-view --help'.\n";
   const struct {
-    std::string words;
+    std::vector<std::string> words;
     int status;
     std::string out;  // its first line
     std::string err;
   } cases[] = {
-      {"--help", 0, usage, ""},
-      {"walk --help", 0, usage, ""},
-      {"walk -h out.html", 0, usage, ""},
-      {"--version walk", 0, "quarnel-view " + std::string(ProjectVersion()) + "\n", ""},
-      {"", 2, "", "quarnel-view: needs a character's name\n" + hint},
-      {"''", 2, "", "quarnel-view: the character's name is empty\n" + hint},
-      {"walk a.html b.html", 2, "", "quarnel-view: one name and at most one output file, not \"b.html\" as well\n" + hint},
-      {"walk --fast", 2, "", "quarnel-view: unknown option --fast\n" + hint},
-      {"walk --clip", 2, "", "quarnel-view: --clip needs a value\n" + hint},
-      {"walk -- -page.html", 2, "",
+      {{"--help"}, 0, usage, ""},
+      {{"walk", "--help"}, 0, usage, ""},
+      {{"walk", "-h", "out.html"}, 0, usage, ""},
+      {{"--version", "walk"}, 0, "quarnel-view " + std::string(ProjectVersion()) + "\n", ""},
+      {{}, 2, "", "quarnel-view: needs a character's name\n" + hint},
+      {{""}, 2, "", "quarnel-view: the character's name is empty\n" + hint},
+      {{"walk", "a.html", "b.html"}, 2, "", "quarnel-view: one name and at most one output file, not \"b.html\" as well\n" + hint},
+      {{"walk", "--fast"}, 2, "", "quarnel-view: unknown option --fast\n" + hint},
+      {{"walk", "--clip"}, 2, "", "quarnel-view: --clip needs a value\n" + hint},
+      {{"walk", "--", "-page.html"}, 2, "",
        "quarnel-view: will not write \"-page.html\": a path beginning with \"-\" is taken for an option; write "
        "./-page.html for a file of that name\n" + hint},
-      {"walk.mds --clip walk.mda", 2, "", "quarnel-view: clips go with a character's name, not with one file (walk.mds)\n" + hint},
-      {"walk --clip=walk.mdm", 2, "", "quarnel-view: a clip is a .mda file, not walk.mdm\n" + hint},
+      {{"walk.mds", "--clip", "walk.mda"}, 2, "", "quarnel-view: clips go with a character's name, not with one file (walk.mds)\n" + hint},
+      {{"walk", "--clip=walk.mdm"}, 2, "", "quarnel-view: a clip is a .mda file, not walk.mdm\n" + hint},
   };
   for (const auto& c : cases) {
-    const ProgramRun run = RunShellCommand("cd '" + folder_.Path("") + "' && ./quarnel-view " + c.words + " 2>err.txt");
-    EXPECT_EQ(run.status, c.status) << c.words;
-    EXPECT_EQ(run.printed.substr(0, run.printed.find('\n') + 1), c.out) << c.words;
-    EXPECT_EQ(folder_.Read("err.txt"), c.err) << c.words;
+    const CommandRun run = RunViewOutputsApart(c.words);
+    EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.out) << ::testing::PrintToString(c.words);
+    EXPECT_EQ(run.err, c.err) << ::testing::PrintToString(c.words);
   }
   for (const char* page : {"walk.html", "--help", "out.html", "-page.html", "a.html"}) {
     EXPECT_FALSE(std::filesystem::exists(folder_.Path(page))) << page;
   }
   // --opt=value and --opt value alike.
-  EXPECT_EQ(RunView("--clip=walk.mda walk").status, 0);
-  EXPECT_EQ(RunView("--clip walk.mda walk").status, 0);
+  EXPECT_EQ(RunView({"--clip=walk.mda", "walk"}).status, 0);
+  EXPECT_EQ(RunView({"--clip", "walk.mda", "walk"}).status, 0);
 }
 
 // A real 2 GB mesh file (sparse: its bytes are all zero) cannot be packed in a 400 MB address
@@ -185,10 +194,11 @@ TEST_F(QuarnelViewCommand, RunningOutOfMemoryIsAMessageAndWritesNothing) {
 #endif
   WriteCharacter("walk");
   std::filesystem::resize_file(folder_.Path("walk.mdm"), uint64_t{2} << 30);
-  const ProgramRun run =
-      RunShellCommand("cd '" + folder_.Path("") + "' && ulimit -v 400000 && ./quarnel-view walk 2>&1");
+  CommandOptions in400Megabytes;
+  in400Megabytes.addressSpaceLimit = uint64_t{400000} << 10;
+  const CommandRun run = RunView({"walk"}, in400Megabytes);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.printed, "quarnel-view: Out of memory\n");
+  EXPECT_EQ(run.out, "quarnel-view: Out of memory\n");
   EXPECT_FALSE(std::filesystem::exists(folder_.Path("walk.html")));
 }
 
