@@ -1,15 +1,16 @@
 // Bundles the viewer into one script and puts it into the page template, so the page is one
-// file that opens from disk with no server.
-//   node build.mjs OUTPUT.html [NODE_MODULES_DIR]
+// file that opens from disk with no server. ENTRY is the script the page starts from: src/main.js
+// for the shipped page, tests/testPage.js for the page the browser tests drive.
+//   node build.mjs OUTPUT.html [NODE_MODULES_DIR [ENTRY]]
 import { readFile, writeFile, rename } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [output, nodeModulesArgument] = process.argv.slice(2);
+const [output, nodeModulesArgument, entryArgument] = process.argv.slice(2);
 if (!output) {
-  console.error('usage: node build.mjs OUTPUT.html [NODE_MODULES_DIR]');
+  console.error('usage: node build.mjs OUTPUT.html [NODE_MODULES_DIR [ENTRY]]');
   process.exit(2);
 }
 // The packages live where npm ci put them: in the build tree, apart from these sources.
@@ -17,7 +18,7 @@ const nodeModules = path.resolve(nodeModulesArgument ?? path.join(here, 'node_mo
 const { build } = createRequire(path.join(nodeModules, 'noop.js'))('esbuild');
 
 const result = await build({
-  entryPoints: [path.join(here, 'src', 'main.js')],
+  entryPoints: [path.resolve(entryArgument ?? path.join(here, 'src', 'main.js'))],
   bundle: true,
   write: false,
   format: 'iife',

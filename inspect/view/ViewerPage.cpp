@@ -2,28 +2,27 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <utility>
 
 #include "Base64.h"
 
 const char kFilesMarker[] = "<!--quarnel-files-->";
 
-std::string JsonStringInScript(const std::string& text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20 || c == '<') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
+std::string JsonInScript(const nlohmann::ordered_json& value) {
+  // Names come from file names and may be any bytes: what is not UTF-8 becomes U+FFFD, as the
+  // browser would show it, rather than an exception.
+  const std::string json = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // A '<' stands only inside strings, where \u003c reads the same.
+  std::string safe;
+  safe.reserve(json.size());
+  for (const char c : json) {
+    if (c == '<') {
+      safe += "\\u003c";
     } else {
-      json += c;
+      safe += c;
     }
   }
-  return json + "\"";
+  return safe;
 }
 
 bool PackFilesIntoPage(const std::string& page, const std::string& name,
@@ -35,21 +34,19 @@ bool PackFilesIntoPage(const std::string& page, const std::string& name,
     reason = "it is not the viewer page: it should hold one place for the files";
     return false;
   }
-  // Base64 holds no '<', so nothing in the packed files can end the script element early.
-  std::string script = "<script type=\"application/json\" id=\"quarnel-files\">{\"name\":" +
-                       JsonStringInScript(name) + ",\"files\":[";
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const PackedFile& file = files[i];
-    script += std::string(i > 0 ? "," : "") + "{\"kind\":" + JsonStringInScript(file.kind) +
-              ",\"name\":" + JsonStringInScript(file.name);
+  // Keys in the order the page's reader documents them (an ordered object, not a sorted one).
+  nlohmann::ordered_json packedFiles = nlohmann::ordered_json::array();
+  for (const PackedFile& file : files) {
+    nlohmann::ordered_json entry = {{"kind", file.kind}, {"name", file.name}};
     if (file.kind == "mda") {
-      script += ",\"clip\":" + JsonStringInScript(file.clip);
+      entry["clip"] = file.clip;
     }
-    script += ",\"bytes\":\"";
-    script += EncodeBase64(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
-    script += "\"}";
+    entry["bytes"] = EncodeBase64(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
+    packedFiles.push_back(std::move(entry));
   }
-  script += "]}</script>";
+  const nlohmann::ordered_json contents = {{"name", name}, {"files", std::move(packedFiles)}};
+  const std::string script =
+      "<script type=\"application/json\" id=\"quarnel-files\">" + JsonInScript(contents) + "</script>";
   packed = page.substr(0, marker) + script + page.substr(marker + sizeof kFilesMarker - 1);
   return true;
 }

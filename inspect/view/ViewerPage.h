@@ -2,6 +2,8 @@
 // files packed into it, so that it opens from disk with no server and no network.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -24,9 +26,9 @@ bool PackFilesIntoPage(const std::string& page, const std::string& name,
                        const std::vector<PackedFile>& files, std::string& packed,
                        std::string& reason);
 
-// The name as a JSON string that can stand inside a script element: quotes, backslashes and
-// control characters escaped, and '<' written as \u003c so that no "</script" or "<!--" forms.
-std::string JsonStringInScript(const std::string& text);
+// The value as JSON that can stand inside a script element: '<' written as \u003c so that no
+// "</script" or "<!--" forms, and bytes that are not UTF-8 in its strings replaced by U+FFFD.
+std::string JsonInScript(const nlohmann::ordered_json& value);
 
 // Where the viewer page is for a program at programPath: beside it (the build tree), then
 // ../share/quarnel/viewer.html (an installed tree). The first that exists, or "" for none;

@@ -32,8 +32,9 @@ export async function closeBrowser({ browser, profile }) {
   rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
 }
 
-// Opens a page from disk and gathers what it writes to the console as errors.
-export async function openPage(browser, file) {
+// Opens a page from disk and gathers what it writes to the console as errors. The test page is
+// open once its scripting interface says it is ready; ready tells when another page is.
+export async function openPage(browser, file, ready = () => window.quarnelViewer?.ready === true) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1200, height: 760 });
   const errors = [];
@@ -49,7 +50,7 @@ export async function openPage(browser, file) {
   await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
   // Polled on a timer: a page that draws nothing after loading (a character at rest) may get no
   // animation frame for the default polling to run on.
-  await page.waitForFunction(() => window.quarnelViewer?.ready === true, { timeout: 20000, polling: 50 });
+  await page.waitForFunction(ready, { timeout: 20000, polling: 50 });
   return { page, errors };
 }
 

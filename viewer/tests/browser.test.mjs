@@ -1,6 +1,7 @@
 // The viewer in a real browser: pages written by quarnel-view and the plain page, opened from
 // disk. Set by CTest:
-//   VIEWER_PAGE        the plain page (no files inside)
+//   VIEWER_PAGE        the plain test page (no files inside)
+//   SHIPPED_PAGE       the plain page as installed, without the tests' scripting interface
 //   CHARACTER_PAGES    NAME=PAGE;NAME=PAGE, pages quarnel-view wrote; the first has two clips
 //   STILL_PAGE         a page quarnel-view wrote for a character without clips
 //   DAMAGED_PAGE       a page quarnel-view wrote for files whose .mda is cut short
@@ -17,6 +18,7 @@ import { largeModelFiles } from './largeModel.mjs';
 import { withInt32, skeletonBytes, meshBytes } from './gameFileBytes.mjs';
 
 const viewerPage = process.env.VIEWER_PAGE;
+const shippedPage = process.env.SHIPPED_PAGE;
 const damagedPage = process.env.DAMAGED_PAGE;
 const stillPage = process.env.STILL_PAGE;
 const characterPages = (process.env.CHARACTER_PAGES ?? '').split(';').filter(Boolean).map((entry) => entry.split('='));
@@ -104,6 +106,15 @@ test('pages written by quarnel-view open from disk and draw the character', { sk
       await page.close();
     });
   }
+});
+
+test('the shipped page starts its 3D view without errors', { skip: !shippedPage }, async () => {
+  const { page, errors } = await openPage(browser, shippedPage, () => document.querySelector('#stage canvas') !== null);
+  assert.equal(await page.evaluate(() => typeof window.quarnelViewer), 'undefined');
+  assert.equal(await page.$eval('#message', (message) => message.textContent),
+    'Open or drop the .mds and .mdm files of a character and its .mda clips.');
+  assert.deepEqual(errors, []);
+  await page.close();
 });
 
 test('a page written for a damaged file says so and names the fault', { skip: !damagedPage }, async () => {

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Makes the characters the viewer tests open, each packed into a page by quarnel-view:
+# Makes the characters the viewer tests open, each packed by quarnel-view into the test page
+# (a copy of the program with the test page beside it, where it looks for its page):
 #   walker       the sample with a second clip, the same walk begun halfway through
 #   still        the sample's skeleton and mesh without a clip (a conversion with baseOnly)
 #   damaged      the sample whose .mda is cut short
 #   game/wuson   with brantwick and the demo model: every clip of the model, converted as
 #                quarnel_add_character does (the first clip's export with baseOnly into wuson,
 #                each clip with animOnly into wuson_CLIP)
-#   make-characters.sh OUT_DIR QUARNEL QUARNEL_VIEW SAMPLE.skl [BRANTWICK MODEL]
+#   make-characters.sh OUT_DIR QUARNEL QUARNEL_VIEW TEST_PAGE SAMPLE.skl [BRANTWICK MODEL]
 set -euo pipefail
-out=$1 quarnel=$2 quarnel_view=$3 sample=$4
-mkdir -p "$out"
+out=$1 quarnel=$2 test_page=$4 sample=$5
+mkdir -p "$out/packer"
+cp "$3" "$out/packer/quarnel-view"
+cp "$test_page" "$out/packer/viewer.html"
+quarnel_view=$out/packer/quarnel-view
 
 # The frames of a .skl from frame SHIFT on, then the first ones, numbered again from 0.
 rotate_frames() {
@@ -41,8 +45,8 @@ cp "$out/walker.mdm" "$out/damaged.mdm"
 head -c 1000 "$out/walker.mda" >"$out/damaged.mda"
 "$quarnel_view" "$out/damaged" "$out/damaged.html"
 
-if (( $# >= 6 )); then
-  brantwick=$5 model=$6
+if (( $# >= 7 )); then
+  brantwick=$6 model=$7
   "$brantwick" "$model" "$out/wuson.skl" --animation Wuson_Walk >/dev/null
   "$quarnel" "$out/wuson"
   "$quarnel_view" "$out/wuson" "$out/wuson.html"

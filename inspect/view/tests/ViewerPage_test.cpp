@@ -26,7 +26,7 @@ TEST(EncodeBase64, GivesTheStandardTextWithPadding) {
   }
 }
 
-TEST(JsonStringInScript, EscapesWhatWouldBreakTheStringOrTheScriptElement) {
+TEST(JsonInScript, EscapesWhatWouldBreakTheStringOrTheScriptElement) {
   const struct {
     std::string text;
     std::string json;
@@ -34,11 +34,13 @@ TEST(JsonStringInScript, EscapesWhatWouldBreakTheStringOrTheScriptElement) {
       {"walker", "\"walker\""},
       {"say \"hi\"\\", "\"say \\\"hi\\\"\\\\\""},
       {"</script><!--", "\"\\u003c/script>\\u003c!--\""},
-      {"tab\there\n", "\"tab\\u0009here\\u000a\""},
+      {"tab\there\n\x01", "\"tab\\there\\n\\u0001\""},
       {"w\xc3\xbcrfel", "\"w\xc3\xbcrfel\""},
+      // Bytes that are not UTF-8 become U+FFFD, as a browser reading the page would show them.
+      {"w\xff\xc3rfel", "\"w\xef\xbf\xbd\xef\xbf\xbdrfel\""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(JsonStringInScript(c.text), c.json);
+    EXPECT_EQ(JsonInScript(c.text), c.json) << c.text;
   }
 }
 
@@ -55,6 +57,18 @@ TEST(PackFilesIntoPage, PutsTheFilesAtTheMarkerAndKeepsTheRestOfThePage) {
             "{\"name\":\"walk\",\"files\":[{\"kind\":\"mds\",\"name\":\"walk.mds\",\"bytes\":\"YWI=\"},"
             "{\"kind\":\"mda\",\"name\":\"walk_\\u003c/script>.mda\",\"clip\":\"\\u003c/script>\",\"bytes\":\"AA==\"}]}"
             "</script><script>viewer()</script></body></html>");
+}
+
+TEST(PackFilesIntoPage, NamesThatAreNotUtf8PackAsTheirReplacementCharacters) {
+  const std::string page = std::string("<p>") + kFilesMarker + "</p>";
+  std::string fromBytes;
+  std::string fromText;
+  std::string reason;
+  ASSERT_TRUE(PackFilesIntoPage(page, "w\xff", {{"mda", "w\xff_run.mda", "run\x80", "ab"}}, fromBytes, reason));
+  const std::string replacement = "\xef\xbf\xbd";
+  ASSERT_TRUE(PackFilesIntoPage(page, "w" + replacement, {{"mda", "w" + replacement + "_run.mda", "run" + replacement, "ab"}},
+                                fromText, reason));
+  EXPECT_EQ(fromBytes, fromText);
 }
 
 TEST(PackFilesIntoPage, RefusesAPageWithoutExactlyOneMarker) {
