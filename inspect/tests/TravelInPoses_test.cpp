@@ -5,25 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "ConvertedSample.h"
+#include "CommandRun.h"
+#include "ScratchFolder.h"
 
 namespace {
-
-using inspect_test::CommandRun;
-using inspect_test::RunCommand;
-using inspect_test::ScratchFolder;
 
 // data/small.skl with its top bone named topName, the whole model carried `travel` along x in
 // its second frame (the first frame stands at x = 0).
 std::string WalkSkl(const std::string& topName, const std::string& travel) {
-  std::ifstream in(INSPECT_TEST_DATA "/small.skl");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string skl = text.str();
+  std::string skl = ReadFileContents(INSPECT_TEST_DATA "/small.skl");
   const std::string top = "Bone 0 -1 root";
   skl.replace(skl.find(top), top.size(), "Bone 0 -1 " + topName);
   const std::string stepped = "Offset 0.500000";
@@ -37,15 +31,15 @@ struct Walk {
   const char* what;
   const char* topName;
   const char* travel;
-  const char* words;  // quarnel's
+  std::vector<std::string> words;  // quarnel's, after the base name
   bool warned;
 };
 
 const Walk kWalks[] = {
-    {"a top bone quarnel does not take for the root", "Hips", "6.000000", "", true},
-    {"the same with the root named", "Hips", "6.000000", "root hips", false},
-    {"a root named Bip01", "Bip01", "6.000000", "", false},
-    {"a walk shorter than quarnel takes out", "Hips", "3.900000", "", false},
+    {"a top bone quarnel does not take for the root", "Hips", "6.000000", {}, true},
+    {"the same with the root named", "Hips", "6.000000", {"root", "hips"}, false},
+    {"a root named Bip01", "Bip01", "6.000000", {}, false},
+    {"a walk shorter than quarnel takes out", "Hips", "3.900000", {}, false},
 };
 
 // The root movements stand after 2 frames of 3 bones' poses: 28 + 28 * 3 * 2.
@@ -54,20 +48,28 @@ const char* const kWarning =
     "parent, travels 6 from the first frame to the last in its own poses: the travel stayed in the poses, where "
     "the game does not move the character with it (quarnel takes it out when given root \"Hips\")\n";
 
+// A program run in the folder, as a user in it types the words.
+CommandRun RunIn(const ScratchFolder& folder, const std::vector<std::string>& command) {
+  CommandOptions inFolder;
+  inFolder.workingFolder = folder.Path();
+  return RunCommand(command, inFolder);
+}
+
 TEST(TravelInPoses, OnlyAWalkLeftInItsPosesIsWarnedOf) {
   for (const Walk& walk : kWalks) {
     SCOPED_TRACE(walk.what);
     ScratchFolder folder;
-    std::ofstream(folder.path() + "/walk.skl") << WalkSkl(walk.topName, walk.travel);
-    const std::string inFolder = "cd '" + folder.path() + "' && ";
-    const CommandRun converted = RunCommand(inFolder + "'" + QUARNEL_EXE + "' walk " + walk.words);
+    folder.Write("walk.skl", WalkSkl(walk.topName, walk.travel));
+    std::vector<std::string> conversion = {QUARNEL_EXE, "walk"};
+    conversion.insert(conversion.end(), walk.words.begin(), walk.words.end());
+    const CommandRun converted = RunIn(folder, conversion);
     ASSERT_EQ(converted.status, 0) << converted.out << converted.err;
 
-    const CommandRun check = RunCommand(inFolder + "'" + QUARNEL_INFO_EXE + "' --check walk");
+    const CommandRun check = RunIn(folder, {QUARNEL_INFO_EXE, "--check", "walk"});
     EXPECT_EQ(check.status, 0) << check.err;  // a warning: the files are sound
     EXPECT_EQ(check.out, walk.warned ? kWarning : "");
 
-    const CommandRun json = RunCommand(inFolder + "'" + QUARNEL_INFO_EXE + "' --check --json walk");
+    const CommandRun json = RunIn(folder, {QUARNEL_INFO_EXE, "--check", "--json", "walk"});
     EXPECT_EQ(json.status, 0) << json.err;
     const nlohmann::json document = nlohmann::json::parse(json.out);
     EXPECT_EQ(document["warnings"], walk.warned ? 1 : 0);
