@@ -6,7 +6,9 @@
 // cost grows with the square of it, sixteen times. The step that took longest at the larger
 // size is named beside the ratio. Then the same for the inspector on each hostile shape of game
 // files (testsupport/HostileGameFiles.h): the time to read and check them and to make
-// quarnel-info's text and JSON, with the sizes of both. Without arguments, every shape.
+// quarnel-info's text and JSON, with the sizes of both. Then the same for quarnel-gltf on the
+// shapes whose .glb is large or slow to make, with the .glb's size as a multiple of the game
+// files'. Without arguments, every shape.
 //
 // Times are the CPU time of this process, the best of a few runs while a run is short: the
 // machine is shared, and a ratio of two figures taken minutes apart would measure the neighbours.
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,9 +31,10 @@
 #include "info/ModelFacts.h"
 #include "info/SummaryJson.h"
 #include "info/SummaryText.h"
-#include "ScratchFolder.h"
 #include "HostileGameFiles.h"
 #include "HostileSkl.h"
+#include "QuarnelGltf.h"
+#include "ScratchFolder.h"
 #include "writers/WriteMda.h"
 #include "writers/WriteMdm.h"
 #include "writers/WriteMds.h"
@@ -196,6 +200,48 @@ void BenchGameFiles(const HostileGameFileShape& shape, const std::filesystem::pa
   std::fflush(stdout);
 }
 
+struct Export {
+  double cpu = 1e30;
+  uint64_t glbBytes = 0;
+};
+
+// quarnel-gltf as a user runs it, best of a few runs.
+Export ExportGlb(const std::string& base, int maxWeights) {
+  std::vector<std::string> args = {base, base + ".glb"};
+  if (maxWeights > 0) {
+    args.insert(args.end(), {"--max-weights", std::to_string(maxWeights)});
+  }
+  Export best;
+  for (int run = 0; run < 7 && (run == 0 || best.cpu < 1.0); ++run) {
+    std::ostringstream out, err;
+    int status = 1;
+    const double cpu = SecondsOf([&] { status = inspect::RunQuarnelGltf(args, out, err); }).cpu;
+    if (status != 0) {
+      std::fprintf(stderr, "%s", err.str().c_str());
+      std::exit(1);
+    }
+    best.cpu = std::min(best.cpu, cpu);
+  }
+  best.glbBytes = std::filesystem::file_size(base + ".glb");
+  return best;
+}
+
+void BenchGlb(const HostileGlbShape& shape, const std::filesystem::path& directory) {
+  const int count = CountForSmallSize(shape.model);
+  double kilobytes[2] = {0.0, 0.0};
+  Export exports[2];
+  for (int size = 0; size < 2; ++size) {
+    const std::string base = (directory / shape.name).string();
+    const HostileGameFileShape files{shape.name, shape.model, false};
+    kilobytes[size] = static_cast<double>(WriteGameFiles(files, size == 0 ? count : count * kGrowth, base)) / 1e3;
+    exports[size] = ExportGlb(base, shape.maxWeights);
+  }
+  std::printf("%-18s %7.0f KB %9.3f s %7.0f KB %9.3f s %7.1fx   .glb %.0f KB (%.1fx the game files)\n", shape.name,
+              kilobytes[0], exports[0].cpu, kilobytes[1], exports[1].cpu, exports[1].cpu / exports[0].cpu,
+              exports[1].glbBytes / 1e3, exports[1].glbBytes / 1e3 / kilobytes[1]);
+  std::fflush(stdout);
+}
+
 template <typename Shape>
 bool Wanted(const Shape& shape, int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -217,6 +263,11 @@ bool KnownShape(const std::string& name) {
       return true;
     }
   }
+  for (const HostileGlbShape& shape : HostileGlbShapes()) {
+    if (shape.name == name) {
+      return true;
+    }
+  }
   return false;
 }
 
@@ -230,6 +281,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, " %s", shape.name);
       }
       for (const HostileGameFileShape& shape : HostileGameFileShapes()) {
+        std::fprintf(stderr, " %s", shape.name);
+      }
+      for (const HostileGlbShape& shape : HostileGlbShapes()) {
         std::fprintf(stderr, " %s", shape.name);
       }
       std::fprintf(stderr, "\n");
@@ -249,6 +303,13 @@ int main(int argc, char** argv) {
   for (const HostileGameFileShape& shape : HostileGameFileShapes()) {
     if (Wanted(shape, argc, argv)) {
       BenchGameFiles(shape, scratch.Path());
+    }
+  }
+  std::printf("\n%-18s %10s %11s %10s %11s %8s   %s\n", "quarnel-gltf", "game files", "CPU", "x4", "CPU", "ratio",
+              "output at the larger size");
+  for (const HostileGlbShape& shape : HostileGlbShapes()) {
+    if (Wanted(shape, argc, argv)) {
+      BenchGlb(shape, scratch.Path());
     }
   }
   return 0;

@@ -58,6 +58,21 @@ std::string DescribeFindings(const Findings& findings) {
   return text;
 }
 
+std::string DescribeFindingsForReading(const Findings& findings) {
+  std::string text;
+  std::map<std::string, uint64_t> shown;
+  for (const Finding& finding : findings) {
+    if (++shown[finding.kind] <= kMaxFindingsPerKind) text += DescribeFinding(finding) + "\n";
+  }
+  for (const auto& [kind, notKept] : findings.notKept()) shown[kind] += notKept;
+  for (const auto& [kind, count] : shown) {
+    if (count > kMaxFindingsPerKind) {
+      text += "... and " + std::to_string(count - kMaxFindingsPerKind) + " more of kind " + kind + "\n";
+    }
+  }
+  return text;
+}
+
 bool HasFaults(const Findings& findings) { return findings.faultCount() > 0; }
 
 void FileFindings::Fault(const std::string& kind, uint64_t offset, const std::string& field,

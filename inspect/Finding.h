@@ -78,6 +78,15 @@ class Findings {
 // One kept finding a line.
 std::string DescribeFindings(const Findings& findings);
 
+// A damaged model can carry a finding per vertex; a person needs the first few of each kind
+// (quarnel-info's JSON carries all that were kept).
+constexpr uint64_t kMaxFindingsPerKind = 20;
+
+// What the commands print for a person: one line per finding, the first kMaxFindingsPerKind of
+// each kind, then for each kind that had more a line saying how many more (counting those the
+// findings did not keep). Every line ends in a newline.
+std::string DescribeFindingsForReading(const Findings& findings);
+
 bool HasFaults(const Findings& findings);
 
 // Collects the findings about one file, so that each call names only what differs.

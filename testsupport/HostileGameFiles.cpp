@@ -20,6 +20,15 @@ const std::vector<HostileGameFileShape>& HostileGameFileShapes() {
   return shapes;
 }
 
+const std::vector<HostileGlbShape>& HostileGlbShapes() {
+  static const std::vector<HostileGlbShape> shapes = {
+      {"heavy_vertex", HostileShape::kHeavyVertex, 0},
+      {"joint_weights", HostileShape::kManyJointWeights, 4},
+      {"many_frames", HostileShape::kManyFrames, 0},
+  };
+  return shapes;
+}
+
 void FillAnimationWithNaN(std::vector<unsigned char>& mda) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (std::size_t at = kAnimationHeaderSize; at + sizeof nan <= mda.size(); at += sizeof nan) {

@@ -222,6 +222,67 @@ std::string ManyFrames(int count) {
   return text;
 }
 
+// A root and `children` bones under it.
+std::string StarOfBones(int children) {
+  std::string text = "NumBones " + std::to_string(children + 1) + "\nBone 0 -1 root\n";
+  for (int bone = 1; bone <= children; ++bone) {
+    text += "Bone " + std::to_string(bone) + " 0 b" + std::to_string(bone) + "\n";
+  }
+  return text;
+}
+
+// Two frames of a star of bones: all at rest (a bind pose), then the root moved and turned and
+// each child turned its own way about Z.
+std::string StarFrames(int children) {
+  const char* const rest = "Offset 0 0 0\nX 1 0 0\nY 0 1 0\nZ 0 0 1\n";
+  std::string text = "NumFrames 2\nFrame 0\n";
+  for (int bone = 0; bone <= children; ++bone) text += "Bone " + std::to_string(bone) + "\n" + rest;
+  text += "Frame 1\nBone 0\nOffset 1 2 3\nX 0 1 0\nY -1 0 0\nZ 0 0 1\n";
+  for (int bone = 1; bone <= children; ++bone) {
+    const double angle = 0.03 * bone;
+    text += "Bone " + std::to_string(bone) + "\nOffset 0 0 0\nX " + Number(std::cos(angle)) + " " +
+            Number(std::sin(angle)) + " 0\nY " + Number(-std::sin(angle)) + " " + Number(std::cos(angle)) +
+            " 0\nZ 0 0 1\n";
+  }
+  return text;
+}
+
+// Vertex 0 with 36 weights summing to 1 (all but one of 0.02, the lightest the converter
+// keeps), on bones of its own that agree on its place at rest, on the first of count triangles
+// of a strip whose other vertices the root alone holds: every vertex of a .glb primitive
+// carries as many joint sets as its heaviest vertex needs, here nine or ten. Ten sets are the
+// most assimp reads (it takes JOINTS_10 listed before JOINTS_2 for a gap), so brantwick can
+// read the .glb back.
+std::string HeavyVertex(int count) {
+  constexpr int kWeights = 36;
+  const int columns = count / 2 + 1;
+  std::string text = "ExportedSkelAnim Ver 1\nNumSurfaces 1\nSurface 1 s0\n" + StarOfBones(kWeights) +
+                     "NumVerts " + std::to_string(1 + 2 * columns) + "\n" + VertexHeading(0, kWeights);
+  for (int bone = 1; bone <= kWeights; ++bone) {
+    text += Weight(bone, bone == kWeights ? 1.0 - 0.02 * (kWeights - 1) : 0.02, -0.01, 0.5, 0.25);
+  }
+  for (int c = 0; c < columns; ++c) {
+    for (int row = 0; row < 2; ++row) text += PlacedVertex(1 + 2 * c + row, c * 0.01, row, 0);
+  }
+  text += "NumTris " + std::to_string(count + 1) + "\n" + Triangle(1, {0, 0, 0}, {1, 0, 0}, {2, 0, 1});
+  for (int t = 0; t < count; ++t) {
+    const int c = t / 2;
+    const double u = c * 0.01;
+    text += t % 2 == 0 ? Triangle(1, {1 + 2 * c, u, 0}, {3 + 2 * c, u + 0.01, 0}, {2 + 2 * c, u, 1})
+                       : Triangle(1, {2 + 2 * c, u, 1}, {3 + 2 * c, u + 0.01, 0}, {4 + 2 * c, u + 0.01, 1});
+  }
+  return text + StarFrames(kWeights);
+}
+
+// Vertex 0 with count weights spread over count / 4 bones, each bone's weights at other offsets.
+std::string ManyJointWeights(int count) {
+  const int bones = count / 4 + 1;
+  std::string text = "ExportedSkelAnim Ver 1\nNumSurfaces 1\nSurface 1 s0\n" + StarOfBones(bones) +
+                     "NumVerts 4\n" + VertexHeading(0, count);
+  for (int i = 0; i < count; ++i) text += Weight(1 + i % bones, 0.5, i % 7, 1, (i % 5) * 0.5);
+  return text + SmallMeshAfterVertexZero() + StarFrames(bones);
+}
+
 }  // namespace
 
 const std::vector<HostileShapeName>& HostileShapes() {
@@ -251,6 +312,10 @@ std::string HostileSkl(HostileShape shape, int count) {
       return LongBoneChain(count);
     case HostileShape::kManyFrames:
       return ManyFrames(count);
+    case HostileShape::kHeavyVertex:
+      return HeavyVertex(count);
+    case HostileShape::kManyJointWeights:
+      return ManyJointWeights(count);
   }
   return std::string();
 }

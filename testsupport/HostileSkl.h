@@ -18,6 +18,9 @@ enum class HostileShape {
   // Models whose game files are slow for a reader of them:
   kLongBoneChain,    // count bones, each the parent of the next, over one triangle
   kManyFrames,       // count frames of a mesh of count triangles
+  // Models whose .glb is large or slow to make:
+  kHeavyVertex,      // a strip of count triangles, one weight a vertex, and one vertex of 36 weights
+  kManyJointWeights, // one vertex with count weights over count / 4 bones
 };
 
 struct HostileShapeName {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "GltfAffine.h"
+#include "GltfPrimitives.h"
 
 namespace inspect {
 
@@ -122,8 +123,8 @@ void AddJointNodes(const GltfSkinnedScene& scene, tinygltf::Model& document, tin
 
 std::size_t InfluenceSetCount(const GltfPrimitive& primitive) {
   std::size_t largest = 1;
-  for (const GltfVertex& vertex : primitive.vertices) largest = std::max(largest, vertex.influences.size());
-  return (largest + 3) / 4;
+  for (const GltfVertex& vertex : primitive.vertices) largest = std::max(largest, InfluenceSets(vertex));
+  return largest;
 }
 
 // JOINTS_n and WEIGHTS_n carry influences 4n to 4n+3 of each vertex; unused places hold joint 0

@@ -38,14 +38,15 @@ double VertexDisagreement(const MeshVertex& vertex, const std::vector<GltfAffine
   return largest;
 }
 
-// Calls visit(game vertex, glTF vertex) for every vertex the .glb holds.
+// Calls visit(game vertex, glTF vertex) for every vertex the .glb holds (a vertex written in
+// several primitives, once for each).
 template <typename Visit>
 void ForEachExportedVertex(const Mesh& mesh, const GltfSkinnedScene& scene, Visit visit) {
-  std::size_t primitive = 0;
-  for (const MeshSurface& surface : mesh.surfaces) {
-    if (!HasGltfPrimitive(surface) || primitive >= scene.primitives.size()) continue;
-    const std::vector<GltfVertex>& exported = scene.primitives[primitive++].vertices;
-    for (std::size_t v = 0; v < surface.vertices.size() && v < exported.size(); ++v) visit(surface.vertices[v], exported[v]);
+  for (const GltfPrimitive& primitive : scene.primitives) {
+    const std::vector<MeshVertex>& vertices = mesh.surfaces.at(primitive.surface).vertices;
+    for (std::size_t v = 0; v < primitive.vertices.size(); ++v) {
+      visit(vertices.at(primitive.sourceVertices[v]), primitive.vertices[v]);
+    }
   }
 }
 
@@ -97,25 +98,30 @@ double LargestWeightDisagreement(const Mesh& mesh, const std::vector<GltfAffine>
 
 double ShareOfDiagonal(double distance, double diagonal) { return diagonal > 0.0 ? distance / diagonal : 0.0; }
 
-GltfFidelity MeasureGltfFidelity(const GltfSource& source, const GltfSkinnedScene& scene) {
+GltfFidelity MeasureGltfFidelity(const GltfSource& source, const GltfSkinnedScene& scene, uint64_t budget) {
   GltfFidelity fidelity;
   fidelity.boundsDiagonal = BoundsDiagonal(source.clips);
   fidelity.weightDisagreement =
       LargestWeightDisagreement(*source.mesh, JointWorldTransforms(scene.joints, JointRestPoses(scene.joints)));
 
+  std::vector<const Animation*> animations;
+  for (const GltfClipSource& clip : source.clips) animations.push_back(clip.animation);
+  const std::vector<std::vector<std::size_t>> measured =
+      FramesWithinBudget(*source.skeleton, *source.mesh, animations, budget);
   for (std::size_t c = 0; c < source.clips.size(); ++c) {
-    GltfFidelity::Clip& measured = fidelity.clips.emplace_back();
-    const Animation& animation = *source.clips[c].animation;
-    for (std::size_t f = 0; f < animation.frames.size(); ++f) {
+    GltfFidelity::Clip& clip = fidelity.clips.emplace_back();
+    const Animation& animation = *animations[c];
+    clip.coverage = {animation.frames.size(), measured[c].size(), true, budget};
+    for (std::size_t f : measured[c]) {
       const std::vector<ModelPose> poses = ComposeModelPoses(*source.skeleton, animation.frames[f]);
       const std::vector<GltfAffine> matrices =
           SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, c, f)));
       ForEachExportedVertex(*source.mesh, scene, [&](const MeshVertex& vertex, const GltfVertex& exported) {
         const double distance = Distance(ToPoint(ToGltfAxes(scene.axes, PlaceVertex(vertex, poses))),
                                          SkinnedGltfPosition(exported, matrices));
-        if (distance > measured.largestDistance) {
-          measured.largestDistance = distance;
-          measured.largestDistanceFrame = f;
+        if (distance > clip.largestDistance) {
+          clip.largestDistance = distance;
+          clip.largestDistanceFrame = f;
         }
       });
     }

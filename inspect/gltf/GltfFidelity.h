@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "GameFiles.h"
 #include "GltfAffine.h"
 #include "GltfSceneBuilder.h"
 #include "GltfSkinnedScene.h"
+#include "PlacementBudget.h"
 
 namespace inspect {
 
@@ -20,11 +22,15 @@ struct GltfFidelity {
   // The largest distance, at rest, between the place one weight gives its vertex and the
   // vertex's rest position.
   double weightDisagreement = 0.0;
-  // Per clip: the largest distance, over every frame and vertex, between the .glb's skinning of
-  // the vertex and the game's placement, and the frame it is in.
+  // Per clip: the largest distance, over every frame measured and every vertex, between the
+  // .glb's skinning of the vertex and the game's placement, and the frame it is in. Past the
+  // placement budget, an even sample of the frames is measured, as the reader's placement
+  // check does (PlacementBudget.h): frames times the mesh can make minutes of files of a few
+  // megabytes.
   struct Clip {
     double largestDistance = 0.0;
     std::size_t largestDistanceFrame = 0;
+    PlacementCoverage coverage;
   };
   std::vector<Clip> clips;
 };
@@ -41,8 +47,10 @@ double LargestWeightDisagreement(const Mesh& mesh, const std::vector<GltfAffine>
 // The diagonal of the box that holds the stored bounds of every frame of every clip.
 double BoundsDiagonal(const std::vector<GltfClipSource>& clips);
 
-// scene must be what BuildGltfSkinnedScene made of source.
-GltfFidelity MeasureGltfFidelity(const GltfSource& source, const GltfSkinnedScene& scene);
+// scene must be what BuildGltfSkinnedScene made of source. budget: the placement steps the
+// frames measured may take, over all the clips.
+GltfFidelity MeasureGltfFidelity(const GltfSource& source, const GltfSkinnedScene& scene,
+                                 uint64_t budget = kPlacementBudget);
 
 // A distance as a share of the diagonal; 0 for a model that fills no space at all.
 double ShareOfDiagonal(double distance, double diagonal);

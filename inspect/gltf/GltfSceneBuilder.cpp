@@ -6,6 +6,7 @@
 #include "BindPoseRecovery.h"
 #include "GltfFidelity.h"
 #include "GltfJoints.h"
+#include "GltfPrimitives.h"
 #include "GltfSkinning.h"
 #include "GltfVertices.h"
 
@@ -88,7 +89,9 @@ std::string NonFiniteVertexNumber(const GltfPrimitive& primitive) {
                              vertex.normal.y,   vertex.normal.z,   vertex.uv[0],      vertex.uv[1]};
     bool finite = AllFinite(numbers, sizeof numbers / sizeof numbers[0]);
     for (const GltfInfluence& influence : vertex.influences) finite = finite && std::isfinite(influence.weight);
-    if (!finite) return "vertex " + std::to_string(v) + " of surface " + std::to_string(primitive.surfaceId);
+    if (!finite) {
+      return "vertex " + std::to_string(primitive.sourceVertices[v]) + " of surface " + std::to_string(primitive.surfaceId);
+    }
   }
   return {};
 }
@@ -200,25 +203,22 @@ GltfSkinnedScene BuildGltfSkinnedScene(const GltfSource& source, const std::stri
   const std::vector<GltfAffine> restWorld = JointWorldTransforms(scene.joints, JointRestPoses(scene.joints));
   const uint16_t weightless = static_cast<uint16_t>(scene.joints.size());
   bool weightlessUsed = false;
-  for (const MeshSurface& surface : source.mesh->surfaces) {
+  std::vector<GltfVertex> vertices;
+  for (std::size_t s = 0; s < source.mesh->surfaces.size(); ++s) {
+    const MeshSurface& surface = source.mesh->surfaces[s];
     if (!HasGltfPrimitive(surface)) continue;
-    GltfPrimitive primitive;
-    primitive.surfaceId = surface.id;
-    primitive.vertices.reserve(surface.vertices.size());
+    vertices.clear();
+    vertices.reserve(surface.vertices.size());
     for (const MeshVertex& vertex : surface.vertices) {
-      primitive.vertices.push_back(BuildGltfVertex(vertex, restWorld, options.axes, weightless));
-      std::vector<GltfInfluence>& influences = primitive.vertices.back().influences;
+      vertices.push_back(BuildGltfVertex(vertex, restWorld, options.axes, weightless));
+      std::vector<GltfInfluence>& influences = vertices.back().influences;
       if (influences.size() > 4) ++scene.verticesOverFourInfluences;
       KeepHeaviestInfluences(influences, options.maxInfluences);
       for (const GltfInfluence& influence : influences) {
         weightlessUsed = weightlessUsed || influence.joint == weightless;
       }
     }
-    primitive.indices.reserve(surface.triangles.size() * 3);
-    for (const MeshTriangle& triangle : surface.triangles) {
-      for (int32_t corner : triangle.corners) primitive.indices.push_back(static_cast<uint32_t>(corner));
-    }
-    scene.primitives.push_back(std::move(primitive));
+    AddSurfacePrimitives(surface, s, vertices, scene.primitives);
   }
   if (weightlessUsed) {
     scene.weightlessJoint = weightless;

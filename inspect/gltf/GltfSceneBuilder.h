@@ -33,11 +33,13 @@ struct GltfSource {
 GltfSource SourceOfModel(const GameModel& model, const std::string& baseName, const std::string& clipName);
 
 // What keeps a character the reader found sound from becoming a .glb, naming the file it is in;
-// empty when nothing does. Past kMostInfluences weights on one vertex, its primitive's every
-// vertex would carry that many joint and weight sets: refused, unless maxInfluences keeps fewer.
+// empty when nothing does. A vertex of more than kMostInfluences weights is refused, named with
+// its weight count, unless maxInfluences keeps fewer: every four weights are one more joint and
+// weight set for each corner of its triangles, and the .glb's size stays bounded by the files'.
 std::string FindGltfExportProblem(const GltfSource& source, std::size_t bindFrame, std::size_t maxInfluences = 0);
 
-// The most weights one vertex may carry into a .glb (16 joint and weight sets).
+// The most weights one vertex may carry into a .glb (16 joint and weight sets, 17 with the
+// weightless joint's share).
 constexpr std::size_t kMostInfluences = 64;
 
 // A surface without triangles draws nothing, and glTF has no empty primitive: it is left out.

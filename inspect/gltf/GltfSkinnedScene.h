@@ -6,6 +6,7 @@
 // back, so the figures describe exactly the numbers the file holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,10 +45,13 @@ struct GltfVertex {
   std::vector<GltfInfluence> influences;  // heaviest first, summing to 1
 };
 
+// A surface's triangles that need the same number of influence sets (GltfPrimitives.h).
 struct GltfPrimitive {
   int32_t surfaceId = 0;
-  std::vector<GltfVertex> vertices;  // the surface's vertices, in file order
-  std::vector<uint32_t> indices;     // the surface's triangles, corners as stored
+  std::size_t surface = 0;                // the surface's place in the mesh
+  std::vector<GltfVertex> vertices;       // the vertices the triangles use, in file order
+  std::vector<uint32_t> sourceVertices;   // per vertex, its number in the surface
+  std::vector<uint32_t> indices;          // the triangles, in file order, corners numbered among `vertices`
 };
 
 // One animation of the .glb: a clip of the character.

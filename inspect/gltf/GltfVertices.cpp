@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace inspect {
 
@@ -17,22 +18,57 @@ double WeightSum(const MeshVertex& vertex) {
   return sum;
 }
 
-// One influence per bone: two weights on one bone blend the same rest position through the
-// same matrix, so their sum is exact, and glTF forbids a joint twice in one vertex.
+// A vertex's influence per joint: looked up along the few a vertex usually has, and in a table
+// once there are more, so that a vertex with thousands of weights costs linear time in them.
+class InfluenceIndex {
+ public:
+  explicit InfluenceIndex(const std::vector<GltfInfluence>& influences) : influences_(influences) {}
+
+  // The influence of joint, or influences.size() when it has none yet; Add must follow then.
+  std::size_t Find(uint16_t joint) const {
+    if (table_.empty()) {
+      for (std::size_t i = 0; i < influences_.size(); ++i) {
+        if (influences_[i].joint == joint) return i;
+      }
+      return influences_.size();
+    }
+    const auto found = table_.find(joint);
+    return found == table_.end() ? influences_.size() : found->second;
+  }
+
+  // Called after the influence of joint is appended.
+  void Add(uint16_t joint) {
+    if (!table_.empty()) {
+      table_.emplace(joint, influences_.size() - 1);
+    } else if (influences_.size() > kFew) {
+      for (std::size_t i = 0; i < influences_.size(); ++i) table_.emplace(influences_[i].joint, i);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kFew = 16;
+  const std::vector<GltfInfluence>& influences_;
+  std::unordered_map<uint16_t, std::size_t> table_;
+};
+
+// One influence per bone, in the order of their first weights: two weights on one bone blend
+// the same rest position through the same matrix, so their sum is exact, and glTF forbids a
+// joint twice in one vertex.
 std::vector<GltfInfluence> BoneInfluences(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld,
                                           double divisor) {
   std::vector<GltfInfluence> influences;
   std::vector<double> sums;
+  InfluenceIndex index(influences);
   for (const MeshWeight& weight : vertex.weights) {
     if (weight.weight == 0.0f || !IsBone(weight.bone, restWorld)) continue;
     const uint16_t joint = static_cast<uint16_t>(weight.bone);
-    auto found = std::find_if(influences.begin(), influences.end(),
-                              [joint](const GltfInfluence& influence) { return influence.joint == joint; });
-    if (found == influences.end()) {
+    const std::size_t found = index.Find(joint);
+    if (found == influences.size()) {
       influences.push_back({joint, 0.0f});
       sums.push_back(weight.weight);
+      index.Add(joint);
     } else {
-      sums[static_cast<std::size_t>(found - influences.begin())] += weight.weight;
+      sums[found] += weight.weight;
     }
   }
   for (std::size_t i = 0; i < influences.size(); ++i) influences[i].weight = static_cast<float>(sums[i] / divisor);

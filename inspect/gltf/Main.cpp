@@ -2,7 +2,10 @@
 #include <iostream>
 
 #include "QuarnelGltf.h"
+#include "common/OutOfMemory.h"
 
 int main(int argc, char** argv) {
-  return inspect::RunQuarnelGltf(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return RunReportingOutOfMemory("quarnel-gltf", [&] {
+    return inspect::RunQuarnelGltf(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  });
 }

@@ -62,7 +62,7 @@ bool ReadSoundCharacter(const GltfCommandLine& line, LoadedCharacter& character,
     return false;
   }
   character = ReadCharacter(files);
-  for (const Finding& finding : character.findings) err << DescribeFinding(finding) << "\n";
+  err << DescribeFindingsForReading(character.findings);
   if (HasFaults(character.findings)) {
     err << kProgram << line.name << ": the game files have faults, nothing written\n";
     return false;
@@ -99,8 +99,8 @@ std::string RestPoseOrigin(const GltfSkinnedScene& scene) {
          " placed by shared vertices)";
 }
 
-void PrintReport(const GltfCommandLine& line, const GltfSkinnedScene& scene, const GltfFidelity& fidelity,
-                 std::ostream& out) {
+void PrintReport(const GltfCommandLine& line, const GltfSource& source, const GltfSkinnedScene& scene,
+                 const GltfFidelity& fidelity, std::ostream& out) {
   std::size_t vertices = 0, triangles = 0;
   for (const GltfPrimitive& primitive : scene.primitives) {
     vertices += primitive.vertices.size();
@@ -125,6 +125,8 @@ void PrintReport(const GltfCommandLine& line, const GltfSkinnedScene& scene, con
       << Figure(ShareOfDiagonal(fidelity.weightDisagreement, fidelity.boundsDiagonal)) << " of the diagonal)\n";
   for (std::size_t c = 0; c < fidelity.clips.size(); ++c) {
     const GltfFidelity::Clip& clip = fidelity.clips[c];
+    const std::string sample = DescribePlacementSample(source.clips[c].file, clip.coverage);
+    if (!sample.empty()) out << sample << "\n";
     out << "Largest distance between the .glb's skinning and the game's placement"
         << (fidelity.clips.size() > 1 ? " in \"" + scene.clips[c].name + "\"" : std::string()) << ": "
         << Figure(clip.largestDistance) << " in frame " << clip.largestDistanceFrame << " ("
@@ -172,13 +174,15 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
     err << kProgram << line.name << ": " << overflow << " overflows single precision in glTF, nothing written\n";
     return 1;
   }
+  // Measured before the file is written, so that running out of memory leaves nothing behind.
+  const GltfFidelity fidelity = MeasureGltfFidelity(source, scene);
   std::string bytes, reason;
   if (!GlbBytesFromDocument(GltfDocumentFromScene(scene), bytes, reason) ||
       !WriteOutputBytes(line.outputPath, bytes.data(), bytes.size(), reason)) {
     err << kProgram << line.outputPath << ": cannot be written: " << reason << "\n";
     return 1;
   }
-  PrintReport(line, scene, MeasureGltfFidelity(source, scene), out);
+  PrintReport(line, source, scene, fidelity, out);
   return 0;
 }
 

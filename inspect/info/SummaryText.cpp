@@ -150,25 +150,7 @@ void PrintCheckResult(const LoadedCharacter& character, std::FILE* out) {
   for (const std::string& line : PlacementSamples(character)) {
     std::fprintf(out, "%s\n", line.c_str());
   }
-  PrintFindings(character.findings, out);
-}
-
-void PrintFindings(const Findings& findings, std::FILE* out) {
-  std::map<std::string, uint64_t> shown;
-  for (const Finding& finding : findings) {
-    if (++shown[finding.kind] <= kMaxFindingsPerKind) {
-      std::fprintf(out, "%s\n", DescribeFinding(finding).c_str());
-    }
-  }
-  for (const auto& [kind, notKept] : findings.notKept()) {
-    shown[kind] += notKept;
-  }
-  for (const auto& [kind, count] : shown) {
-    if (count > kMaxFindingsPerKind) {
-      std::fprintf(out, "... and %llu more of kind %s\n",
-                   static_cast<unsigned long long>(count - kMaxFindingsPerKind), kind.c_str());
-    }
-  }
+  std::fputs(DescribeFindingsForReading(character.findings).c_str(), out);
 }
 
 }  // namespace inspect

@@ -2,7 +2,10 @@
 // influences that reproduce the game's placement, normals, texture coordinates, the figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "GameModelFixtures.h"
 #include "GlbDocument.h"
@@ -282,6 +285,120 @@ TEST(GltfSceneBuilder, SurfacesWithoutTrianglesAreLeftOutAndTrianglesKeepTheirSt
   EXPECT_EQ(scene.primitives[0].surfaceId, 9);
   EXPECT_EQ(scene.primitives[0].vertices.size(), 4u);
   EXPECT_EQ(scene.primitives[0].indices, (std::vector<uint32_t>{3, 1, 0, 0, 2, 3}));
+}
+
+// Ten more bones under the knee, each turning its own way in every frame.
+void AddFingerBones(GameModel& model) {
+  for (int finger = 0; finger < 10; ++finger) {
+    model.skeleton.bones.push_back({1, "finger" + std::to_string(finger)});
+    for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
+      BonePose pose;
+      pose.rotation = StoredTurnAboutZ(7.0f * finger * f);
+      pose.position = {0.1f * finger, 0.2f, 0.0f};
+      model.animation.frames[f].poses.push_back(pose);
+    }
+  }
+  model.animation.numBones = static_cast<int32_t>(model.skeleton.bones.size());
+}
+
+// A vertex of `bones` weights (on hips, knee and the fingers), agreeing on `place` in frame 0.
+MeshVertex VertexOnBones(const GameModel& model, int bones, const Float3& place) {
+  std::vector<MeshWeight> weights;
+  for (int bone = 0; bone < bones; ++bone) weights.push_back(WeightPlacing(model, 0, bone, place, 0.9f / bones));
+  return VertexWith(weights);
+}
+
+// Vertices of twelve, nine and six weights (with the weightless joint, four, three and two sets)
+// among vertices of one weight: the triangles that need one or two sets stay together, each
+// other count gets a primitive of its own, in the order of their first triangles; a vertex goes
+// into each primitive that uses it, and every copy is placed exactly.
+TEST(GltfSceneBuilder, ASurfaceIsSplitByTheJointSetsItsTrianglesNeed) {
+  GameModel model = TwoBoneModel(4);
+  AddFingerBones(model);
+  std::vector<MeshVertex>& vertices = model.mesh.surfaces[0].vertices;
+  vertices.push_back(VertexOnBones(model, 12, {0.0f, 1.0f, 1.0f}));
+  for (int v = 1; v <= 6; ++v) vertices.push_back(VertexOnBones(model, 1, {0.3f * v, 1.0f, 0.5f}));
+  vertices.push_back(VertexOnBones(model, 6, {1.0f, 2.0f, 0.0f}));
+  vertices.push_back(VertexOnBones(model, 9, {1.5f, 0.5f, 0.5f}));
+  vertices.push_back(VertexOnBones(model, 12, {2.0f, 2.0f, 2.0f}));  // in no triangle
+  const std::vector<MeshTriangle> triangles = {{{1, 2, 3}}, {{0, 1, 2}}, {{5, 6, 7}},
+                                               {{3, 4, 5}}, {{2, 3, 8}}, {{2, 3, 4}}};
+  model.mesh.surfaces[0].triangles = triangles;
+  SetBounds(model);
+
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(0));
+  struct Expected {
+    std::size_t sets;
+    std::vector<uint32_t> sourceVertices;
+    std::vector<MeshTriangle> triangles;
+  };
+  const Expected expected[] = {
+      {2, {1, 2, 3, 4, 5, 6, 7}, {triangles[0], triangles[2], triangles[3], triangles[5]}},
+      {4, {0, 1, 2}, {triangles[1]}},
+      {3, {2, 3, 8}, {triangles[4]}},
+  };
+  ASSERT_EQ(scene.primitives.size(), 3u);
+  const tinygltf::Model document = GltfDocumentFromScene(scene);
+  for (std::size_t p = 0; p < 3; ++p) {
+    const GltfPrimitive& primitive = scene.primitives[p];
+    EXPECT_EQ(primitive.surfaceId, 7);
+    EXPECT_EQ(primitive.sourceVertices, expected[p].sourceVertices);
+    std::size_t sets = 0;
+    for (const GltfVertex& vertex : primitive.vertices) sets = std::max(sets, (vertex.influences.size() + 3) / 4);
+    EXPECT_EQ(sets, expected[p].sets) << p;
+    const std::map<std::string, int>& attributes = document.meshes[0].primitives[p].attributes;
+    EXPECT_EQ(attributes.count("JOINTS_" + std::to_string(sets - 1)), 1u) << p;
+    EXPECT_EQ(attributes.count("JOINTS_" + std::to_string(sets)), 0u) << p;
+    ASSERT_EQ(primitive.indices.size(), 3 * expected[p].triangles.size());
+    for (std::size_t t = 0; t < expected[p].triangles.size(); ++t) {
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(primitive.sourceVertices.at(primitive.indices[3 * t + k]), expected[p].triangles[t].corners[k]);
+      }
+    }
+  }
+  for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
+    const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, model.animation.frames[f]);
+    const std::vector<GltfAffine> matrices =
+        SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, f)));
+    for (const GltfPrimitive& primitive : scene.primitives) {
+      for (std::size_t v = 0; v < primitive.vertices.size(); ++v) {
+        const MeshVertex& source = vertices[primitive.sourceVertices[v]];
+        EXPECT_LT(Gap(SkinnedGltfPosition(primitive.vertices[v], matrices), ToGltfAxes(GltfAxes::Game, PlaceVertex(source, poses))),
+                  1e-5)
+            << "frame " << f << " vertex " << primitive.sourceVertices[v];
+      }
+    }
+  }
+  EXPECT_LT(MeasureGltfFidelity(SourceOfModel(model, "walker", "walker"), scene).clips.at(0).largestDistance, 1e-5);
+}
+
+// Weights that disagree at rest put the .glb's vertex off the game's by a distance that changes
+// from frame to frame. Past the budget, an even sample of the frames is measured.
+TEST(GltfFidelity, PastThePlacementBudgetAnEvenSampleOfTheFramesIsMeasured) {
+  GameModel model = TwoBoneModel(40);
+  model.mesh.surfaces[0].vertices = {VertexWith({WeightPlacing(model, 0, 0, {0.0f, 1.0f, 0.0f}, 0.5f),
+                                                 WeightPlacing(model, 0, 1, {0.0f, 1.5f, 0.5f}, 0.5f)}),
+                                     VertexWith({WeightPlacing(model, 0, 1, {1.0f, 0.0f, 0.0f}, 1.0f)}),
+                                     VertexWith({WeightPlacing(model, 0, 0, {0.0f, 0.0f, 1.0f}, 1.0f)})};
+  AddTriangleOverAll(model.mesh.surfaces[0]);
+  SetBounds(model);
+  const GltfSource source = SourceOfModel(model, "walker", "walker");
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(0));
+  const uint64_t perFrame = PlacementStepsPerFrame(model.skeleton, model.mesh);
+
+  const GltfFidelity every = MeasureGltfFidelity(source, scene);
+  EXPECT_EQ(every.clips.at(0).coverage.framesChecked, 40u);
+  EXPECT_EQ(DescribePlacementSample("walker.mda", every.clips[0].coverage), "");
+  const GltfFidelity sampled = MeasureGltfFidelity(source, scene, 10 * perFrame);
+  const GltfFidelity::Clip& clip = sampled.clips.at(0);
+  EXPECT_EQ(clip.coverage.frames, 40u);
+  EXPECT_EQ(clip.coverage.framesChecked, 10u);
+  EXPECT_EQ(clip.largestDistanceFrame % 4, 0u);
+  EXPECT_GT(clip.largestDistance, 0.0);
+  EXPECT_LE(clip.largestDistance, every.clips[0].largestDistance);
+  EXPECT_EQ(sampled.weightDisagreement, every.weightDisagreement);
+  EXPECT_EQ(DescribePlacementSample("walker.mda", clip.coverage).rfind("walker.mda: placement checked in 10 of 40 frames", 0),
+            0u);
 }
 
 TEST(GltfSceneBuilder, NumbersThatOverflowAFloatAreNamedBeforeAnythingIsWritten) {

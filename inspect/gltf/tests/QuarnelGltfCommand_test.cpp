@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "CommandRun.h"
 #include "GameModelFiles.h"
 #include "GltfCommandLine.h"
 #include "QuarnelGltf.h"
+#include "HostileGameFiles.h"
 #include "ScratchFolder.h"
 
 namespace inspect {
@@ -113,6 +115,52 @@ TEST_F(QuarnelGltfCommand, AFailedRunLeavesAnEarlierFileAsItWas) {
   EXPECT_EQ(ReadFileContents(output), "earlier");
   ASSERT_EQ(RunQuarnelGltfHere({kWalker, output}).status, 0);
   EXPECT_EQ(ReadFileContents(output).substr(0, 4), "glTF");
+}
+
+// The walker's files in the scratch folder, the animation's floats all NaN: a finding per float,
+// of which the first twenty are printed and the rest counted.
+TEST_F(QuarnelGltfCommand, PrintsTwentyFindingsOfAKindAndCountsTheRest) {
+  const std::string base = Path("walker");
+  fs::copy_file(kWalker + ".mds", base + ".mds");
+  fs::copy_file(kWalker + ".mdm", base + ".mdm");
+  std::vector<unsigned char> bytes = ReadFileContentBytes(kWalker + ".mda");
+  FillAnimationWithNaN(bytes);
+  std::ofstream(base + ".mda", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::size_t floats = (bytes.size() - 28) / 4;
+  ASSERT_GT(floats, kMaxFindingsPerKind);
+
+  const CommandRun run = RunQuarnelGltfHere({base, Path("walker.glb")});
+  EXPECT_EQ(run.status, 1);
+  std::istringstream lines(run.err);
+  std::size_t shown = 0;
+  bool counted = false;
+  for (std::string line; std::getline(lines, line);) {
+    shown += line.find(": not a finite number") != std::string::npos ? 1 : 0;
+    counted = counted || line == "... and " + std::to_string(floats - kMaxFindingsPerKind) + " more of kind non-finite";
+  }
+  EXPECT_EQ(shown, kMaxFindingsPerKind);
+  EXPECT_TRUE(counted) << run.err;
+  EXPECT_FALSE(fs::exists(Path("walker.glb")));
+}
+
+// A real 2 GB mesh file (sparse: its bytes are all zero) cannot be read into a 400 MB address
+// space; the command says so instead of aborting, and writes nothing.
+TEST_F(QuarnelGltfCommand, RunningOutOfMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit a small address space";
+#endif
+  const std::string base = Path("walker");
+  fs::copy_file(kWalker + ".mds", base + ".mds");
+  fs::copy_file(kWalker + ".mda", base + ".mda");
+  fs::copy_file(kWalker + ".mdm", base + ".mdm");
+  fs::resize_file(base + ".mdm", uint64_t{2} << 30);
+  CommandOptions limited;
+  limited.addressSpaceLimit = uint64_t{400} << 20;
+  const CommandRun run = RunCommand({QUARNEL_GLTF_EXE, base, Path("walker.glb")}, limited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quarnel-gltf: Out of memory\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(Path("walker.glb")));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ const std::string kModels = ROAD_BACK_MODELS;
 
 const char* const kCharacters[] = {"wuson_walk",  "wuson_run",   "wuson_bind", "anim_test", "epileptic",
                                    "huesitos",    "skeleton_fbx", "simple_skin", "mocap",    "hl1_man",
-                                   "mocap_travel", "walker"};
+                                   "mocap_travel", "walker",     "heavy_vertex"};
 // Written with quarnel-gltf --add-travel: each frame's stored root movements, summed, stand in its
 // .glb's poses, so the .glb walks where the game files stand still.
 const std::set<std::string> kWithTravelAdded = {"mocap_travel"};

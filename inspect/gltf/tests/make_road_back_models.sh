@@ -8,9 +8,11 @@
 # and, when BLENDER is given, Blender's reading of every .glb (NAME.blender: where its
 # evaluated meshes put each vertex at each key) and its own export of it after an import
 # (NAME.blender.glb), carried back as c/NAME.*.
-#   make_road_back_models.sh OUT_DIR BRANTWICK QUARNEL QUARNEL_GLTF SAMPLE_SKL [BLENDER SCRIPT]
+# Besides the scenes, the sample (walker) and a generated model whose one vertex needs ten joint
+# sets among vertices that need one (heavy_vertex, from WRITE_HOSTILE_SKL).
+#   make_road_back_models.sh OUT_DIR BRANTWICK QUARNEL QUARNEL_GLTF SAMPLE_SKL WRITE_HOSTILE_SKL [BLENDER SCRIPT]
 set -euo pipefail
-out_dir=$1 brantwick=$2 quarnel=$3 quarnel_gltf=$4 sample=$5 blender=${6:-} blender_script=${7:-}
+out_dir=$1 brantwick=$2 quarnel=$3 quarnel_gltf=$4 sample=$5 write_hostile_skl=$6 blender=${7:-} blender_script=${8:-}
 models=/usr/share/assimp/models
 
 # name, scene file under the test models, brantwick's options, quarnel's words, quarnel-gltf's
@@ -56,7 +58,8 @@ for entry in "${characters[@]}"; do
   gltf_options_of[$name]=$gltf_options
 done
 cp "$sample" "$out_dir/a/walker.skl"
-names+=(walker)
+"$write_hostile_skl" heavy_vertex 40 "$out_dir/a/heavy_vertex.skl"
+names+=(walker heavy_vertex)
 
 # Testwuson's three clips as one character, through one .glb and back.
 "$brantwick" "$models/X/Testwuson.X" "$out_dir/many_a/wuson.skl" --animation all 2>/dev/null
