@@ -197,7 +197,7 @@ std::string LongBoneChain(int count) {
 // A strip of count triangles held by two bones, and count frames in which the second bone
 // turns: placing every vertex of every frame costs the square of the model's size.
 std::string ManyFrames(int count) {
-  const int columns = count / 2 + 1;
+  const int columns = (count + 1) / 2 + 1;
   std::string text = Header(1, 1) + "NumVerts " + std::to_string(2 * columns) + "\n";
   for (int c = 0; c < columns; ++c) {
     for (int row = 0; row < 2; ++row) {
@@ -255,7 +255,7 @@ std::string StarFrames(int children) {
 // read the .glb back.
 std::string HeavyVertex(int count) {
   constexpr int kWeights = 36;
-  const int columns = count / 2 + 1;
+  const int columns = (count + 1) / 2 + 1;
   std::string text = "ExportedSkelAnim Ver 1\nNumSurfaces 1\nSurface 1 s0\n" + StarOfBones(kWeights) +
                      "NumVerts " + std::to_string(1 + 2 * columns) + "\n" + VertexHeading(0, kWeights);
   for (int bone = 1; bone <= kWeights; ++bone) {
