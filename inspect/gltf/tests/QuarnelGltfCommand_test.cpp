@@ -155,7 +155,7 @@ TEST_F(QuarnelGltfCommand, RunningOutOfMemoryIsAMessage) {
   fs::copy_file(kWalker + ".mdm", base + ".mdm");
   fs::resize_file(base + ".mdm", uint64_t{2} << 30);
   CommandOptions limited;
-  limited.addressSpaceLimit = uint64_t{400} << 20;
+  limited.addressSpaceLimit = uint64_t{400000} << 10;
   const CommandRun run = RunCommand({QUARNEL_GLTF_EXE, base, Path("walker.glb")}, limited);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "quarnel-gltf: Out of memory\n");
