@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "BenchClock.h"
+#include "CharacterFiles.h"
+#include "CharacterReader.h"
 #include "core/CommandLine.h"
 #include "core/Converter.h"
 #include "core/ModelLoader.h"
 #include "core/RunConverter.h"
-#include "CharacterFiles.h"
-#include "GameModelFiles.h"
 #include "info/ModelFacts.h"
 #include "info/SummaryJson.h"
 #include "info/SummaryText.h"

@@ -13,12 +13,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "GameModelFiles.h"
-#include "Placement.h"
-#include "PlacementBudget.h"
+#include "CharacterReader.h"
 #include "info/ModelFacts.h"
 #include "info/SummaryJson.h"
 #include "info/SummaryText.h"
+#include "place/Placement.h"
+#include "place/PlacementBudget.h"
 
 namespace {
 

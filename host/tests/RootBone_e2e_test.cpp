@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "CharacterReader.h"
 #include "CommandRun.h"
-#include "GameModelFiles.h"
 #include "ScratchFolder.h"
 
 namespace {

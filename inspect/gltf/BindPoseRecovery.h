@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "GameFiles.h"
 #include "GltfAffine.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

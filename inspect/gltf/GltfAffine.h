@@ -3,9 +3,9 @@
 // add no error of their own to what the file's floats hold.
 #pragma once
 
-#include "GameFiles.h"
 #include "GltfAxes.h"
 #include "GltfSkinnedScene.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

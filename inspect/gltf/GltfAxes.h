@@ -7,7 +7,7 @@
 //   scene (x, y, z) -> glTF (x, z, -y)      Z up to Y up, as the host turns a Y-up file back
 #pragma once
 
-#include "GameFiles.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

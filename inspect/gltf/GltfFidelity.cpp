@@ -7,7 +7,7 @@
 #include "GltfSceneBuilder.h"
 #include "GltfSkinning.h"
 #include "GltfVertices.h"
-#include "Placement.h"
+#include "place/Placement.h"
 
 namespace inspect {
 

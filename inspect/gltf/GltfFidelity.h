@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "GameFiles.h"
 #include "GltfAffine.h"
 #include "GltfSceneBuilder.h"
 #include "GltfSkinnedScene.h"
-#include "PlacementBudget.h"
+#include "place/PlacementBudget.h"
 
 namespace inspect {
 

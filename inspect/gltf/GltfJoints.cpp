@@ -5,7 +5,7 @@
 #include <Eigen/Geometry>
 
 #include "GltfSkinning.h"
-#include "ParentWalk.h"
+#include "place/ParentWalk.h"
 
 namespace inspect {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "GameFiles.h"
 #include "GltfAffine.h"
 #include "GltfAxes.h"
 #include "GltfSkinnedScene.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

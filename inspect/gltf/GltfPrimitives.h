@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "GameFiles.h"
 #include "GltfSkinnedScene.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "GameFiles.h"
 #include "GltfAxes.h"
 #include "GltfSkinnedScene.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "GameFiles.h"
 #include "GltfAxes.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "GameFiles.h"
 #include "GltfAffine.h"
 #include "GltfSkinnedScene.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "CharacterFiles.h"
-#include "GameModelFiles.h"
+#include "CharacterReader.h"
 #include "GlbDocument.h"
 #include "GltfCommandLine.h"
 #include "GltfFidelity.h"

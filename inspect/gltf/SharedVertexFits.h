@@ -9,8 +9,8 @@
 
 #include <Eigen/Core>
 
-#include "GameFiles.h"
 #include "RigidTransform.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

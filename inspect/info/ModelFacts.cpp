@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ParentWalk.h"
+#include "place/ParentWalk.h"
 
 namespace inspect {
 namespace {

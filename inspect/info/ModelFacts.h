@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Character.h"
+#include "LoadedCharacter.h"
 
 namespace inspect {
 

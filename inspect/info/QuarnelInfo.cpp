@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GameModelFiles.h"
+#include "CharacterReader.h"
 #include "InfoOptions.h"
 #include "ModelFacts.h"
 #include "SummaryJson.h"

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Character.h"
+#include "LoadedCharacter.h"
 #include "ModelFacts.h"
 
 namespace inspect {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "Character.h"
+#include "LoadedCharacter.h"
 #include "ModelFacts.h"
 
 namespace inspect {

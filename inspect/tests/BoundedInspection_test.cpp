@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "CharacterFiles.h"
+#include "CharacterReader.h"
 #include "CommandRun.h"
 #include "ConvertedSample.h"
+#include "HostileGameFiles.h"
 #include "ScratchFolder.h"
-#include "GameModelChecks.h"
-#include "GameModelFiles.h"
+#include "check/CharacterChecks.h"
 #include "info/SummaryJson.h"
 #include "info/SummaryText.h"
-#include "HostileGameFiles.h"
 
 namespace inspect {
 namespace {

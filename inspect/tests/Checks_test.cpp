@@ -8,9 +8,9 @@
 #include <limits>
 #include <variant>
 
+#include "CharacterReader.h"
 #include "ConvertedSample.h"
 #include "ScratchFolder.h"
-#include "GameModelFiles.h"
 
 namespace inspect {
 namespace {

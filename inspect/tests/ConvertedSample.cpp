@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "CommandRun.h"
-#include "FileBytes.h"
 #include "ScratchFolder.h"
+#include "read/FileBytes.h"
 
 namespace inspect_test {
 namespace {

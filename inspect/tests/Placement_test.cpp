@@ -1,15 +1,15 @@
 // Placing bones and vertices as the game does, checked on made-up poses and against the bounds
 // the converter stored for every frame of a real conversion.
 
-#include "Placement.h"
+#include "place/Placement.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "CharacterReader.h"
 #include "ConvertedSample.h"
-#include "GameModelFiles.h"
 
 namespace inspect {
 namespace {

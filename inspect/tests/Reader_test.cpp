@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "CharacterReader.h"
 #include "ConvertedSample.h"
-#include "GameFileReader.h"
-#include "GameModelFiles.h"
+#include "read/AnimationReader.h"
+#include "read/MeshReader.h"
+#include "read/SkeletonReader.h"
 
 namespace inspect {
 namespace {

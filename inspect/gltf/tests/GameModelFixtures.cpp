@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Placement.h"
+#include "place/Placement.h"
 
 namespace inspect::testing {
 

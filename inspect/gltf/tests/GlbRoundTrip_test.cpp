@@ -13,11 +13,11 @@
 #include <regex>
 #include <sstream>
 
-#include "GameModelFiles.h"
+#include "CharacterReader.h"
 #include "GltfAffine.h"
 #include "GltfAxes.h"
 #include "GltfSceneBuilder.h"
-#include "Placement.h"
+#include "place/Placement.h"
 
 namespace inspect {
 namespace {

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <vector>
 
+#include "CharacterReader.h"
 #include "CommandRun.h"
-#include "GameModelFiles.h"
 #include "GltfCommandLine.h"
-#include "QuarnelGltf.h"
 #include "HostileGameFiles.h"
+#include "QuarnelGltf.h"
 #include "ScratchFolder.h"
 
 namespace inspect {

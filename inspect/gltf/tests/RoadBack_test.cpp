@@ -16,10 +16,10 @@
 #include <tuple>
 
 #include "CharacterFiles.h"
-#include "GameModelFiles.h"
+#include "CharacterReader.h"
 #include "GltfAxes.h"
 #include "GltfFidelity.h"
-#include "Placement.h"
+#include "place/Placement.h"
 
 namespace inspect {
 namespace {

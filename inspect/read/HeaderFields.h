@@ -1,11 +1,12 @@
-// The first two fields every game file begins with: the signature and its version.
+// The header fields every game file has: the signature and version it begins with, its counts
+// and the stored offsets of its blocks.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 
-#include "ByteView.h"
 #include "Finding.h"
+#include "read/ByteView.h"
 
 namespace inspect {
 

@@ -1,4 +1,4 @@
-#include "ParentWalk.h"
+#include "place/ParentWalk.h"
 
 #include <algorithm>
 #include <cstdint>

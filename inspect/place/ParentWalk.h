@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "GameFiles.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

@@ -1,4 +1,4 @@
-#include "PlacementBudget.h"
+#include "place/PlacementBudget.h"
 
 #include <algorithm>
 

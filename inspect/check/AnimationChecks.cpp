@@ -1,12 +1,10 @@
-// The .mda values: as many bones as the .mds, finite floats, a still first frame, boxes that
-// hold the origin with the radius they state; warnings for quaternions that are not unit.
+#include "check/AnimationChecks.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "FloatChecks.h"
-#include "GameModelChecks.h"
-#include "Layout.h"
+#include "check/FloatChecks.h"
+#include "read/GameFileLayout.h"
 
 namespace inspect {
 namespace {

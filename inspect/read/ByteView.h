@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "GameFiles.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

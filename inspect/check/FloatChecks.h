@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Finding.h"
-#include "GameFiles.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

@@ -1,6 +1,6 @@
-#include "HeaderStart.h"
+#include "read/HeaderFields.h"
 
-#include "Layout.h"
+#include "read/GameFileLayout.h"
 
 namespace inspect {
 

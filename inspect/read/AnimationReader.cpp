@@ -1,10 +1,11 @@
 // The .mda reader: header, then three blocks of per-frame records: the bone poses (frame by
 // frame, bone by bone), the root movements and the bounds.
 
-#include "ByteView.h"
-#include "GameFileReader.h"
-#include "HeaderStart.h"
-#include "Layout.h"
+#include "read/AnimationReader.h"
+
+#include "read/ByteView.h"
+#include "read/GameFileLayout.h"
+#include "read/HeaderFields.h"
 
 namespace inspect {
 namespace {

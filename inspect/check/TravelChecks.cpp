@@ -1,9 +1,9 @@
-#include "TravelChecks.h"
+#include "check/TravelChecks.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "Layout.h"
+#include "read/GameFileLayout.h"
 #include "common/RootTravelThreshold.h"
 
 namespace inspect {

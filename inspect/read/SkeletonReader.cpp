@@ -1,9 +1,10 @@
 // The .mds reader: header, bone table, then the names packed back to back.
 
-#include "ByteView.h"
-#include "GameFileReader.h"
-#include "HeaderStart.h"
-#include "Layout.h"
+#include "read/SkeletonReader.h"
+
+#include "read/ByteView.h"
+#include "read/GameFileLayout.h"
+#include "read/HeaderFields.h"
 
 namespace inspect {
 namespace {

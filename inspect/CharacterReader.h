@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Character.h"
 #include "CharacterFiles.h"
 #include "Finding.h"
-#include "GameFiles.h"
+#include "LoadedCharacter.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

@@ -1,10 +1,9 @@
-// The .mds values: every parent is -1 or another bone, and following parents ends.
+#include "check/SkeletonChecks.h"
 
 #include <cstddef>
 
-#include "GameModelChecks.h"
-#include "Layout.h"
-#include "ParentWalk.h"
+#include "place/ParentWalk.h"
+#include "read/GameFileLayout.h"
 
 namespace inspect {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "GameFiles.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

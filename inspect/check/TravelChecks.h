@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Finding.h"
-#include "GameFiles.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

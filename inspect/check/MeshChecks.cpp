@@ -1,11 +1,9 @@
-// The .mdm values: corners inside their surface, weights naming bones of the .mds in the order
-// and range the format gives, finite floats; warnings for zero normals and light vertices.
+#include "check/MeshChecks.h"
 
 #include <cstddef>
 
-#include "FloatChecks.h"
-#include "GameModelChecks.h"
-#include "Layout.h"
+#include "check/FloatChecks.h"
+#include "read/GameFileLayout.h"
 
 namespace inspect {
 namespace {

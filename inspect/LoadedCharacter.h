@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Finding.h"
-#include "GameFiles.h"
-#include "PlacementBudget.h"
+#include "place/PlacementBudget.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

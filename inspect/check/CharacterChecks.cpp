@@ -1,6 +1,12 @@
-#include "GameModelChecks.h"
+#include "check/CharacterChecks.h"
 
-#include "TravelChecks.h"
+#include <vector>
+
+#include "check/AnimationChecks.h"
+#include "check/MeshChecks.h"
+#include "check/PlacementChecks.h"
+#include "check/SkeletonChecks.h"
+#include "check/TravelChecks.h"
 
 namespace inspect {
 

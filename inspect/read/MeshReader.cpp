@@ -1,10 +1,11 @@
 // The .mdm reader: header, surface table, then triangles, vertices and weights, each block
 // holding the surfaces' records one surface after the other.
 
-#include "ByteView.h"
-#include "GameFileReader.h"
-#include "HeaderStart.h"
-#include "Layout.h"
+#include "read/MeshReader.h"
+
+#include "read/ByteView.h"
+#include "read/GameFileLayout.h"
+#include "read/HeaderFields.h"
 
 namespace inspect {
 namespace {

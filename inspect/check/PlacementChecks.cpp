@@ -1,10 +1,4 @@
-// Whether the game's placement of the vertices agrees with the bounds the converter stored.
-//
-// The converter computes each frame's box from the skinned mesh; the game places the same
-// vertices from the parent-relative poses. Where the two disagree the game cannot reproduce the
-// converter's model. The usual cause: a bone whose parent was left out of the files (a child
-// listed before its parent in the .skl) keeps poses relative to that parent, which the game,
-// seeing no parent, takes as model space.
+#include "check/PlacementChecks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "GameModelChecks.h"
-#include "Layout.h"
-#include "ParentWalk.h"
-#include "Placement.h"
+#include "place/ParentWalk.h"
+#include "place/Placement.h"
+#include "read/GameFileLayout.h"
 
 namespace inspect {
 namespace {

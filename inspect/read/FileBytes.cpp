@@ -1,4 +1,4 @@
-#include "FileBytes.h"
+#include "read/FileBytes.h"
 
 #include <sys/stat.h>
 

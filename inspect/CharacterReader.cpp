@@ -1,11 +1,13 @@
-#include "GameModelFiles.h"
+#include "CharacterReader.h"
 
 #include <functional>
 #include <utility>
 
-#include "FileBytes.h"
-#include "GameFileReader.h"
-#include "GameModelChecks.h"
+#include "check/CharacterChecks.h"
+#include "read/AnimationReader.h"
+#include "read/FileBytes.h"
+#include "read/MeshReader.h"
+#include "read/SkeletonReader.h"
 
 namespace inspect {
 namespace {

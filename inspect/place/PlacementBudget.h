@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFiles.h"
+#include "read/GameRecords.h"
 
 namespace inspect {
 

@@ -1,8 +1,8 @@
-#include "Placement.h"
+#include "place/Placement.h"
 
 #include <cstdint>
 
-#include "ParentWalk.h"
+#include "place/ParentWalk.h"
 
 namespace inspect {
 namespace {
