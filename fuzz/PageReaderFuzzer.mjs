@@ -18,7 +18,7 @@ import path from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { readCharacter } from '../viewer/src/Character.js';
 import { describeFinding } from '../viewer/src/format/Findings.js';
-import { describePlacementSample, framesWithinBudget } from '../viewer/src/format/checkModel.js';
+import { describePlacementSample, framesWithinBudget } from '../viewer/src/checkModel.js';
 import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../viewer/src/skin/modelPoses.js';
 import { placeVertices } from '../viewer/src/skin/placeVertices.js';
 
@@ -126,8 +126,9 @@ function mutate(input, corpus) {
 // would sample, then say every finding.
 function runOne(bytes) {
   const character = readCharacter(splitInput(bytes), { placementBudget: PLACEMENT_BUDGET });
-  const read = character.findings.list.find((finding) => finding.kind === 'read');
-  if (read) throw new Error(`a reader threw: ${describeFinding(read)}`);
+  // Every file is given as bytes, so a file left unread is one whose reader threw.
+  const unread = character.findings.list.find((finding) => finding.kind === 'open');
+  if (unread) throw new Error(`a reader threw: ${describeFinding(unread)}`);
   const { skeleton, mesh } = character;
   for (const { animation } of character.canPlace ? character.playable : []) {
     const numBones = skeleton.names.length;

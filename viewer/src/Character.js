@@ -4,11 +4,13 @@ import { Findings } from './format/Findings.js';
 import { readSkeleton } from './format/readSkeleton.js';
 import { readMesh } from './format/readMesh.js';
 import { readAnimation } from './format/readAnimation.js';
-import { checkBoneCounts, checkWeightBones, checkPlacement, framesWithinBudget, PLACEMENT_BUDGET } from './format/checkModel.js';
+import { checkBoneCounts, checkWeightBones, checkPlacement, framesWithinBudget, PLACEMENT_BUDGET } from './checkModel.js';
 import { checkTravelInPoses } from './format/checkTravel.js';
 
 // files: { mds, mdm, clips }: mds and mdm each absent or { name, bytes }; clips a list of
-// { name, bytes, clip }, name the file's, clip the clip's (from the file name when absent).
+// { name, bytes, clip }, name the file's, clip the clip's (from the file name when absent). A file
+// the browser could not read comes as { name, error } instead of bytes, and is a fault of kind
+// "open", as quarnel-info has for a file it cannot read.
 // Returns what could be read, the findings, the clips that can be played, and what can be shown.
 // Each clip's placement says which of its frames the placement check covered (null when it
 // was not checked); placementBudget: see checkPlacement.
@@ -47,12 +49,17 @@ export function readCharacter({ mds, mdm, clips = [] }, { placementBudget = PLAC
   return character;
 }
 
-// The readers check every extent before reading; this is the last guard, never silence.
+// The readers check every extent before reading; a reader that throws all the same (out of
+// memory) leaves its file unread, as one that cannot be opened: the last guard, never silence.
 function readGuarded(reader, file, fileFindings) {
+  if (file.error !== undefined) {
+    fileFindings.fileFault('open', `cannot read: ${file.error}`);
+    return null;
+  }
   try {
     return reader(file.bytes, fileFindings);
   } catch (error) {
-    fileFindings.fileFault('read', `could not be read: ${error.message}`);
+    fileFindings.fileFault('open', `cannot read: ${error.message}`);
     return null;
   }
 }

@@ -2,9 +2,10 @@
 // damage gives. Runs in Node; the same modules run in the page.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { readCharacter, clipNameOf } from '../src/Character.js';
-import { describeFinding, Findings, KEPT_FINDINGS_PER_KIND } from '../src/format/Findings.js';
-import { describePlacementSample, framesWithinBudget, placementStepsPerFrame } from '../src/format/checkModel.js';
+import { describeFinding, Findings, FINDING_KINDS, KEPT_FINDINGS_PER_KIND } from '../src/format/Findings.js';
+import { describePlacementSample, framesWithinBudget, placementStepsPerFrame } from '../src/checkModel.js';
 import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../src/skin/modelPoses.js';
 import { placeVertices } from '../src/skin/placeVertices.js';
 import { smallModelFiles, placed, characterFiles, turnedClipBytes, strangerClipBytes, bones, surfaces, frames } from './smallModel.mjs';
@@ -128,7 +129,7 @@ test('every cut-short copy of each file gives a fault and never throws', () => {
       const cut = { ...files, [kind]: { name: `small.${kind}`, bytes: files[kind].bytes.slice(0, length) } };
       const found = faults(readGameModel(cut));
       assert.ok(found.length > 0, `.${kind} cut to ${length} bytes gives no fault`);
-      assert.ok(found.every((f) => f.kind !== 'read'), `.${kind} cut to ${length}: ${found.map(describeFinding)}`);
+      assert.ok(found.every((f) => f.kind !== 'open'), `.${kind} cut to ${length}: ${found.map(describeFinding)}`);
     }
   }
 });
@@ -180,7 +181,7 @@ test('randomly damaged files never make the readers or the placement throw', () 
     const bytes = clean[kind].bytes.slice();
     for (let flips = 1 + random(4); flips > 0; --flips) bytes[random(bytes.length)] = random(256);
     const model = readGameModel({ ...clean, [kind]: { name: `small.${kind}`, bytes } });
-    assert.ok(model.findings.list.every((f) => f.kind !== 'read'), model.findings.list.map(describeFinding).join('\n'));
+    assert.ok(model.findings.list.every((f) => f.kind !== 'open'), model.findings.list.map(describeFinding).join('\n'));
     if (!model.canPlace || model.playable.length === 0) continue;
     const { skeleton, mesh } = model;
     const { animation } = model.playable[0];
@@ -191,6 +192,34 @@ test('randomly damaged files never make the readers or the placement throw', () 
       placeVertices(mesh, poses, skeleton.names.length, positions, positions.slice());
     }
   }
+});
+
+// The kinds docs/inspect.md lists in its tables of faults and of warnings, as { kind: severity }.
+function documentedKinds() {
+  const page = readFileSync(new URL('../../docs/inspect.md', import.meta.url), 'utf8');
+  const kinds = {};
+  for (const [heading, severity] of [['### Faults', 'fault'], ['### Warnings', 'warning']]) {
+    const section = page.slice(page.indexOf(heading)).split('\n\n').slice(1, 2)[0];
+    for (const [, kind] of section.matchAll(/^\| `([a-z-]+)` \|/gm)) kinds[kind] = severity;
+  }
+  return kinds;
+}
+
+test('the page has the kinds of finding docs/inspect.md lists, no more, and refuses any other', () => {
+  assert.deepEqual({ ...FINDING_KINDS }, documentedKinds());
+  const file = new Findings().forFile('small.mdm');
+  assert.throws(() => file.fault('read', 0, 'x', 1, 'a kind no one lists'), /kind read/);
+  assert.throws(() => file.warning('file-size', 0, 'x', 1, 'a fault given as a warning'), /kind file-size/);
+});
+
+test('a file that could not be read is an "open" fault, and the others are still read', () => {
+  const files = smallModelFiles();
+  files.mdm = { name: 'small.mdm', error: 'NotReadableError' };
+  const model = readGameModel(files);
+  assert.deepEqual(model.findings.list.map(describeFinding), ['small.mdm: cannot read: NotReadableError']);
+  assert.equal(model.findings.list[0].kind, 'open');
+  assert.equal(model.mesh, null);
+  assert.equal(model.skeleton.names.length, bones.length);
 });
 
 test('findings past a thousand of a kind are counted, not kept', () => {

@@ -7,10 +7,11 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { readCharacter } from '../src/Character.js';
+import { FINDING_KINDS } from '../src/format/Findings.js';
 import { withInt32, withFloat32, meshBytes, animationBytes } from './gameFileBytes.mjs';
 import { strangerClipBytes, smallModelFiles, walkingClipBytes } from './smallModel.mjs';
 import { convertedModels as models, readConvertedBytes as readBytes } from './convertedModels.mjs';
@@ -28,8 +29,40 @@ const mdmVertices = (mdm) => int32(mdm, 28);
 const mdaRootDeltas = (mda) => int32(mda, 20);
 const mdaBounds = (mda) => int32(mda, 24);
 
+// The first vertex with count weights, as { at, firstWeight } (at: where its record starts).
+function vertexWithWeights(mdm, count) {
+  for (let v = 0; v < int32(mdm, 16); ++v) {
+    const at = mdmVertices(mdm) + 28 * v;
+    if (int32(mdm, at + 20) === count) return { at, firstWeight: int32(mdm, at + 24) };
+  }
+  throw new Error(`no vertex of the converted mesh has ${count} weights`);
+}
+const weightAt = (mdm, w) => mdmWeights(mdm) + 20 * w + 16;
+
+// Frame 0's box made half its size about the origin, radius and all: still a sound box, but
+// the vertices at its edges are placed outside it.
+function halvedBox(mda) {
+  const at = mdaBounds(mda);
+  const half = [0, 1, 2, 3, 4, 5].map((i) => Math.fround(float32(mda, at + 4 * i) / 2));
+  const radius = Math.hypot(half[3] - half[0], half[4] - half[1], half[5] - half[2]) / 2;
+  return [...half, radius].reduce((bytes, value, i) => withFloat32(bytes, at + 4 * i, value), mda);
+}
+
+// A file that cannot be read: a folder in its place for quarnel-info, the reason for the page.
+const UNREADABLE = Symbol('unreadable');
+
 // [what, file, change]
 const damages = [
+  ['a folder in place of the file', 'mdm', () => UNREADABLE],
+  ['a bone name offset out of step', 'mds', (b) => withInt32(b, 16, int32(b, 16) + 1)],
+  ['a negative surface count', 'mdm', (b) => withInt32(b, 8, -1)],
+  ['a surface\'s vertices out of place', 'mdm', (b) => withInt32(b, 36 + 12, int32(b, 36 + 12) + 28)],
+  ['a second weight heavier than the first', 'mdm', (b) => {
+    const { firstWeight } = vertexWithWeights(b, 2);
+    return withFloat32(b, weightAt(b, firstWeight + 1), float32(b, weightAt(b, firstWeight)) + 0.25);
+  }],
+  ['a lone weight of a half', 'mdm', (b) => withFloat32(b, weightAt(b, vertexWithWeights(b, 1).firstWeight), 0.5)],
+  ['a box too small for the placed vertices', 'mda', halvedBox],
   ['a wrong signature', 'mds', (b) => withInt32(b, 0, 0)],
   ['a parent past the last bone', 'mds', (b) => withInt32(b, 12, 999)],
   ['a loop of parents', 'mds', (b) => withInt32(b, 12, 1)],
@@ -44,6 +77,7 @@ const damages = [
   ['a vertex count the file cannot hold', 'mdm', (b) => withInt32(b, 16, 1 << 30)],
   ['a cut-short mesh', 'mdm', (b) => b.slice(0, b.length - 1)],
   ['a bone count without room for it', 'mda', (b) => withInt32(b, 12, int32(b, 12) + 1)],
+  ['a clip of another skeleton', 'mda', () => strangerClipBytes()],
   ['a pose that is not a number', 'mda', (b) => withFloat32(b, 28 + 16, NaN)],
   ['a first frame that moves the root', 'mda', (b) => withFloat32(b, mdaRootDeltas(b), 0.5)],
   ['a radius that does not fit its box', 'mda', (b) => withFloat32(b, mdaBounds(b) + 24, float32(b, mdaBounds(b) + 24) * 2)],
@@ -57,16 +91,27 @@ function verdict(findings) {
   return [...new Set(findings.map((f) => `${path.basename(f.file)} ${f.severity} ${f.kind}`))].sort();
 }
 
+// Every kind the page found in the cases below.
+const kindsFound = new Set();
+
 // bytes: { mds, mdm, mda } of the character name, and more clips as { CLIP: bytes }.
 function viewerVerdict(name, { mds, mdm, mda }, moreClips = {}) {
-  const clips = [{ name: `${name}.mda`, bytes: mda }, ...Object.entries(moreClips).map(([clip, b]) => ({ name: `${name}_${clip}.mda`, bytes: b }))];
-  return verdict(readCharacter({ mds: { name: `${name}.mds`, bytes: mds }, mdm: { name: `${name}.mdm`, bytes: mdm }, clips }).findings.list);
+  const file = (fileName, bytes) => (bytes === UNREADABLE ? { name: fileName, error: 'Is a directory' } : { name: fileName, bytes });
+  const clips = [file(`${name}.mda`, mda), ...Object.entries(moreClips).map(([clip, b]) => file(`${name}_${clip}.mda`, b))];
+  const findings = readCharacter({ mds: file(`${name}.mds`, mds), mdm: file(`${name}.mdm`, mdm), clips }).findings.list;
+  for (const finding of findings) kindsFound.add(finding.kind);
+  return verdict(findings);
+}
+
+function writeFileOrFolder(filePath, bytes) {
+  if (bytes === UNREADABLE) mkdirSync(filePath);
+  else writeFileSync(filePath, bytes);
 }
 
 function inspectorVerdict(name, bytes, moreClips = {}) {
   const folder = mkdtempSync(path.join(scratch, 'character-'));
-  for (const [kind, b] of Object.entries(bytes)) writeFileSync(path.join(folder, `${name}.${kind}`), b);
-  for (const [clip, b] of Object.entries(moreClips)) writeFileSync(path.join(folder, `${name}_${clip}.mda`), b);
+  for (const [kind, b] of Object.entries(bytes)) writeFileOrFolder(path.join(folder, `${name}.${kind}`), b);
+  for (const [clip, b] of Object.entries(moreClips)) writeFileOrFolder(path.join(folder, `${name}_${clip}.mda`), b);
   const run = spawnSync(quarnelInfo, ['--check', '--json', path.join(folder, name)], { encoding: 'utf8' });
   assert.ok(run.status === 0 || run.status === 1, `quarnel-info ended with ${run.status}: ${run.stderr}`);
   return verdict(JSON.parse(run.stdout).findings);
@@ -149,4 +194,10 @@ test('damaged files: both readers find the same kinds in the same files', { skip
       assert.deepEqual(viewer, inspectorVerdict(name, bytes));
     });
   }
+});
+
+// Run last: between them the cases above find every kind of finding there is, so that no kind
+// goes untested.
+test('between them the cases find every kind of finding', { skip }, () => {
+  assert.deepEqual([...kindsFound].sort(), Object.keys(FINDING_KINDS).sort());
 });

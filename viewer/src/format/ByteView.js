@@ -1,7 +1,6 @@
 // Little-endian reads from the bytes of one file. Every reader checks a block's extent against
 // the file size before it reads the block, so these getters never see an offset out of range.
-
-export const SIGNATURE = 0x12121212;
+import { SIGNATURE, HEADER_START } from './layout.js';
 
 export class ByteView {
   constructor(bytes) {
@@ -33,23 +32,24 @@ export class ByteView {
   }
 }
 
-// The signature and version every game file starts with. Returns false (after recording the
-// fault) when the file is too short for them or they are wrong, so that the reader stops there.
-export function checkHeaderStart(bytes, findings, expectedVersion, headerSize, fileKind) {
+// The signature and version every game file starts with; file is the file's layout (its
+// version and header size). Returns false (after recording the fault) when the file is too
+// short for its header or they are wrong, so that the reader stops there.
+export function checkHeaderStart(bytes, findings, { version: expectedVersion, headerSize }, fileKind) {
   if (bytes.size < headerSize) {
     findings.fault('file-size', 0, 'file size', bytes.size,
       `too short for the ${headerSize}-byte ${fileKind} header`);
     return false;
   }
-  const signature = bytes.uint32(0);
+  const signature = bytes.uint32(HEADER_START.signature);
   if (signature !== SIGNATURE) {
-    findings.fault('signature', 0, 'signature', hex(signature),
-      `expected 0x12121212: this is not a ${fileKind} file`);
+    findings.fault('signature', HEADER_START.signature, 'signature', hex(signature),
+      `expected ${hex(SIGNATURE)}: this is not a ${fileKind} file`);
     return false;
   }
-  const version = bytes.int32(4);
+  const version = bytes.int32(HEADER_START.version);
   if (version !== expectedVersion) {
-    findings.fault('version', 4, 'version', version, `expected ${expectedVersion}`);
+    findings.fault('version', HEADER_START.version, 'version', version, `expected ${expectedVersion}`);
     return false;
   }
   return true;

@@ -5,6 +5,39 @@
 export const FAULT = 'fault';
 export const WARNING = 'warning';
 
+// Every kind of finding, and whether it is a fault or a warning: the same closed list as
+// quarnel-info's (docs/inspect.md lists them), so that the two readers' verdicts can be held
+// equal. A finding of any other kind is a mistake in the page, refused when it is added.
+export const FINDING_KINDS = Object.freeze({
+  'open': FAULT,
+  'file-size': FAULT,
+  'signature': FAULT,
+  'version': FAULT,
+  'count': FAULT,
+  'header-offset': FAULT,
+  'name-offset': FAULT,
+  'surface-layout': FAULT,
+  'first-weight': FAULT,
+  'triangle-index': FAULT,
+  'weight-bone': FAULT,
+  'weight-value': FAULT,
+  'weight-order': FAULT,
+  'parent': FAULT,
+  'parent-cycle': FAULT,
+  'bone-count': FAULT,
+  'non-finite': FAULT,
+  'root-delta': FAULT,
+  'bounds-box': FAULT,
+  'quaternion-length': WARNING,
+  'zero-normal': WARNING,
+  'weight-sum': WARNING,
+  'bounds': WARNING,
+  'orphan-pose': WARNING,
+  'empty-mesh': WARNING,
+  'no-frames': WARNING,
+  'travel-in-poses': WARNING,
+});
+
 // Past this many findings of one kind, further ones are counted, not kept: a damaged file can
 // carry a finding per vertex or per frame, and the thousandth says what the millionth would.
 export const KEPT_FINDINGS_PER_KIND = 1000;
@@ -20,6 +53,9 @@ export class Findings {
   }
 
   add(finding) {
+    if (FINDING_KINDS[finding.kind] !== finding.severity) {
+      throw new TypeError(`no ${finding.severity} is of kind ${finding.kind}`);
+    }
     if (finding.severity === FAULT) this.filesWithFaults.add(finding.file);
     const kept = this.keptOfKind.get(finding.kind) ?? 0;
     if (kept < KEPT_FINDINGS_PER_KIND) {

@@ -1,17 +1,16 @@
 // The .mds skeleton file: bone count, a table of (parent, name offset), the names back to back.
 import { ByteView, checkHeaderStart, checkCount } from './ByteView.js';
+import { SKELETON, boneEntryAt } from './layout.js';
 
-const HEADER_SIZE = 12;
-const ENTRY_SIZE = 8;
 const textDecoder = new TextDecoder('utf-8', { fatal: false });
 
 // Returns { names, parents } or null when the file cannot be read; faults go to findings.
 export function readSkeleton(data, findings) {
   const bytes = new ByteView(data);
-  if (!checkHeaderStart(bytes, findings, 1, HEADER_SIZE, '.mds skeleton')) return null;
-  const count = checkCount(bytes, findings, 8, 'bone count');
+  if (!checkHeaderStart(bytes, findings, SKELETON, '.mds skeleton')) return null;
+  const count = checkCount(bytes, findings, SKELETON.numBones, 'bone count');
   if (count === null) return null;
-  const tableEnd = HEADER_SIZE + ENTRY_SIZE * count;
+  const tableEnd = boneEntryAt(count);
   if (bytes.size < tableEnd) {
     findings.fault('file-size', 0, 'file size', bytes.size,
       `too short for the table of ${count} bones, which needs ${tableEnd} bytes`);
@@ -20,7 +19,7 @@ export function readSkeleton(data, findings) {
   const names = readNames(bytes, findings, count, tableEnd);
   if (!names) return null;
   const parents = new Int32Array(count);
-  for (let k = 0; k < count; ++k) parents[k] = bytes.int32(HEADER_SIZE + ENTRY_SIZE * k);
+  for (let k = 0; k < count; ++k) parents[k] = bytes.int32(boneEntryAt(k) + SKELETON.entry.parent);
   if (!checkParents(parents, names, findings)) return null;
   return { names, parents };
 }
@@ -30,7 +29,7 @@ function readNames(bytes, findings, count, tableEnd) {
   const names = [];
   let expected = tableEnd;
   for (let k = 0; k < count; ++k) {
-    const entry = HEADER_SIZE + ENTRY_SIZE * k + 4;
+    const entry = boneEntryAt(k) + SKELETON.entry.nameOffset;
     const stored = bytes.uint32(entry);
     if (stored !== expected) {
       findings.fault('name-offset', entry, `bone ${k} name offset`, stored, `expected ${expected}, right after the previous name`);
@@ -57,7 +56,7 @@ function checkParents(parents, names, findings) {
   for (let k = 0; k < count; ++k) {
     const parent = parents[k];
     if (parent < -1 || parent >= count) {
-      findings.fault('parent', HEADER_SIZE + ENTRY_SIZE * k, `bone ${k} ("${names[k]}") parent`, parent,
+      findings.fault('parent', boneEntryAt(k) + SKELETON.entry.parent, `bone ${k} ("${names[k]}") parent`, parent,
         `neither -1 nor one of the ${count} bones`);
       return false;
     }
@@ -72,7 +71,7 @@ function checkParents(parents, names, findings) {
       bone = parents[bone];
     }
     if (bone !== -1 && state[bone] === 1) {
-      findings.fault('parent-cycle', HEADER_SIZE + ENTRY_SIZE * bone, `bone ${bone} ("${names[bone]}") parent`, parents[bone],
+      findings.fault('parent-cycle', boneEntryAt(bone) + SKELETON.entry.parent, `bone ${bone} ("${names[bone]}") parent`, parents[bone],
         `bone ${bone} is its own ancestor: its parents never end`);
       return false;
     }

@@ -5,7 +5,7 @@
 // bone's axes in the parent's axes, so a bone whose X axis points along +Y and whose Y axis
 // points along -X reads (0, 0, -0.7071068, 0.7071068). The record's position is in the parent's
 // axes. The quaternion is used as stored, not renormalised, as the game uses it.
-import { POSE_FLOATS } from '../format/readAnimation.js';
+import { POSE_FLOATS } from '../format/layout.js';
 
 export const POSE_STRIDE = 12;
 

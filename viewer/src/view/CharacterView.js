@@ -4,7 +4,7 @@
 import * as THREE from 'three';
 import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../skin/modelPoses.js';
 import { placeVertices } from '../skin/placeVertices.js';
-import { BOUNDS_FLOATS, POSE_FLOATS } from '../format/readAnimation.js';
+import { BOUNDS_FLOATS, POSE_FLOATS } from '../format/layout.js';
 import { surfaceColour, fillWeightColours } from './weightColours.js';
 
 const BONE_COLOUR = 0xffd75e;

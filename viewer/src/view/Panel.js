@@ -1,6 +1,6 @@
 // The side panel: which files are loaded, their counts, the clips, and every finding in words.
 import { describeFinding, FAULT } from '../format/Findings.js';
-import { describePlacementSample } from '../format/checkModel.js';
+import { describePlacementSample } from '../checkModel.js';
 
 const COUNT_LABELS = [
   ['bones', 'Bones'], ['surfaces', 'Surfaces'], ['vertices', 'Vertices'],

@@ -1,6 +1,7 @@
 // The page's behaviour: loads files, builds the character, and ties the controls to it.
 import * as THREE from 'three';
 import { readCharacter } from '../Character.js';
+import { BOUNDS_FLOATS } from '../format/layout.js';
 import { SceneView } from './SceneView.js';
 import { CharacterView } from './CharacterView.js';
 import { Panel } from './Panel.js';
@@ -112,8 +113,9 @@ export class ViewerApp {
     if (this.clip) {
       const { bounds, numFrames } = this.clip.animation;
       for (let f = 0; f < numFrames; ++f) {
-        box.expandByPoint(new THREE.Vector3(bounds[7 * f], bounds[7 * f + 1], bounds[7 * f + 2]));
-        box.expandByPoint(new THREE.Vector3(bounds[7 * f + 3], bounds[7 * f + 4], bounds[7 * f + 5]));
+        // A frame's bounds: min x, y, z, then max x, y, z.
+        box.expandByPoint(new THREE.Vector3().fromArray(bounds, BOUNDS_FLOATS * f));
+        box.expandByPoint(new THREE.Vector3().fromArray(bounds, BOUNDS_FLOATS * f + 3));
       }
     } else {
       box.setFromObject(this.character.group);

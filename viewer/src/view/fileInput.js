@@ -1,6 +1,7 @@
 // Files reach the viewer three ways: the file picker, a drop on the page, or packed into the
 // page itself by quarnel-view. Each gives { mds, mdm, clips }: mds and mdm { name, bytes } or
-// absent, clips a list of { name, bytes } (with clip, the clip's name, when the packer gave it).
+// absent, clips a list of { name, bytes } (with clip, the clip's name, when the packer gave it);
+// a file that could not be read has error, the reason, instead of bytes.
 import { fileKindOf } from '../Character.js';
 
 // Reads the chosen or dropped files. Names that are none of the three kinds come back apart,
@@ -14,12 +15,21 @@ export async function readChosenFiles(fileList) {
       ignored.push(file.name);
       continue;
     }
-    const entry = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+    const entry = await readChosenFile(file);
     if (kind === 'mda') files.clips.push(entry);
     else files[kind] = entry;
   }
   files.clips.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
   return { files, ignored };
+}
+
+// A file that went away or may not be read since it was chosen is named with the reason.
+async function readChosenFile(file) {
+  try {
+    return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+  } catch (error) {
+    return { name: file.name, error: error.message };
+  }
 }
 
 // The files quarnel-view packed into the page: a JSON object in a script element,

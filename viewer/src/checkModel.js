@@ -1,9 +1,9 @@
 // Checks across the three files: they must agree on the bones, and the stored bounds of every
 // frame must hold the mesh as the poses place it.
-import { BOUNDS_FLOATS } from './readAnimation.js';
-import { floatText } from './Findings.js';
-import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../skin/modelPoses.js';
-import { placeVertices } from '../skin/placeVertices.js';
+import { floatText } from './format/Findings.js';
+import { ANIMATION, BOUNDS_FLOATS, MESH, SKELETON, boneEntryAt } from './format/layout.js';
+import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from './skin/modelPoses.js';
+import { placeVertices } from './skin/placeVertices.js';
 
 // Two ways of placing the same vertex in floats differ by rounding only: this much, relative
 // to the size of the box, is allowed for.
@@ -12,7 +12,7 @@ const placementTolerance = (radius) => 1e-4 * (1 + 2 * radius);
 // Most often a clip of another character: both files are named, so the person sees which.
 export function checkBoneCounts(skeleton, skeletonFile, animation, animationFindings) {
   if (animation.numBones !== skeleton.names.length) {
-    animationFindings.fault('bone-count', 12, 'numBones', animation.numBones,
+    animationFindings.fault('bone-count', ANIMATION.numBones, 'numBones', animation.numBones,
       `does not fit the skeleton ${skeletonFile}, which has ${skeleton.names.length} bones`);
     return false;
   }
@@ -24,8 +24,7 @@ export function checkBoneCounts(skeleton, skeletonFile, animation, animationFind
 export function checkWeightBones(mesh, numBones, meshFindings) {
   const at = mesh.weightBone.findIndex((bone, w) => (bone < 0 || bone >= numBones) && !(bone === 0 && mesh.weightValue[w] === 0));
   if (at < 0) return true;
-  const ofsWeights = 36 + 20 * mesh.surfaces.length + 12 * mesh.numTriangles + 28 * mesh.numVertices;
-  meshFindings.fault('weight-bone', ofsWeights + 20 * at, `weight ${at} bone`, mesh.weightBone[at],
+  meshFindings.fault('weight-bone', mesh.blocks.weights + MESH.weightSize * at + MESH.weight.bone, `weight ${at} bone`, mesh.weightBone[at],
     `the skeleton has bones 0 to ${numBones - 1}`);
   return false;
 }
@@ -78,7 +77,6 @@ export function checkPlacement(skeleton, mesh, animation, frames, skeletonFindin
   const tops = topBones(skeleton.parents, order);
   const poses = new Float32Array(POSE_STRIDE * numBones);
   const positions = new Float32Array(3 * mesh.numVertices);
-  const ofsBounds = 28 + 28 * animation.numBones * animation.numFrames + 12 * animation.numFrames;
   const framesOutsideByTopBone = new Map();
   let first = null;
   let framesOutside = 0;
@@ -96,11 +94,11 @@ export function checkPlacement(skeleton, mesh, animation, frames, skeletonFindin
   if (first === null) return;
   const checkedOf = frames.length < animation.numFrames ? ` of the ${frames.length} checked` : '';
   const point = `${[0, 1, 2].map((a) => floatText(first.placed[a])).join(' ')}`;
-  animationFindings.warning('bounds', ofsBounds + 4 * BOUNDS_FLOATS * first.frame, `frame ${first.frame} bounds`, '',
+  animationFindings.warning('bounds', animation.blocks.bounds + ANIMATION.boundsSize * first.frame, `frame ${first.frame} bounds`, '',
     `do not hold the placed vertices: vertex ${first.vertex} stands at ${point}, ${floatText(Math.fround(first.distance))} outside` +
     (framesOutside > 1 ? ` (${framesOutside} frames${checkedOf} have corners outside their box)` : ''));
   for (const [bone, count] of framesOutsideByTopBone) {
-    skeletonFindings.warning('orphan-pose', 12 + 8 * bone, `bone ${bone} parent`, '-1',
+    skeletonFindings.warning('orphan-pose', boneEntryAt(bone) + SKELETON.entry.parent, `bone ${bone} parent`, '-1',
       `the vertices under bone ${bone} "${skeleton.names[bone]}" leave the stored bounds in ${count} frame${count === 1 ? '' : 's'}${checkedOf} of ${animationFindings.file}: ` +
       'its poses are likely relative to a parent not in the file, which the game cannot place');
   }
