@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 
 namespace inspect {
 
@@ -31,23 +32,22 @@ void Findings::Add(Finding finding) {
   } else {
     ++warnings_;
   }
-  ++keptOfKind_[finding.kind];
+  ++keptOfKind_[static_cast<std::size_t>(finding.kind)];
   kept_.push_back(std::move(finding));
 }
 
-bool Findings::Keeps(const std::string& kind) const {
-  const auto kept = keptOfKind_.find(kind);
-  return kept == keptOfKind_.end() || kept->second < keptPerKind_;
+bool Findings::Keeps(FindingKind kind) const {
+  return keptOfKind_[static_cast<std::size_t>(kind)] < keptPerKind_;
 }
 
-void Findings::Count(Severity severity, const std::string& kind, const std::string& file) {
+void Findings::Count(Severity severity, FindingKind kind, const std::string& file) {
   if (severity == Severity::Fault) {
     ++faults_;
     filesWithFaults_.insert(file);
   } else {
     ++warnings_;
   }
-  ++notKept_[kind];
+  ++notKept_[KindName(kind)];
 }
 
 std::string DescribeFindings(const Findings& findings) {
@@ -62,7 +62,7 @@ std::string DescribeFindingsForReading(const Findings& findings) {
   std::string text;
   std::map<std::string, uint64_t> shown;
   for (const Finding& finding : findings) {
-    if (++shown[finding.kind] <= kMaxFindingsPerKind) text += DescribeFinding(finding) + "\n";
+    if (++shown[KindName(finding.kind)] <= kMaxFindingsPerKind) text += DescribeFinding(finding) + "\n";
   }
   for (const auto& [kind, notKept] : findings.notKept()) shown[kind] += notKept;
   for (const auto& [kind, count] : shown) {
@@ -75,17 +75,17 @@ std::string DescribeFindingsForReading(const Findings& findings) {
 
 bool HasFaults(const Findings& findings) { return findings.faultCount() > 0; }
 
-void FileFindings::Fault(const std::string& kind, uint64_t offset, const std::string& field,
+void FileFindings::Fault(FindingKind kind, uint64_t offset, const std::string& field,
                          const std::string& value, const std::string& problem) {
   out_.Add({Severity::Fault, kind, file_, true, offset, field, value, problem});
 }
 
-void FileFindings::Warning(const std::string& kind, uint64_t offset, const std::string& field,
+void FileFindings::Warning(FindingKind kind, uint64_t offset, const std::string& field,
                            const std::string& value, const std::string& problem) {
   out_.Add({Severity::Warning, kind, file_, true, offset, field, value, problem});
 }
 
-void FileFindings::FileFault(const std::string& kind, const std::string& problem) {
+void FileFindings::FileFault(FindingKind kind, const std::string& problem) {
   out_.Add({Severity::Fault, kind, file_, false, 0, "", "", problem});
 }
 
@@ -94,6 +94,17 @@ std::string IntText(int64_t value) { return std::to_string(value); }
 std::string FloatText(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+std::string LimitText(float value) {
+  char text[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) {
+      break;
+    }
+  }
   return text;
 }
 

@@ -1,9 +1,11 @@
-// What the readers and checks find wrong with a game file: a closed set of kinds, each a fault
-// (the file breaks its format) or a warning (the file is valid, but a person should know).
+// What the readers and checks find wrong with a game file: a finding of one of a closed set of
+// kinds (FindingKind.h), each a fault (the file breaks its format) or a warning (the file is
+// valid, but a person should know).
 //
 // The library never prints; the commands turn findings into lines with DescribeFinding.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -12,15 +14,15 @@
 #include <utility>
 #include <vector>
 
-namespace inspect {
+#include "FindingKind.h"
 
-enum class Severity { Fault, Warning };
+namespace inspect {
 
 // Fields left empty are not shown: a finding about a whole file has no field, a missing file
 // no offset.
 struct Finding {
   Severity severity = Severity::Fault;
-  std::string kind;     // stable name, e.g. "signature", listed in docs/inspect.md
+  FindingKind kind = FindingKind::Open;  // its name (KindName) is what scripts compare
   std::string file;     // the path as given
   bool hasOffset = false;
   uint64_t offset = 0;  // byte offset of the field in the file
@@ -47,8 +49,8 @@ class Findings {
   void Add(Finding finding);
   // Whether a finding of kind would be kept. One that would not can be counted with Count,
   // without the text Add needs.
-  bool Keeps(const std::string& kind) const;
-  void Count(Severity severity, const std::string& kind, const std::string& file);
+  bool Keeps(FindingKind kind) const;
+  void Count(Severity severity, FindingKind kind, const std::string& file);
 
   // The kept findings.
   std::vector<Finding>::const_iterator begin() const { return kept_.begin(); }
@@ -57,7 +59,7 @@ class Findings {
   bool empty() const { return kept_.empty(); }
   const Finding& operator[](std::size_t index) const { return kept_[index]; }
 
-  // Counted beyond the kept ones, by kind (in the order of their names).
+  // Counted beyond the kept ones, by kind name (in the order of the names).
   const std::map<std::string, uint64_t>& notKept() const { return notKept_; }
   // All faults and all warnings, kept or not.
   uint64_t faultCount() const { return faults_; }
@@ -68,7 +70,7 @@ class Findings {
  private:
   uint64_t keptPerKind_;
   std::vector<Finding> kept_;
-  std::map<std::string, uint64_t> keptOfKind_;
+  std::array<uint64_t, kFindingKindCount> keptOfKind_{};
   std::map<std::string, uint64_t> notKept_;
   uint64_t faults_ = 0;
   uint64_t warnings_ = 0;
@@ -94,16 +96,16 @@ class FileFindings {
  public:
   FileFindings(std::string file, Findings& out) : file_(std::move(file)), out_(out) {}
 
-  void Fault(const std::string& kind, uint64_t offset, const std::string& field,
+  void Fault(FindingKind kind, uint64_t offset, const std::string& field,
              const std::string& value, const std::string& problem);
-  void Warning(const std::string& kind, uint64_t offset, const std::string& field,
+  void Warning(FindingKind kind, uint64_t offset, const std::string& field,
                const std::string& value, const std::string& problem);
   // About the whole file: no offset, no field.
-  void FileFault(const std::string& kind, const std::string& problem);
+  void FileFault(FindingKind kind, const std::string& problem);
   // As Findings::Keeps and Findings::Count: a check that can find one fault per value asks
   // first, and makes the text only for a finding that is kept.
-  bool Keeps(const std::string& kind) const { return out_.Keeps(kind); }
-  void CountFault(const std::string& kind) { out_.Count(Severity::Fault, kind, file_); }
+  bool Keeps(FindingKind kind) const { return out_.Keeps(kind); }
+  void CountFault(FindingKind kind) { out_.Count(Severity::Fault, kind, file_); }
 
   const std::string& file() const { return file_; }
 
@@ -116,5 +118,9 @@ class FileFindings {
 std::string IntText(int64_t value);
 std::string FloatText(float value);
 std::string HexText(uint32_t value);
+// A limit as the source writes it: the fewest digits that read back as the same float ("0.02"
+// for 0.02f, which FloatText shows as 0.0199999996), so that a message states the limit the
+// check uses without typing it again.
+std::string LimitText(float value);
 
 }  // namespace inspect

@@ -15,17 +15,19 @@ std::string FrameName(std::size_t frame) { return "frame " + IntText(static_cast
 template <typename PoseName>
 void CheckPose(const BonePose& pose, uint64_t offset, const PoseName& name, FileFindings& findings) {
   const Quaternion& q = pose.rotation;
-  CheckFinite(q.x, offset, [&] { return name() + " rotation x"; }, findings);
-  CheckFinite(q.y, offset + 4, [&] { return name() + " rotation y"; }, findings);
-  CheckFinite(q.z, offset + 8, [&] { return name() + " rotation z"; }, findings);
-  CheckFinite(q.w, offset + 12, [&] { return name() + " rotation w"; }, findings);
-  CheckFinite(pose.position, offset + 16, [&] { return name() + " position"; }, findings);
+  const uint64_t rotation = offset + mda::kPoseRotation;
+  CheckFinite(q.x, rotation, [&] { return name() + " rotation x"; }, findings);
+  CheckFinite(q.y, rotation + 4, [&] { return name() + " rotation y"; }, findings);
+  CheckFinite(q.z, rotation + 8, [&] { return name() + " rotation z"; }, findings);
+  CheckFinite(q.w, rotation + 12, [&] { return name() + " rotation w"; }, findings);
+  CheckFinite(pose.position, offset + mda::kPosePosition, [&] { return name() + " position"; }, findings);
   const double length = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z +
                                   double(q.w) * q.w);
   if (std::fabs(length - 1.0) > kQuaternionLengthTolerance) {
-    findings.Warning("quaternion-length", offset, name() + " rotation length",
+    findings.Warning(FindingKind::QuaternionLength, rotation, name() + " rotation length",
                      FloatText(static_cast<float>(length)),
-                     "off 1 by more than 0.001: the bone's axes are scaled or skewed");
+                     "off 1 by more than " + LimitText(kQuaternionLengthTolerance) +
+                         ": the bone's axes are scaled or skewed");
   }
 }
 
@@ -33,19 +35,19 @@ void CheckPose(const BonePose& pose, uint64_t offset, const PoseName& name, File
 void CheckBox(const FrameBounds& bounds, uint64_t offset, std::size_t frame,
               FileFindings& findings) {
   const auto name = [&] { return FrameName(frame); };
-  CheckFinite(bounds.min, offset, [&] { return name() + " bounds min"; }, findings);
-  CheckFinite(bounds.max, offset + 12, [&] { return name() + " bounds max"; }, findings);
-  CheckFinite(bounds.radius, offset + 24, [&] { return name() + " bounds radius"; }, findings);
+  CheckFinite(bounds.min, offset + mda::kBoundsMin, [&] { return name() + " bounds min"; }, findings);
+  CheckFinite(bounds.max, offset + mda::kBoundsMax, [&] { return name() + " bounds max"; }, findings);
+  CheckFinite(bounds.radius, offset + mda::kBoundsRadius, [&] { return name() + " bounds radius"; }, findings);
   const float mins[3] = {bounds.min.x, bounds.min.y, bounds.min.z};
   const float maxs[3] = {bounds.max.x, bounds.max.y, bounds.max.z};
   const char* axes[3] = {"x", "y", "z"};
   for (int axis = 0; axis < 3; ++axis) {
     if (mins[axis] > 0.0f) {
-      findings.Fault("bounds-box", offset + 4 * axis, name() + " bounds min " + axes[axis],
+      findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsMin + 4 * axis, name() + " bounds min " + axes[axis],
                      FloatText(mins[axis]), "above 0: the box must hold the origin");
     }
     if (maxs[axis] < 0.0f) {
-      findings.Fault("bounds-box", offset + 12 + 4 * axis, name() + " bounds max " + axes[axis],
+      findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsMax + 4 * axis, name() + " bounds max " + axes[axis],
                      FloatText(maxs[axis]), "below 0: the box must hold the origin");
     }
   }
@@ -56,7 +58,7 @@ void CheckBox(const FrameBounds& bounds, uint64_t offset, std::size_t frame,
   // Single-precision rounding of the stored radius, relative to the box's size.
   const double tolerance = 1e-5 * (1.0 + radius);
   if (std::fabs(radius - bounds.radius) > tolerance) {
-    findings.Fault("bounds-box", offset + 24, name() + " bounds radius", FloatText(bounds.radius),
+    findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsRadius, name() + " bounds radius", FloatText(bounds.radius),
                    "expected " + FloatText(static_cast<float>(radius)) +
                        ", the distance from the box's centre to max");
   }
@@ -68,33 +70,31 @@ void CheckAnimation(const Animation& animation, const BonesOfSkeleton& skeleton,
                     FileFindings& findings) {
   if (skeleton.count >= 0 && animation.numBones != skeleton.count) {
     // Most often a clip of another character: both files are named, so the person sees which.
-    findings.Fault("bone-count", 12, "numBones", IntText(animation.numBones),
+    findings.Fault(FindingKind::BoneCount, mda::kNumBonesField, "numBones", IntText(animation.numBones),
                    "does not fit the skeleton " + skeleton.file + ", which has " +
                        IntText(skeleton.count) + " bones");
   }
   if (animation.frames.empty()) {
-    findings.Warning("no-frames", 8, "numFrames", "0",
+    findings.Warning(FindingKind::NoFrames, mda::kNumFramesField, "numFrames", "0",
                      "the clip has no frame: there is no pose to place the character in");
   }
-  const uint64_t frameCount = animation.frames.size();
   const uint64_t bones = static_cast<uint64_t>(animation.numBones);
-  const uint64_t rootDeltas = kAnimationHeaderSize + kBonePoseSize * bones * frameCount;
-  const uint64_t boundsBlock = rootDeltas + kRootDeltaSize * frameCount;
+  const mda::Blocks blocks = mda::BlocksFor(animation.frames.size(), bones);
   for (std::size_t f = 0; f < animation.frames.size(); ++f) {
     const AnimationFrame& frame = animation.frames[f];
     for (std::size_t n = 0; n < frame.poses.size(); ++n) {
-      CheckPose(frame.poses[n], kAnimationHeaderSize + kBonePoseSize * (f * bones + n),
+      CheckPose(frame.poses[n], mda::PoseAt(blocks, f, bones, n),
                 [&] { return FrameName(f) + " bone " + IntText(static_cast<int64_t>(n)); }, findings);
     }
-    const uint64_t delta = rootDeltas + kRootDeltaSize * f;
+    const uint64_t delta = blocks.rootDeltas + mda::kRootDeltaSize * f;
     CheckFinite(frame.rootDelta, delta, [&] { return FrameName(f) + " root movement"; }, findings);
     const Float3& d = frame.rootDelta;
     if (f == 0 && (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f)) {
-      findings.Fault("root-delta", delta, "frame 0 root movement",
+      findings.Fault(FindingKind::RootDelta, delta, "frame 0 root movement",
                      FloatText(d.x) + " " + FloatText(d.y) + " " + FloatText(d.z),
                      "the first frame has no movement before it: expected 0 0 0");
     }
-    CheckBox(frame.bounds, boundsBlock + kBoundsSize * f, f, findings);
+    CheckBox(frame.bounds, blocks.bounds + mda::kBoundsSize * f, f, findings);
   }
 }
 

@@ -18,10 +18,10 @@ void CheckFinite(float value, uint64_t offset, const FieldName& field, FileFindi
   if (std::isfinite(value)) {
     return;
   }
-  if (findings.Keeps("non-finite")) {
-    findings.Fault("non-finite", offset, field(), FloatText(value), "not a finite number");
+  if (findings.Keeps(FindingKind::NonFinite)) {
+    findings.Fault(FindingKind::NonFinite, offset, field(), FloatText(value), "not a finite number");
   } else {
-    findings.CountFault("non-finite");
+    findings.CountFault(FindingKind::NonFinite);
   }
 }
 

@@ -10,9 +10,7 @@ namespace {
 
 // Where the blocks of a mesh the reader accepted start, and the running record numbers.
 struct MeshCursor {
-  uint64_t triangles = 0;
-  uint64_t vertices = 0;
-  uint64_t weights = 0;
+  mdm::Blocks blocks;
   uint64_t triangle = 0;  // numbers over the whole file, not within a surface
   uint64_t vertex = 0;
   uint64_t weight = 0;
@@ -25,9 +23,7 @@ MeshCursor StartOfBlocks(const Mesh& mesh) {
     vertexCount += surface.vertices.size();
   }
   MeshCursor cursor;
-  cursor.triangles = kMeshHeaderSize + kSurfaceEntrySize * mesh.surfaces.size();
-  cursor.vertices = cursor.triangles + kTriangleSize * triangleCount;
-  cursor.weights = cursor.vertices + kVertexSize * vertexCount;
+  cursor.blocks = mdm::BlocksFor(mesh.surfaces.size(), triangleCount, vertexCount);
   return cursor;
 }
 
@@ -42,7 +38,7 @@ void CheckTriangles(const MeshSurface& surface, std::size_t surfaceIndex, MeshCu
     for (uint64_t k = 0; k < 3; ++k) {
       const int32_t corner = triangle.corners[k];
       if (corner < 0 || static_cast<std::size_t>(corner) >= vertexCount) {
-        findings.Fault("triangle-index", cursor.triangles + kTriangleSize * cursor.triangle + 4 * k,
+        findings.Fault(FindingKind::TriangleIndex, cursor.blocks.triangles + mdm::kTriangleSize * cursor.triangle + 4 * k,
                        Numbered("triangle", cursor.triangle) + " corner " + IntText(static_cast<int64_t>(k)),
                        IntText(corner),
                        "not a vertex of surface " + IntText(static_cast<int64_t>(surfaceIndex)) +
@@ -58,28 +54,27 @@ bool IsPlaceholder(const MeshWeight& weight) { return weight.bone == 0 && weight
 
 void CheckWeight(const MeshWeight& weight, const MeshWeight* heavierBefore, int64_t boneCount,
                  MeshCursor& cursor, FileFindings& findings) {
-  const uint64_t offset = cursor.weights + kWeightSize * cursor.weight;
+  const uint64_t offset = cursor.blocks.weights + mdm::kWeightSize * cursor.weight;
   const uint64_t number = cursor.weight++;
   // Made only for a finding.
   const auto name = [number] { return Numbered("weight", number); };
-  CheckFinite(weight.offset, offset + 4, [&] { return name() + " offset"; }, findings);
-  CheckFinite(weight.weight, offset + 16, [&] { return name() + " weight"; }, findings);
+  CheckFinite(weight.offset, offset + mdm::kWeightOffset, [&] { return name() + " offset"; }, findings);
+  CheckFinite(weight.weight, offset + mdm::kWeightValue, [&] { return name() + " weight"; }, findings);
   if (IsPlaceholder(weight)) {
     return;
   }
   const bool boneBelowCount = boneCount < 0 || weight.bone < boneCount;
   if (weight.bone < 0 || !boneBelowCount) {
-    findings.Fault("weight-bone", offset, name() + " bone", IntText(weight.bone),
+    findings.Fault(FindingKind::WeightBone, offset + mdm::kWeightBone, name() + " bone", IntText(weight.bone),
                    boneCount < 0 ? "not a bone number"
                                  : "not one of the " + IntText(boneCount) + " bones of the .mds");
   }
-  // The converter drops weights under this; a lighter one was written by something else.
-  const float kLightest = 0.02f;
-  if (weight.weight < kLightest) {
-    findings.Fault("weight-value", offset + 16, name() + " weight", FloatText(weight.weight),
-                   "below 0.02, the lightest weight kept");
+  if (weight.weight < kLightestWeight) {
+    findings.Fault(FindingKind::WeightValue, offset + mdm::kWeightValue, name() + " weight",
+                   FloatText(weight.weight),
+                   "below " + LimitText(kLightestWeight) + ", the lightest weight kept");
   } else if (heavierBefore != nullptr && weight.weight > heavierBefore->weight) {
-    findings.Fault("weight-order", offset + 16, name() + " weight", FloatText(weight.weight),
+    findings.Fault(FindingKind::WeightOrder, offset + mdm::kWeightValue, name() + " weight", FloatText(weight.weight),
                    "heavier than the weight before it (" + FloatText(heavierBefore->weight) +
                        "): weights come heaviest first");
   }
@@ -87,15 +82,15 @@ void CheckWeight(const MeshWeight& weight, const MeshWeight* heavierBefore, int6
 
 void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor,
                  FileFindings& findings) {
-  const uint64_t offset = cursor.vertices + kVertexSize * cursor.vertex;
+  const uint64_t offset = cursor.blocks.vertices + mdm::kVertexSize * cursor.vertex;
   const uint64_t number = cursor.vertex++;
   // Made only for a finding.
   const auto name = [number] { return Numbered("vertex", number); };
-  CheckFinite(vertex.u, offset, [&] { return name() + " u"; }, findings);
-  CheckFinite(vertex.v, offset + 4, [&] { return name() + " v"; }, findings);
-  CheckFinite(vertex.normal, offset + 8, [&] { return name() + " normal"; }, findings);
+  CheckFinite(vertex.u, offset + mdm::kVertexU, [&] { return name() + " u"; }, findings);
+  CheckFinite(vertex.v, offset + mdm::kVertexV, [&] { return name() + " v"; }, findings);
+  CheckFinite(vertex.normal, offset + mdm::kVertexNormal, [&] { return name() + " normal"; }, findings);
   if (vertex.normal.x == 0.0f && vertex.normal.y == 0.0f && vertex.normal.z == 0.0f) {
-    findings.Warning("zero-normal", offset + 8, name() + " normal", "0 0 0",
+    findings.Warning(FindingKind::ZeroNormal, offset + mdm::kVertexNormal, name() + " normal", "0 0 0",
                      "no face around the vertex has an area; it cannot be lit");
   }
   const MeshWeight* before = nullptr;
@@ -108,8 +103,10 @@ void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor
     sum += weight.weight;
   }
   if (sum < kLowWeightSum) {
-    findings.Warning("weight-sum", offset + 20, name() + " weight sum", FloatText(sum),
-                     "under 0.9: the game places the vertex nearer the origin than intended");
+    findings.Warning(FindingKind::WeightSum, offset + mdm::kVertexNumWeights, name() + " weight sum",
+                     FloatText(sum),
+                     "under " + LimitText(kLowWeightSum) +
+                         ": the game places the vertex nearer the origin than intended");
   }
 }
 
@@ -122,7 +119,7 @@ void CheckMesh(const Mesh& mesh, int64_t boneCount, FileFindings& findings) {
   }
   if (vertices == 0) {
     // A valid file, but a build that converted it wrote nothing a player can see.
-    findings.Warning("empty-mesh", 16, "numVertices", "0", "the mesh has no vertex: there is nothing to draw");
+    findings.Warning(FindingKind::EmptyMesh, mdm::kNumVerticesField, "numVertices", "0", "the mesh has no vertex: there is nothing to draw");
   }
   MeshCursor cursor = StartOfBlocks(mesh);
   for (std::size_t s = 0; s < mesh.surfaces.size(); ++s) {

@@ -112,9 +112,8 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
                     const std::vector<std::size_t>& frames, FileFindings& skeletonFindings,
                     FileFindings& animationFindings) {
   const uint64_t frameCount = animation.frames.size();
-  const uint64_t boundsBlock = kAnimationHeaderSize +
-                               kBonePoseSize * static_cast<uint64_t>(animation.numBones) * frameCount +
-                               kRootDeltaSize * frameCount;
+  const uint64_t boundsBlock =
+      mda::BlocksFor(frameCount, static_cast<uint64_t>(animation.numBones)).bounds;
   const std::vector<int32_t> topAncestors = TopAncestors(skeleton);
   std::map<int32_t, int> framesOutsideByTopBone;
   for (const std::size_t f : frames) {
@@ -122,7 +121,7 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
     if (worst.outside > 0.0f) {
       const Float3& p = worst.placed;
       animationFindings.Warning(
-          "bounds", boundsBlock + kBoundsSize * f, "frame " + IntText(static_cast<int64_t>(f)) + " bounds",
+          FindingKind::Bounds, boundsBlock + mda::kBoundsSize * f, "frame " + IntText(static_cast<int64_t>(f)) + " bounds",
           "", "do not hold the placed vertices: surface " + IntText(static_cast<int64_t>(worst.surface)) +
                   " vertex " + IntText(worst.vertex) + " stands at " + FloatText(p.x) + " " +
                   FloatText(p.y) + " " + FloatText(p.z) + ", " + FloatText(worst.outside) +
@@ -136,7 +135,7 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
     }
     const std::size_t index = static_cast<std::size_t>(bone);
     skeletonFindings.Warning(
-        "orphan-pose", kSkeletonHeaderSize + kBoneEntrySize * index,
+        FindingKind::OrphanPose, mds::EntryAt(index) + mds::kEntryParent,
         "bone " + IntText(bone) + " parent", "-1",
         "the vertices under bone " + IntText(bone) + " \"" + skeleton.bones[index].name +
             "\" leave the stored bounds in " +

@@ -47,10 +47,10 @@ void CheckTravelInPoses(const Skeleton& skeleton, const Animation& animation, Fi
   }
   // quarnel leaves in the poses a travel shorter than its threshold: storing none is right then.
   if (travel < kRootTravelThreshold) return;
-  const uint64_t frames = animation.frames.size();
-  const uint64_t rootDeltas = kAnimationHeaderSize + kBonePoseSize * static_cast<uint64_t>(animation.numBones) * frames;
+  const uint64_t rootDeltas =
+      mda::BlocksFor(animation.frames.size(), static_cast<uint64_t>(animation.numBones)).rootDeltas;
   const std::string& name = skeleton.bones[farthest].name;
-  findings.Warning("travel-in-poses", rootDeltas, "root movement", "0 0 0",
+  findings.Warning(FindingKind::TravelInPoses, rootDeltas, "root movement", "0 0 0",
                    "in every frame, while bone " + IntText(static_cast<int64_t>(farthest)) + " \"" + name +
                        "\", which has no parent, travels " + FloatText(static_cast<float>(travel)) +
                        " from the first frame to the last in its own poses: the travel stayed in the poses, "

@@ -59,7 +59,7 @@ Json ClipJson(const LoadedClip& clip, const AnimationFacts& animation) {
 
 Json FindingJson(const Finding& finding) {
   Json json = {{"severity", finding.severity == Severity::Fault ? "fault" : "warning"},
-               {"kind", finding.kind},
+               {"kind", KindName(finding.kind)},
                {"file", finding.file}};
   if (finding.hasOffset) {
     json["offset"] = finding.offset;

@@ -10,58 +10,49 @@
 namespace inspect {
 namespace {
 
-struct AnimationBlocks {
-  uint64_t poses = kAnimationHeaderSize;
-  uint64_t rootDeltas = 0;
-  uint64_t bounds = 0;
-  uint64_t end = 0;
-};
-
 // The frame count is refused when the file cannot hold that many frames of numBones poses:
 // checked by division, as frames × bones × 28 may not fit even 64 bits.
 bool FrameCountFits(const ByteView& bytes, int32_t frames, int32_t bones, FileFindings& findings) {
   const uint64_t frameSize =
-      kBonePoseSize * static_cast<uint64_t>(bones) + kRootDeltaSize + kBoundsSize;
-  const uint64_t room = bytes.size() - kAnimationHeaderSize;
+      mda::kPoseSize * static_cast<uint64_t>(bones) + mda::kRootDeltaSize + mda::kBoundsSize;
+  const uint64_t room = bytes.size() - mda::kHeaderSize;
   if (static_cast<uint64_t>(frames) <= room / frameSize) {
     return true;
   }
-  findings.Fault("file-size", 0, "file size", IntText(static_cast<int64_t>(bytes.size())),
+  findings.Fault(FindingKind::FileSize, 0, "file size", IntText(static_cast<int64_t>(bytes.size())),
                  "too short for " + IntText(frames) + " frames of " + IntText(bones) + " bones");
   return false;
 }
 
-AnimationBlocks CheckBlockOffsets(const ByteView& bytes, int32_t frames, int32_t bones,
-                                  FileFindings& findings) {
-  AnimationBlocks blocks;
-  const uint64_t frameCount = static_cast<uint64_t>(frames);
-  blocks.rootDeltas = blocks.poses + kBonePoseSize * static_cast<uint64_t>(bones) * frameCount;
-  blocks.bounds = blocks.rootDeltas + kRootDeltaSize * frameCount;
-  blocks.end = blocks.bounds + kBoundsSize * frameCount;
+mda::Blocks CheckBlockOffsets(const ByteView& bytes, int32_t frames, int32_t bones,
+                              FileFindings& findings) {
+  const mda::Blocks blocks =
+      mda::BlocksFor(static_cast<uint64_t>(frames), static_cast<uint64_t>(bones));
   CheckHeaderOffsets(bytes,
-                     {{16, "ofsBoneFrames", blocks.poses},
-                      {20, "ofsRootDeltas", blocks.rootDeltas},
-                      {24, "ofsBounds", blocks.bounds}},
+                     {{mda::kOfsBoneFramesField, "ofsBoneFrames", blocks.poses},
+                      {mda::kOfsRootDeltasField, "ofsRootDeltas", blocks.rootDeltas},
+                      {mda::kOfsBoundsField, "ofsBounds", blocks.bounds}},
                      findings);
   return blocks;
 }
 
-void ReadFrame(const ByteView& bytes, const AnimationBlocks& blocks, uint64_t frameIndex,
+void ReadFrame(const ByteView& bytes, const mda::Blocks& blocks, uint64_t frameIndex,
                AnimationFrame& frame) {
-  uint64_t offset = blocks.poses + kBonePoseSize * frame.poses.size() * frameIndex;
-  for (BonePose& pose : frame.poses) {
-    bytes.ReadFloat(offset, pose.rotation.x);
-    bytes.ReadFloat(offset + 4, pose.rotation.y);
-    bytes.ReadFloat(offset + 8, pose.rotation.z);
-    bytes.ReadFloat(offset + 12, pose.rotation.w);
-    bytes.ReadFloat3(offset + 16, pose.position);
-    offset += kBonePoseSize;
+  for (uint64_t bone = 0; bone < frame.poses.size(); ++bone) {
+    BonePose& pose = frame.poses[bone];
+    const uint64_t at = mda::PoseAt(blocks, frameIndex, frame.poses.size(), bone);
+    const uint64_t rotation = at + mda::kPoseRotation;
+    bytes.ReadFloat(rotation, pose.rotation.x);
+    bytes.ReadFloat(rotation + 4, pose.rotation.y);
+    bytes.ReadFloat(rotation + 8, pose.rotation.z);
+    bytes.ReadFloat(rotation + 12, pose.rotation.w);
+    bytes.ReadFloat3(at + mda::kPosePosition, pose.position);
   }
-  bytes.ReadFloat3(blocks.rootDeltas + kRootDeltaSize * frameIndex, frame.rootDelta);
-  const uint64_t bounds = blocks.bounds + kBoundsSize * frameIndex;
-  bytes.ReadFloat3(bounds, frame.bounds.min);
-  bytes.ReadFloat3(bounds + 12, frame.bounds.max);
-  bytes.ReadFloat(bounds + 24, frame.bounds.radius);
+  bytes.ReadFloat3(blocks.rootDeltas + mda::kRootDeltaSize * frameIndex, frame.rootDelta);
+  const uint64_t bounds = blocks.bounds + mda::kBoundsSize * frameIndex;
+  bytes.ReadFloat3(bounds + mda::kBoundsMin, frame.bounds.min);
+  bytes.ReadFloat3(bounds + mda::kBoundsMax, frame.bounds.max);
+  bytes.ReadFloat(bounds + mda::kBoundsRadius, frame.bounds.radius);
 }
 
 }  // namespace
@@ -72,19 +63,19 @@ bool ReadAnimation(const unsigned char* data, std::size_t size, const std::strin
   const ByteView bytes(data, size);
   FileFindings findings(fileName, out);
   int32_t frames = 0, bones = 0;
-  if (!CheckHeaderStart(bytes, kAnimationHeaderSize, kAnimationVersion, findings)) {
+  if (!CheckHeaderStart(bytes, mda::kHeaderSize, mda::kVersion, findings)) {
     return false;
   }
-  bytes.ReadInt32(8, frames);
-  bytes.ReadInt32(12, bones);
-  const bool framesOk = CheckCount(frames, 8, "numFrames", findings);
-  const bool bonesOk = CheckCount(bones, 12, "numBones", findings);
+  bytes.ReadInt32(mda::kNumFramesField, frames);
+  bytes.ReadInt32(mda::kNumBonesField, bones);
+  const bool framesOk = CheckCount(frames, mda::kNumFramesField, "numFrames", findings);
+  const bool bonesOk = CheckCount(bones, mda::kNumBonesField, "numBones", findings);
   if (!framesOk || !bonesOk || !FrameCountFits(bytes, frames, bones, findings)) {
     return false;
   }
-  const AnimationBlocks blocks = CheckBlockOffsets(bytes, frames, bones, findings);
+  const mda::Blocks blocks = CheckBlockOffsets(bytes, frames, bones, findings);
   if (blocks.end != bytes.size()) {
-    findings.Fault("file-size", 0, "file size", IntText(static_cast<int64_t>(size)),
+    findings.Fault(FindingKind::FileSize, 0, "file size", IntText(static_cast<int64_t>(size)),
                    "expected " + IntText(static_cast<int64_t>(blocks.end)) + " for " +
                        IntText(frames) + " frames of " + IntText(bones) + " bones");
   }

@@ -10,14 +10,6 @@
 namespace inspect {
 namespace {
 
-// Where each block starts, as the header's counts lay the file out.
-struct MeshBlocks {
-  uint64_t surfaces = kMeshHeaderSize;
-  uint64_t triangles = 0;
-  uint64_t vertices = 0;
-  uint64_t weights = 0;
-};
-
 struct MeshCounts {
   int32_t surfaces = 0;
   int32_t triangles = 0;
@@ -25,67 +17,66 @@ struct MeshCounts {
 };
 
 bool ReadCounts(const ByteView& bytes, MeshCounts& counts, FileFindings& findings) {
-  bytes.ReadInt32(8, counts.surfaces);
-  bytes.ReadInt32(12, counts.triangles);
-  bytes.ReadInt32(16, counts.vertices);
-  const bool surfacesOk = CheckCount(counts.surfaces, 8, "numSurfaces", findings);
-  const bool trianglesOk = CheckCount(counts.triangles, 12, "numTriangles", findings);
-  const bool verticesOk = CheckCount(counts.vertices, 16, "numVertices", findings);
+  bytes.ReadInt32(mdm::kNumSurfacesField, counts.surfaces);
+  bytes.ReadInt32(mdm::kNumTrianglesField, counts.triangles);
+  bytes.ReadInt32(mdm::kNumVerticesField, counts.vertices);
+  const bool surfacesOk = CheckCount(counts.surfaces, mdm::kNumSurfacesField, "numSurfaces", findings);
+  const bool trianglesOk = CheckCount(counts.triangles, mdm::kNumTrianglesField, "numTriangles", findings);
+  const bool verticesOk = CheckCount(counts.vertices, mdm::kNumVerticesField, "numVertices", findings);
   return surfacesOk && trianglesOk && verticesOk;
 }
 
 // The layout the counts give, compared with the header's four offsets.
-MeshBlocks CheckBlockOffsets(const ByteView& bytes, const MeshCounts& counts,
-                             FileFindings& findings) {
-  MeshBlocks blocks;
-  blocks.triangles = blocks.surfaces + kSurfaceEntrySize * static_cast<uint64_t>(counts.surfaces);
-  blocks.vertices = blocks.triangles + kTriangleSize * static_cast<uint64_t>(counts.triangles);
-  blocks.weights = blocks.vertices + kVertexSize * static_cast<uint64_t>(counts.vertices);
+mdm::Blocks CheckBlockOffsets(const ByteView& bytes, const MeshCounts& counts,
+                              FileFindings& findings) {
+  const mdm::Blocks blocks = mdm::BlocksFor(static_cast<uint64_t>(counts.surfaces),
+                                            static_cast<uint64_t>(counts.triangles),
+                                            static_cast<uint64_t>(counts.vertices));
   CheckHeaderOffsets(bytes,
-                     {{20, "ofsSurfaces", blocks.surfaces},
-                      {24, "ofsTriangles", blocks.triangles},
-                      {28, "ofsVertices", blocks.vertices},
-                      {32, "ofsWeights", blocks.weights}},
+                     {{mdm::kOfsSurfacesField, "ofsSurfaces", blocks.surfaces},
+                      {mdm::kOfsTrianglesField, "ofsTriangles", blocks.triangles},
+                      {mdm::kOfsVerticesField, "ofsVertices", blocks.vertices},
+                      {mdm::kOfsWeightsField, "ofsWeights", blocks.weights}},
                      findings);
   return blocks;
 }
 
 // One surface entry checked against the running totals of the surfaces before it.
-bool ReadSurfaceEntry(const ByteView& bytes, const MeshCounts& counts, const MeshBlocks& blocks,
+bool ReadSurfaceEntry(const ByteView& bytes, const MeshCounts& counts, const mdm::Blocks& blocks,
                       uint64_t index, uint64_t& verticesBefore, uint64_t& trianglesBefore,
                       MeshSurface& surface, FileFindings& findings) {
-  const uint64_t entry = blocks.surfaces + kSurfaceEntrySize * index;
+  const uint64_t entry = blocks.surfaces + mdm::kSurfaceSize * index;
   const std::string name = "surface " + IntText(static_cast<int64_t>(index)) + " ";
   int32_t numVertices = 0, numTriangles = 0, ofsVertices = 0, ofsTriangles = 0;
-  bytes.ReadInt32(entry, surface.id);
-  bytes.ReadInt32(entry + 4, numVertices);
-  bytes.ReadInt32(entry + 8, numTriangles);
-  bytes.ReadInt32(entry + 12, ofsVertices);
-  bytes.ReadInt32(entry + 16, ofsTriangles);
-  if (!CheckCount(numVertices, entry + 4, name + "numVertices", findings) ||
-      !CheckCount(numTriangles, entry + 8, name + "numTriangles", findings)) {
+  bytes.ReadInt32(entry + mdm::kSurfaceId, surface.id);
+  bytes.ReadInt32(entry + mdm::kSurfaceNumVertices, numVertices);
+  bytes.ReadInt32(entry + mdm::kSurfaceNumTriangles, numTriangles);
+  bytes.ReadInt32(entry + mdm::kSurfaceOfsVertices, ofsVertices);
+  bytes.ReadInt32(entry + mdm::kSurfaceOfsTriangles, ofsTriangles);
+  if (!CheckCount(numVertices, entry + mdm::kSurfaceNumVertices, name + "numVertices", findings) ||
+      !CheckCount(numTriangles, entry + mdm::kSurfaceNumTriangles, name + "numTriangles", findings)) {
     return false;
   }
   if (static_cast<uint64_t>(numVertices) > static_cast<uint64_t>(counts.vertices) - verticesBefore) {
-    findings.Fault("surface-layout", entry + 4, name + "numVertices", IntText(numVertices),
+    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceNumVertices, name + "numVertices", IntText(numVertices),
                    "runs past the header's numVertices " + IntText(counts.vertices));
     return false;
   }
   if (static_cast<uint64_t>(numTriangles) >
       static_cast<uint64_t>(counts.triangles) - trianglesBefore) {
-    findings.Fault("surface-layout", entry + 8, name + "numTriangles", IntText(numTriangles),
+    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceNumTriangles, name + "numTriangles", IntText(numTriangles),
                    "runs past the header's numTriangles " + IntText(counts.triangles));
     return false;
   }
-  const uint64_t expectedVertices = blocks.vertices + kVertexSize * verticesBefore;
+  const uint64_t expectedVertices = blocks.vertices + mdm::kVertexSize * verticesBefore;
   if (ofsVertices < 0 || static_cast<uint64_t>(ofsVertices) != expectedVertices) {
-    findings.Fault("surface-layout", entry + 12, name + "ofsVertices", IntText(ofsVertices),
+    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceOfsVertices, name + "ofsVertices", IntText(ofsVertices),
                    "expected " + IntText(static_cast<int64_t>(expectedVertices)) +
                        ", right after the previous surface's vertices");
   }
-  const uint64_t expectedTriangles = blocks.triangles + kTriangleSize * trianglesBefore;
+  const uint64_t expectedTriangles = blocks.triangles + mdm::kTriangleSize * trianglesBefore;
   if (ofsTriangles < 0 || static_cast<uint64_t>(ofsTriangles) != expectedTriangles) {
-    findings.Fault("surface-layout", entry + 16, name + "ofsTriangles", IntText(ofsTriangles),
+    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceOfsTriangles, name + "ofsTriangles", IntText(ofsTriangles),
                    "expected " + IntText(static_cast<int64_t>(expectedTriangles)) +
                        ", right after the previous surface's triangles");
   }
@@ -96,7 +87,7 @@ bool ReadSurfaceEntry(const ByteView& bytes, const MeshCounts& counts, const Mes
   return true;
 }
 
-bool ReadSurfaceTable(const ByteView& bytes, const MeshCounts& counts, const MeshBlocks& blocks,
+bool ReadSurfaceTable(const ByteView& bytes, const MeshCounts& counts, const mdm::Blocks& blocks,
                       Mesh& mesh, FileFindings& findings) {
   mesh.surfaces.resize(static_cast<std::size_t>(counts.surfaces));
   uint64_t verticesBefore = 0, trianglesBefore = 0;
@@ -107,19 +98,19 @@ bool ReadSurfaceTable(const ByteView& bytes, const MeshCounts& counts, const Mes
     }
   }
   if (verticesBefore != static_cast<uint64_t>(counts.vertices)) {
-    findings.Fault("surface-layout", 16, "numVertices", IntText(counts.vertices),
+    findings.Fault(FindingKind::SurfaceLayout, mdm::kNumVerticesField, "numVertices", IntText(counts.vertices),
                    "the surfaces hold " + IntText(static_cast<int64_t>(verticesBefore)));
     return false;
   }
   if (trianglesBefore != static_cast<uint64_t>(counts.triangles)) {
-    findings.Fault("surface-layout", 12, "numTriangles", IntText(counts.triangles),
+    findings.Fault(FindingKind::SurfaceLayout, mdm::kNumTrianglesField, "numTriangles", IntText(counts.triangles),
                    "the surfaces hold " + IntText(static_cast<int64_t>(trianglesBefore)));
     return false;
   }
   return true;
 }
 
-void ReadTriangles(const ByteView& bytes, const MeshBlocks& blocks, Mesh& mesh) {
+void ReadTriangles(const ByteView& bytes, const mdm::Blocks& blocks, Mesh& mesh) {
   uint64_t offset = blocks.triangles;
   for (MeshSurface& surface : mesh.surfaces) {
     for (MeshTriangle& triangle : surface.triangles) {
@@ -133,43 +124,43 @@ void ReadTriangles(const ByteView& bytes, const MeshBlocks& blocks, Mesh& mesh) 
 
 // A vertex and its weights; weightsBefore is the running count of weight records, which is
 // where the vertex's weights stand and what its firstWeight must say.
-bool ReadVertex(const ByteView& bytes, const MeshBlocks& blocks, uint64_t index,
+bool ReadVertex(const ByteView& bytes, const mdm::Blocks& blocks, uint64_t index,
                 uint64_t& weightsBefore, MeshVertex& vertex, FileFindings& findings) {
-  const uint64_t offset = blocks.vertices + kVertexSize * index;
+  const uint64_t offset = blocks.vertices + mdm::kVertexSize * index;
   const std::string name = "vertex " + IntText(static_cast<int64_t>(index)) + " ";
   int32_t numWeights = 0;
-  bytes.ReadFloat(offset, vertex.u);
-  bytes.ReadFloat(offset + 4, vertex.v);
-  bytes.ReadFloat3(offset + 8, vertex.normal);
-  bytes.ReadInt32(offset + 20, numWeights);
-  bytes.ReadInt32(offset + 24, vertex.firstWeight);
-  if (!CheckCount(numWeights, offset + 20, name + "numWeights", findings)) {
+  bytes.ReadFloat(offset + mdm::kVertexU, vertex.u);
+  bytes.ReadFloat(offset + mdm::kVertexV, vertex.v);
+  bytes.ReadFloat3(offset + mdm::kVertexNormal, vertex.normal);
+  bytes.ReadInt32(offset + mdm::kVertexNumWeights, numWeights);
+  bytes.ReadInt32(offset + mdm::kVertexFirstWeight, vertex.firstWeight);
+  if (!CheckCount(numWeights, offset + mdm::kVertexNumWeights, name + "numWeights", findings)) {
     return false;
   }
   if (vertex.firstWeight < 0 || static_cast<uint64_t>(vertex.firstWeight) != weightsBefore) {
-    findings.Fault("first-weight", offset + 24, name + "firstWeight", IntText(vertex.firstWeight),
+    findings.Fault(FindingKind::FirstWeight, offset + mdm::kVertexFirstWeight, name + "firstWeight", IntText(vertex.firstWeight),
                    "expected " + IntText(static_cast<int64_t>(weightsBefore)) +
                        ", the weights of the vertices before it");
   }
-  const uint64_t room = (bytes.size() - blocks.weights) / kWeightSize - weightsBefore;
+  const uint64_t room = (bytes.size() - blocks.weights) / mdm::kWeightSize - weightsBefore;
   if (static_cast<uint64_t>(numWeights) > room) {
-    findings.Fault("file-size", offset + 20, name + "numWeights", IntText(numWeights),
+    findings.Fault(FindingKind::FileSize, offset + mdm::kVertexNumWeights, name + "numWeights", IntText(numWeights),
                    "its weights would run past the end of the file");
     return false;
   }
   vertex.weights.resize(static_cast<std::size_t>(numWeights));
-  uint64_t weightOffset = blocks.weights + kWeightSize * weightsBefore;
+  uint64_t weightOffset = blocks.weights + mdm::kWeightSize * weightsBefore;
   for (MeshWeight& weight : vertex.weights) {
-    bytes.ReadInt32(weightOffset, weight.bone);
-    bytes.ReadFloat3(weightOffset + 4, weight.offset);
-    bytes.ReadFloat(weightOffset + 16, weight.weight);
-    weightOffset += kWeightSize;
+    bytes.ReadInt32(weightOffset + mdm::kWeightBone, weight.bone);
+    bytes.ReadFloat3(weightOffset + mdm::kWeightOffset, weight.offset);
+    bytes.ReadFloat(weightOffset + mdm::kWeightValue, weight.weight);
+    weightOffset += mdm::kWeightSize;
   }
   weightsBefore += static_cast<uint64_t>(numWeights);
   return true;
 }
 
-bool ReadVerticesAndWeights(const ByteView& bytes, const MeshBlocks& blocks, Mesh& mesh,
+bool ReadVerticesAndWeights(const ByteView& bytes, const mdm::Blocks& blocks, Mesh& mesh,
                             FileFindings& findings) {
   uint64_t index = 0, weightsBefore = 0;
   for (MeshSurface& surface : mesh.surfaces) {
@@ -179,9 +170,9 @@ bool ReadVerticesAndWeights(const ByteView& bytes, const MeshBlocks& blocks, Mes
       }
     }
   }
-  const uint64_t expectedSize = blocks.weights + kWeightSize * weightsBefore;
+  const uint64_t expectedSize = blocks.weights + mdm::kWeightSize * weightsBefore;
   if (bytes.size() != expectedSize) {
-    findings.Fault("file-size", expectedSize, "file size", IntText(static_cast<int64_t>(bytes.size())),
+    findings.Fault(FindingKind::FileSize, expectedSize, "file size", IntText(static_cast<int64_t>(bytes.size())),
                    "expected " + IntText(static_cast<int64_t>(expectedSize)) + ", the end of the " +
                        IntText(static_cast<int64_t>(weightsBefore)) + " weights");
   }
@@ -196,14 +187,14 @@ bool ReadMesh(const unsigned char* data, std::size_t size, const std::string& fi
   const ByteView bytes(data, size);
   FileFindings findings(fileName, out);
   MeshCounts counts;
-  if (!CheckHeaderStart(bytes, kMeshHeaderSize, kMeshVersion, findings) ||
+  if (!CheckHeaderStart(bytes, mdm::kHeaderSize, mdm::kVersion, findings) ||
       !ReadCounts(bytes, counts, findings)) {
     return false;
   }
-  const MeshBlocks blocks = CheckBlockOffsets(bytes, counts, findings);
+  const mdm::Blocks blocks = CheckBlockOffsets(bytes, counts, findings);
   // The counts must fit the file before any record is made for them.
   if (blocks.weights > bytes.size()) {
-    findings.Fault("file-size", 0, "file size", IntText(static_cast<int64_t>(size)),
+    findings.Fault(FindingKind::FileSize, 0, "file size", IntText(static_cast<int64_t>(size)),
                    "the header's counts need at least " +
                        IntText(static_cast<int64_t>(blocks.weights)) + " bytes");
     return false;

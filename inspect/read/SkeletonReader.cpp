@@ -9,15 +9,13 @@
 namespace inspect {
 namespace {
 
-uint64_t BoneEntryOffset(uint64_t bone) { return kSkeletonHeaderSize + kBoneEntrySize * bone; }
-
 // Every bone needs its table entry and at least the zero byte ending its name.
 bool BoneCountFits(const ByteView& bytes, int32_t count, FileFindings& findings) {
-  const uint64_t room = bytes.size() - kSkeletonHeaderSize;
-  if (static_cast<uint64_t>(count) <= room / (kBoneEntrySize + 1)) {
+  const uint64_t room = bytes.size() - mds::kHeaderSize;
+  if (static_cast<uint64_t>(count) <= room / (mds::kEntrySize + 1)) {
     return true;
   }
-  findings.Fault("file-size", 8, "N", IntText(count),
+  findings.Fault(FindingKind::FileSize, mds::kNumBonesField, "N", IntText(count),
                  "more bones than the " + IntText(static_cast<int64_t>(bytes.size())) +
                      "-byte file can hold");
   return false;
@@ -27,17 +25,18 @@ bool BoneCountFits(const ByteView& bytes, int32_t count, FileFindings& findings)
 // namePosition past its zero byte.
 bool ReadBoneName(const ByteView& bytes, uint64_t bone, uint64_t& namePosition, std::string& name,
                   FileFindings& findings) {
+  const uint64_t at = mds::EntryAt(bone) + mds::kEntryNameOffset;
   uint32_t storedOffset = 0;
-  bytes.ReadUint32(BoneEntryOffset(bone) + 4, storedOffset);
+  bytes.ReadUint32(at, storedOffset);
   const std::string field = "bone " + IntText(static_cast<int64_t>(bone)) + " name offset";
   if (storedOffset != namePosition) {
-    findings.Fault("name-offset", BoneEntryOffset(bone) + 4, field, IntText(storedOffset),
+    findings.Fault(FindingKind::NameOffset, at, field, IntText(storedOffset),
                    "expected " + IntText(static_cast<int64_t>(namePosition)) +
                        ", right after the previous name");
   }
   uint64_t end = 0;
   if (!bytes.FindZero(namePosition, end)) {
-    findings.Fault("file-size", namePosition, "bone " + IntText(static_cast<int64_t>(bone)) + " name",
+    findings.Fault(FindingKind::FileSize, namePosition, "bone " + IntText(static_cast<int64_t>(bone)) + " name",
                    "", "no zero byte ends it before the end of the file");
     return false;
   }
@@ -54,22 +53,23 @@ bool ReadSkeleton(const unsigned char* data, std::size_t size, const std::string
   const ByteView bytes(data, size);
   FileFindings findings(fileName, out);
   int32_t count = 0;
-  if (!CheckHeaderStart(bytes, kSkeletonHeaderSize, kSkeletonVersion, findings) ||
-      !bytes.ReadInt32(8, count) || !CheckCount(count, 8, "N", findings) ||
+  if (!CheckHeaderStart(bytes, mds::kHeaderSize, mds::kVersion, findings) ||
+      !bytes.ReadInt32(mds::kNumBonesField, count) ||
+      !CheckCount(count, mds::kNumBonesField, "N", findings) ||
       !BoneCountFits(bytes, count, findings)) {
     return false;
   }
   Skeleton read;
   read.bones.resize(static_cast<std::size_t>(count));
-  uint64_t namePosition = BoneEntryOffset(static_cast<uint64_t>(count));
+  uint64_t namePosition = mds::EntryAt(static_cast<uint64_t>(count));
   for (uint64_t bone = 0; bone < read.bones.size(); ++bone) {
-    bytes.ReadInt32(BoneEntryOffset(bone), read.bones[bone].parent);
+    bytes.ReadInt32(mds::EntryAt(bone) + mds::kEntryParent, read.bones[bone].parent);
     if (!ReadBoneName(bytes, bone, namePosition, read.bones[bone].name, findings)) {
       return false;
     }
   }
   if (namePosition != bytes.size()) {
-    findings.Fault("file-size", namePosition, "file size", IntText(static_cast<int64_t>(size)),
+    findings.Fault(FindingKind::FileSize, namePosition, "file size", IntText(static_cast<int64_t>(size)),
                    "expected " + IntText(static_cast<int64_t>(namePosition)) +
                        ", the end of the last name");
   }

@@ -63,7 +63,7 @@ GameModel ReadSound(const std::string& base) {
 
 std::set<std::string> FindingKinds(const std::string& base) {
   std::set<std::string> kinds;
-  for (const Finding& finding : ReadGameFiles(base).findings) kinds.insert(finding.kind);
+  for (const Finding& finding : ReadGameFiles(base).findings) kinds.insert(KindName(finding.kind));
   return kinds;
 }
 
