@@ -20,7 +20,8 @@ void CheckPose(const BonePose& pose, uint64_t offset, const PoseName& name, File
   CheckFinite(q.y, rotation + 4, [&] { return name() + " rotation y"; }, findings);
   CheckFinite(q.z, rotation + 8, [&] { return name() + " rotation z"; }, findings);
   CheckFinite(q.w, rotation + 12, [&] { return name() + " rotation w"; }, findings);
-  CheckFinite(pose.position, offset + mda::kPosePosition, [&] { return name() + " position"; }, findings);
+  CheckFinite(pose.position, offset + mda::kPosePosition, [&] { return name() + " position"; },
+              findings);
   const double length = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z +
                                   double(q.w) * q.w);
   if (std::fabs(length - 1.0) > kQuaternionLengthTolerance) {
@@ -35,19 +36,24 @@ void CheckPose(const BonePose& pose, uint64_t offset, const PoseName& name, File
 void CheckBox(const FrameBounds& bounds, uint64_t offset, std::size_t frame,
               FileFindings& findings) {
   const auto name = [&] { return FrameName(frame); };
-  CheckFinite(bounds.min, offset + mda::kBoundsMin, [&] { return name() + " bounds min"; }, findings);
-  CheckFinite(bounds.max, offset + mda::kBoundsMax, [&] { return name() + " bounds max"; }, findings);
-  CheckFinite(bounds.radius, offset + mda::kBoundsRadius, [&] { return name() + " bounds radius"; }, findings);
+  CheckFinite(bounds.min, offset + mda::kBoundsMin, [&] { return name() + " bounds min"; },
+              findings);
+  CheckFinite(bounds.max, offset + mda::kBoundsMax, [&] { return name() + " bounds max"; },
+              findings);
+  CheckFinite(bounds.radius, offset + mda::kBoundsRadius, [&] { return name() + " bounds radius"; },
+              findings);
   const float mins[3] = {bounds.min.x, bounds.min.y, bounds.min.z};
   const float maxs[3] = {bounds.max.x, bounds.max.y, bounds.max.z};
   const char* axes[3] = {"x", "y", "z"};
   for (int axis = 0; axis < 3; ++axis) {
     if (mins[axis] > 0.0f) {
-      findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsMin + 4 * axis, name() + " bounds min " + axes[axis],
+      findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsMin + 4 * axis,
+                     name() + " bounds min " + axes[axis],
                      FloatText(mins[axis]), "above 0: the box must hold the origin");
     }
     if (maxs[axis] < 0.0f) {
-      findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsMax + 4 * axis, name() + " bounds max " + axes[axis],
+      findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsMax + 4 * axis,
+                     name() + " bounds max " + axes[axis],
                      FloatText(maxs[axis]), "below 0: the box must hold the origin");
     }
   }
@@ -58,7 +64,8 @@ void CheckBox(const FrameBounds& bounds, uint64_t offset, std::size_t frame,
   // Single-precision rounding of the stored radius, relative to the box's size.
   const double tolerance = 1e-5 * (1.0 + radius);
   if (std::fabs(radius - bounds.radius) > tolerance) {
-    findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsRadius, name() + " bounds radius", FloatText(bounds.radius),
+    findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsRadius, name() + " bounds radius",
+                   FloatText(bounds.radius),
                    "expected " + FloatText(static_cast<float>(radius)) +
                        ", the distance from the box's centre to max");
   }
@@ -70,7 +77,8 @@ void CheckAnimation(const Animation& animation, const BonesOfSkeleton& skeleton,
                     FileFindings& findings) {
   if (skeleton.count >= 0 && animation.numBones != skeleton.count) {
     // Most often a clip of another character: both files are named, so the person sees which.
-    findings.Fault(FindingKind::BoneCount, mda::kNumBonesField, "numBones", IntText(animation.numBones),
+    findings.Fault(FindingKind::BoneCount, mda::kNumBonesField, "numBones",
+                   IntText(animation.numBones),
                    "does not fit the skeleton " + skeleton.file + ", which has " +
                        IntText(skeleton.count) + " bones");
   }

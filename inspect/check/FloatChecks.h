@@ -19,7 +19,8 @@ void CheckFinite(float value, uint64_t offset, const FieldName& field, FileFindi
     return;
   }
   if (findings.Keeps(FindingKind::NonFinite)) {
-    findings.Fault(FindingKind::NonFinite, offset, field(), FloatText(value), "not a finite number");
+    findings.Fault(FindingKind::NonFinite, offset, field(), FloatText(value),
+                   "not a finite number");
   } else {
     findings.CountFault(FindingKind::NonFinite);
   }

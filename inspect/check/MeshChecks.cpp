@@ -38,7 +38,8 @@ void CheckTriangles(const MeshSurface& surface, std::size_t surfaceIndex, MeshCu
     for (uint64_t k = 0; k < 3; ++k) {
       const int32_t corner = triangle.corners[k];
       if (corner < 0 || static_cast<std::size_t>(corner) >= vertexCount) {
-        findings.Fault(FindingKind::TriangleIndex, cursor.blocks.triangles + mdm::kTriangleSize * cursor.triangle + 4 * k,
+        findings.Fault(FindingKind::TriangleIndex,
+                       cursor.blocks.triangles + mdm::kTriangleSize * cursor.triangle + 4 * k,
                        Numbered("triangle", cursor.triangle) + " corner " + IntText(static_cast<int64_t>(k)),
                        IntText(corner),
                        "not a vertex of surface " + IntText(static_cast<int64_t>(surfaceIndex)) +
@@ -58,14 +59,17 @@ void CheckWeight(const MeshWeight& weight, const MeshWeight* heavierBefore, int6
   const uint64_t number = cursor.weight++;
   // Made only for a finding.
   const auto name = [number] { return Numbered("weight", number); };
-  CheckFinite(weight.offset, offset + mdm::kWeightOffset, [&] { return name() + " offset"; }, findings);
-  CheckFinite(weight.weight, offset + mdm::kWeightValue, [&] { return name() + " weight"; }, findings);
+  CheckFinite(weight.offset, offset + mdm::kWeightOffset, [&] { return name() + " offset"; },
+              findings);
+  CheckFinite(weight.weight, offset + mdm::kWeightValue, [&] { return name() + " weight"; },
+              findings);
   if (IsPlaceholder(weight)) {
     return;
   }
   const bool boneBelowCount = boneCount < 0 || weight.bone < boneCount;
   if (weight.bone < 0 || !boneBelowCount) {
-    findings.Fault(FindingKind::WeightBone, offset + mdm::kWeightBone, name() + " bone", IntText(weight.bone),
+    findings.Fault(FindingKind::WeightBone, offset + mdm::kWeightBone, name() + " bone",
+                   IntText(weight.bone),
                    boneCount < 0 ? "not a bone number"
                                  : "not one of the " + IntText(boneCount) + " bones of the .mds");
   }
@@ -74,7 +78,8 @@ void CheckWeight(const MeshWeight& weight, const MeshWeight* heavierBefore, int6
                    FloatText(weight.weight),
                    "below " + LimitText(kLightestWeight) + ", the lightest weight kept");
   } else if (heavierBefore != nullptr && weight.weight > heavierBefore->weight) {
-    findings.Fault(FindingKind::WeightOrder, offset + mdm::kWeightValue, name() + " weight", FloatText(weight.weight),
+    findings.Fault(FindingKind::WeightOrder, offset + mdm::kWeightValue, name() + " weight",
+                   FloatText(weight.weight),
                    "heavier than the weight before it (" + FloatText(heavierBefore->weight) +
                        "): weights come heaviest first");
   }
@@ -88,9 +93,11 @@ void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor
   const auto name = [number] { return Numbered("vertex", number); };
   CheckFinite(vertex.u, offset + mdm::kVertexU, [&] { return name() + " u"; }, findings);
   CheckFinite(vertex.v, offset + mdm::kVertexV, [&] { return name() + " v"; }, findings);
-  CheckFinite(vertex.normal, offset + mdm::kVertexNormal, [&] { return name() + " normal"; }, findings);
+  CheckFinite(vertex.normal, offset + mdm::kVertexNormal, [&] { return name() + " normal"; },
+              findings);
   if (vertex.normal.x == 0.0f && vertex.normal.y == 0.0f && vertex.normal.z == 0.0f) {
-    findings.Warning(FindingKind::ZeroNormal, offset + mdm::kVertexNormal, name() + " normal", "0 0 0",
+    findings.Warning(FindingKind::ZeroNormal, offset + mdm::kVertexNormal, name() + " normal",
+                     "0 0 0",
                      "no face around the vertex has an area; it cannot be lit");
   }
   const MeshWeight* before = nullptr;
@@ -103,7 +110,8 @@ void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor
     sum += weight.weight;
   }
   if (sum < kLowWeightSum) {
-    findings.Warning(FindingKind::WeightSum, offset + mdm::kVertexNumWeights, name() + " weight sum",
+    findings.Warning(FindingKind::WeightSum, offset + mdm::kVertexNumWeights,
+                     name() + " weight sum",
                      FloatText(sum),
                      "under " + LimitText(kLowWeightSum) +
                          ": the game places the vertex nearer the origin than intended");
@@ -119,7 +127,8 @@ void CheckMesh(const Mesh& mesh, int64_t boneCount, FileFindings& findings) {
   }
   if (vertices == 0) {
     // A valid file, but a build that converted it wrote nothing a player can see.
-    findings.Warning(FindingKind::EmptyMesh, mdm::kNumVerticesField, "numVertices", "0", "the mesh has no vertex: there is nothing to draw");
+    findings.Warning(FindingKind::EmptyMesh, mdm::kNumVerticesField, "numVertices", "0",
+                     "the mesh has no vertex: there is nothing to draw");
   }
   MeshCursor cursor = StartOfBlocks(mesh);
   for (std::size_t s = 0; s < mesh.surfaces.size(); ++s) {

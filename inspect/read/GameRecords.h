@@ -1,7 +1,8 @@
 // The three game files as a game reads them: plain records, nothing of the converter's own.
 //
 // Bone numbers are those of the .mds file throughout; a pose is relative to its bone's parent
-// in the same frame. The readers (SkeletonReader.h, MeshReader.h, AnimationReader.h) fill these records from the bytes alone.
+// in the same frame. The readers (SkeletonReader.h, MeshReader.h, AnimationReader.h) fill these
+// records from the bytes alone.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,8 @@ namespace inspect {
 bool CheckHeaderStart(const ByteView& bytes, uint64_t headerSize, int32_t version,
                       FileFindings& findings) {
   if (!bytes.Holds(0, headerSize)) {
-    findings.Fault(FindingKind::FileSize, 0, "file size", IntText(static_cast<int64_t>(bytes.size())),
+    findings.Fault(FindingKind::FileSize, 0, "file size",
+                   IntText(static_cast<int64_t>(bytes.size())),
                    "shorter than the " + IntText(static_cast<int64_t>(headerSize)) +
                        "-byte header");
     return false;
@@ -21,7 +22,8 @@ bool CheckHeaderStart(const ByteView& bytes, uint64_t headerSize, int32_t versio
   int32_t foundVersion = 0;
   bytes.ReadInt32(kVersionField, foundVersion);
   if (foundVersion != version) {
-    findings.Fault(FindingKind::Version, kVersionField, "version", IntText(foundVersion), "expected " + IntText(version));
+    findings.Fault(FindingKind::Version, kVersionField, "version", IntText(foundVersion),
+                   "expected " + IntText(version));
   }
   return true;
 }

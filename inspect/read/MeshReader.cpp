@@ -20,9 +20,12 @@ bool ReadCounts(const ByteView& bytes, MeshCounts& counts, FileFindings& finding
   bytes.ReadInt32(mdm::kNumSurfacesField, counts.surfaces);
   bytes.ReadInt32(mdm::kNumTrianglesField, counts.triangles);
   bytes.ReadInt32(mdm::kNumVerticesField, counts.vertices);
-  const bool surfacesOk = CheckCount(counts.surfaces, mdm::kNumSurfacesField, "numSurfaces", findings);
-  const bool trianglesOk = CheckCount(counts.triangles, mdm::kNumTrianglesField, "numTriangles", findings);
-  const bool verticesOk = CheckCount(counts.vertices, mdm::kNumVerticesField, "numVertices", findings);
+  const bool surfacesOk = CheckCount(counts.surfaces, mdm::kNumSurfacesField, "numSurfaces",
+                                     findings);
+  const bool trianglesOk = CheckCount(counts.triangles, mdm::kNumTrianglesField, "numTriangles",
+                                      findings);
+  const bool verticesOk = CheckCount(counts.vertices, mdm::kNumVerticesField, "numVertices",
+                                     findings);
   return surfacesOk && trianglesOk && verticesOk;
 }
 
@@ -54,29 +57,34 @@ bool ReadSurfaceEntry(const ByteView& bytes, const MeshCounts& counts, const mdm
   bytes.ReadInt32(entry + mdm::kSurfaceOfsVertices, ofsVertices);
   bytes.ReadInt32(entry + mdm::kSurfaceOfsTriangles, ofsTriangles);
   if (!CheckCount(numVertices, entry + mdm::kSurfaceNumVertices, name + "numVertices", findings) ||
-      !CheckCount(numTriangles, entry + mdm::kSurfaceNumTriangles, name + "numTriangles", findings)) {
+      !CheckCount(numTriangles, entry + mdm::kSurfaceNumTriangles, name + "numTriangles",
+                  findings)) {
     return false;
   }
   if (static_cast<uint64_t>(numVertices) > static_cast<uint64_t>(counts.vertices) - verticesBefore) {
-    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceNumVertices, name + "numVertices", IntText(numVertices),
+    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceNumVertices,
+                   name + "numVertices", IntText(numVertices),
                    "runs past the header's numVertices " + IntText(counts.vertices));
     return false;
   }
   if (static_cast<uint64_t>(numTriangles) >
       static_cast<uint64_t>(counts.triangles) - trianglesBefore) {
-    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceNumTriangles, name + "numTriangles", IntText(numTriangles),
+    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceNumTriangles,
+                   name + "numTriangles", IntText(numTriangles),
                    "runs past the header's numTriangles " + IntText(counts.triangles));
     return false;
   }
   const uint64_t expectedVertices = blocks.vertices + mdm::kVertexSize * verticesBefore;
   if (ofsVertices < 0 || static_cast<uint64_t>(ofsVertices) != expectedVertices) {
-    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceOfsVertices, name + "ofsVertices", IntText(ofsVertices),
+    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceOfsVertices,
+                   name + "ofsVertices", IntText(ofsVertices),
                    "expected " + IntText(static_cast<int64_t>(expectedVertices)) +
                        ", right after the previous surface's vertices");
   }
   const uint64_t expectedTriangles = blocks.triangles + mdm::kTriangleSize * trianglesBefore;
   if (ofsTriangles < 0 || static_cast<uint64_t>(ofsTriangles) != expectedTriangles) {
-    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceOfsTriangles, name + "ofsTriangles", IntText(ofsTriangles),
+    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceOfsTriangles,
+                   name + "ofsTriangles", IntText(ofsTriangles),
                    "expected " + IntText(static_cast<int64_t>(expectedTriangles)) +
                        ", right after the previous surface's triangles");
   }
@@ -98,12 +106,14 @@ bool ReadSurfaceTable(const ByteView& bytes, const MeshCounts& counts, const mdm
     }
   }
   if (verticesBefore != static_cast<uint64_t>(counts.vertices)) {
-    findings.Fault(FindingKind::SurfaceLayout, mdm::kNumVerticesField, "numVertices", IntText(counts.vertices),
+    findings.Fault(FindingKind::SurfaceLayout, mdm::kNumVerticesField, "numVertices",
+                   IntText(counts.vertices),
                    "the surfaces hold " + IntText(static_cast<int64_t>(verticesBefore)));
     return false;
   }
   if (trianglesBefore != static_cast<uint64_t>(counts.triangles)) {
-    findings.Fault(FindingKind::SurfaceLayout, mdm::kNumTrianglesField, "numTriangles", IntText(counts.triangles),
+    findings.Fault(FindingKind::SurfaceLayout, mdm::kNumTrianglesField, "numTriangles",
+                   IntText(counts.triangles),
                    "the surfaces hold " + IntText(static_cast<int64_t>(trianglesBefore)));
     return false;
   }
@@ -138,13 +148,15 @@ bool ReadVertex(const ByteView& bytes, const mdm::Blocks& blocks, uint64_t index
     return false;
   }
   if (vertex.firstWeight < 0 || static_cast<uint64_t>(vertex.firstWeight) != weightsBefore) {
-    findings.Fault(FindingKind::FirstWeight, offset + mdm::kVertexFirstWeight, name + "firstWeight", IntText(vertex.firstWeight),
+    findings.Fault(FindingKind::FirstWeight, offset + mdm::kVertexFirstWeight, name + "firstWeight",
+                   IntText(vertex.firstWeight),
                    "expected " + IntText(static_cast<int64_t>(weightsBefore)) +
                        ", the weights of the vertices before it");
   }
   const uint64_t room = (bytes.size() - blocks.weights) / mdm::kWeightSize - weightsBefore;
   if (static_cast<uint64_t>(numWeights) > room) {
-    findings.Fault(FindingKind::FileSize, offset + mdm::kVertexNumWeights, name + "numWeights", IntText(numWeights),
+    findings.Fault(FindingKind::FileSize, offset + mdm::kVertexNumWeights, name + "numWeights",
+                   IntText(numWeights),
                    "its weights would run past the end of the file");
     return false;
   }
@@ -172,7 +184,8 @@ bool ReadVerticesAndWeights(const ByteView& bytes, const mdm::Blocks& blocks, Me
   }
   const uint64_t expectedSize = blocks.weights + mdm::kWeightSize * weightsBefore;
   if (bytes.size() != expectedSize) {
-    findings.Fault(FindingKind::FileSize, expectedSize, "file size", IntText(static_cast<int64_t>(bytes.size())),
+    findings.Fault(FindingKind::FileSize, expectedSize, "file size",
+                   IntText(static_cast<int64_t>(bytes.size())),
                    "expected " + IntText(static_cast<int64_t>(expectedSize)) + ", the end of the " +
                        IntText(static_cast<int64_t>(weightsBefore)) + " weights");
   }

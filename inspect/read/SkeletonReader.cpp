@@ -36,7 +36,8 @@ bool ReadBoneName(const ByteView& bytes, uint64_t bone, uint64_t& namePosition, 
   }
   uint64_t end = 0;
   if (!bytes.FindZero(namePosition, end)) {
-    findings.Fault(FindingKind::FileSize, namePosition, "bone " + IntText(static_cast<int64_t>(bone)) + " name",
+    findings.Fault(FindingKind::FileSize, namePosition,
+                   "bone " + IntText(static_cast<int64_t>(bone)) + " name",
                    "", "no zero byte ends it before the end of the file");
     return false;
   }
@@ -69,7 +70,8 @@ bool ReadSkeleton(const unsigned char* data, std::size_t size, const std::string
     }
   }
   if (namePosition != bytes.size()) {
-    findings.Fault(FindingKind::FileSize, namePosition, "file size", IntText(static_cast<int64_t>(size)),
+    findings.Fault(FindingKind::FileSize, namePosition, "file size",
+                   IntText(static_cast<int64_t>(size)),
                    "expected " + IntText(static_cast<int64_t>(namePosition)) +
                        ", the end of the last name");
   }

@@ -43,7 +43,8 @@ TEST(FindingKind, TheDocsListEveryKindWithItsSeverityAndNoOther) {
   std::map<std::string, Severity> listed;
   for (std::size_t k = 0; k < kFindingKindCount; ++k) {
     const FindingKind kind = static_cast<FindingKind>(k);
-    EXPECT_TRUE(listed.emplace(KindName(kind), SeverityOf(kind)).second) << KindName(kind) << " twice";
+    const bool once = listed.emplace(KindName(kind), SeverityOf(kind)).second;
+    EXPECT_TRUE(once) << KindName(kind) << " twice";
   }
   EXPECT_EQ(listed, documented);
 }

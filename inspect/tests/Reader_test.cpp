@@ -155,7 +155,8 @@ TEST(Reader, CountsTheFileCannotHoldAreRefused) {
     Findings findings;
     EXPECT_FALSE(ReadAs(test.type, test.bytes, findings)) << DescribeFindings(findings);
     ASSERT_FALSE(findings.empty());
-    EXPECT_EQ(findings[findings.size() - 1].kind, FindingKind::FileSize) << DescribeFindings(findings);
+    EXPECT_EQ(findings[findings.size() - 1].kind, FindingKind::FileSize)
+        << DescribeFindings(findings);
   }
 }
 
