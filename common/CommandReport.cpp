@@ -1,8 +1,8 @@
-#include "common/CommandReport.h"
+#include "CommandReport.h"
 
 #include <cstdio>
 
-#include "common/ProjectVersion.h"
+#include "ProjectVersion.h"
 
 int ReportMisuse(const std::string& program, const std::string& message) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.c_str(), message.c_str(), program.c_str());

@@ -1,7 +1,7 @@
 // How the project's commands end and what they say when they do: the exit statuses, the
 // request a command line makes, and the lines for a mistake, a failure and --version. Kept
-// apart from CommandLine.h, which brings in CLI11: a file that only reports needs none of it,
-// and CLI11 costs every file that includes it many seconds to compile.
+// apart from CommandLineReader.h, which brings in CLI11: a file that only reports needs none of
+// it, and CLI11 costs every file that includes it many seconds to compile.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "common/OutOfMemory.h"
+#include "OutOfMemory.h"
 
 #include <cstdio>
 #include <new>

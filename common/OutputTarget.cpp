@@ -1,4 +1,4 @@
-#include "common/OutputTarget.h"
+#include "OutputTarget.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

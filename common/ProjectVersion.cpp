@@ -1,3 +1,3 @@
-#include "common/ProjectVersion.h"
+#include "ProjectVersion.h"
 
 const char* ProjectVersion() { return QUARNEL_VERSION; }

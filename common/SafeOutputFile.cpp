@@ -1,4 +1,4 @@
-#include "common/SafeOutputFile.h"
+#include "SafeOutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/OutputTarget.h"
+#include "OutputTarget.h"
 
 // Writes size bytes to path as above; false with reason set when it could not.
 bool WriteOutputBytes(const std::string& path, const void* data, std::size_t size,

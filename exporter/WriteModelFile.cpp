@@ -4,8 +4,8 @@
 
 #include "Brantwick.h"
 #include "ClassicNumberLocale.h"
+#include "SafeOutputFile.h"
 #include "SklNames.h"
-#include "common/SafeOutputFile.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/RootTravelThreshold.h"
+#include "RootTravelThreshold.h"
 #include "core/PooledArray.h"
 #include "core/VectorMath.h"
 #include "core/VertexCopies.h"

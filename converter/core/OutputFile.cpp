@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/SafeOutputFile.h"
+#include "SafeOutputFile.h"
 
 namespace {
 

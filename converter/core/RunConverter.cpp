@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/ProjectVersion.h"
+#include "ProjectVersion.h"
 
 #include "core/CommandLine.h"
 #include "core/ModelLoader.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "CommandRun.h"
+#include "ProjectVersion.h"
 #include "ScratchFolder.h"
-#include "common/ProjectVersion.h"
 #include "core/CommandLine.h"
 
 namespace {

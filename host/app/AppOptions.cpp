@@ -1,7 +1,7 @@
 #include "AppOptions.h"
 
+#include "CommandLineReader.h"
 #include "OptionChecks.h"
-#include "common/CommandLine.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ std::string PlaceFiles(const std::vector<std::string>& files, bool list, AppOpti
 
 ParsedCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments) {
   ParsedCommandLine parsed;
-  CommandLine line("brantwick");
+  CommandLineReader line("brantwick");
   OptionTexts texts;
   bool list = false;
   std::vector<std::string> files;

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "OutOfMemory.h"
 #include "RunBrantwick.h"
-#include "common/OutOfMemory.h"
 
 int main(int argc, char** argv) {
   return RunReportingOutOfMemory("brantwick", [&] {

@@ -9,8 +9,10 @@
 
 #include "AppOptions.h"
 #include "ClipFileNames.h"
+#include "CommandReport.h"
 #include "InterruptRequest.h"
 #include "OptionChecks.h"
+#include "OutputTarget.h"
 #include "PluginLibrary.h"
 #include "PluginLocation.h"
 #include "SceneImport.h"
@@ -18,8 +20,6 @@
 #include "TerminalBackend.h"
 #include "WrittenModel.h"
 #include "WrittenSummary.h"
-#include "common/CommandReport.h"
-#include "common/OutputTarget.h"
 
 namespace {
 

@@ -18,15 +18,15 @@ inline void PrintTo(AppRequest request, std::ostream* out) {
   const char* names[] = {"export", "help", "version", "mistake", "list"};
   *out << names[static_cast<int>(request)];
 }
-#include "CommandRun.h"
 #include "ClipFileNames.h"
+#include "CommandReport.h"
+#include "CommandRun.h"
 #include "ExportedModel.h"
 #include "GltfTestScene.h"
-#include "common/CommandReport.h"
-#include "common/ProjectVersion.h"
 #include "PluginLibrary.h"
 #include "PluginLocation.h"
 #include "ProgressLine.h"
+#include "ProjectVersion.h"
 #include "ScratchFolder.h"
 #include "TerminalBackend.h"
 

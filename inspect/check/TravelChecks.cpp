@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "RootTravelThreshold.h"
 #include "read/GameFileLayout.h"
-#include "common/RootTravelThreshold.h"
 
 namespace inspect {
 namespace {

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "common/CommandLine.h"
+#include "CommandLineReader.h"
 
 namespace inspect {
 
@@ -91,7 +91,7 @@ std::string CheckPositional(const std::vector<std::string>& positional, GltfComm
 
 CommandLineRequest ReadGltfCommandLine(const std::vector<std::string>& args, GltfCommandLine& line,
                                        std::string& mistake) {
-  CommandLine reader("quarnel-gltf");
+  CommandLineReader reader("quarnel-gltf");
   OptionTexts texts;
   CLI::App& app = reader.Options();
   DeclareText(app, "--fps", &texts.fps);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "CommandReport.h"
 #include "GltfAxes.h"
-#include "common/CommandReport.h"
 
 namespace inspect {
 

@@ -1,8 +1,8 @@
 // quarnel-gltf BASENAME OUTPUT.glb [--fps N] [--bind-frame F]
 #include <iostream>
 
+#include "OutOfMemory.h"
 #include "QuarnelGltf.h"
-#include "common/OutOfMemory.h"
 
 int main(int argc, char** argv) {
   return RunReportingOutOfMemory("quarnel-gltf", [&] {

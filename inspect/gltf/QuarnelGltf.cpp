@@ -8,7 +8,7 @@
 #include "GltfCommandLine.h"
 #include "GltfFidelity.h"
 #include "GltfSceneBuilder.h"
-#include "common/SafeOutputFile.h"
+#include "SafeOutputFile.h"
 
 namespace inspect {
 

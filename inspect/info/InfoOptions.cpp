@@ -1,6 +1,6 @@
 #include "InfoOptions.h"
 
-#include "common/CommandLine.h"
+#include "CommandLineReader.h"
 
 namespace inspect {
 
@@ -16,7 +16,7 @@ const char kInfoUsage[] =
 
 CommandLineRequest ReadInfoCommandLine(const std::vector<std::string>& arguments, InfoOptions& options,
                                        std::string& mistake) {
-  CommandLine line("quarnel-info");
+  CommandLineReader line("quarnel-info");
   std::vector<std::string> names;
   line.Options().add_flag("--check", options.check);
   line.Options().add_flag("--json", options.json);

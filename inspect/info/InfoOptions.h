@@ -1,11 +1,11 @@
-// quarnel-info's command line, read with the project's convention (common/CommandLine.h):
+// quarnel-info's command line, read with the project's convention (common/CommandLineReader.h):
 //   quarnel-info [--check] [--json] [--clip FILE.mda]... NAME
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "common/CommandReport.h"
+#include "CommandReport.h"
 
 namespace inspect {
 

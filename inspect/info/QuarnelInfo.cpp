@@ -11,9 +11,9 @@
 #include "CharacterReader.h"
 #include "InfoOptions.h"
 #include "ModelFacts.h"
+#include "OutOfMemory.h"
 #include "SummaryJson.h"
 #include "SummaryText.h"
-#include "common/OutOfMemory.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "CharacterFiles.h"
+#include "CommandLineReader.h"
+#include "OutOfMemory.h"
+#include "SafeOutputFile.h"
 #include "ViewerPage.h"
-#include "common/CommandLine.h"
-#include "common/OutOfMemory.h"
-#include "common/SafeOutputFile.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ bool ReadCharacterBytes(const inspect::CharacterFiles& character, const std::str
 int RunQuarnelView(int argc, char** argv) {
   ViewOptions options;
   std::vector<std::string> words;
-  CommandLine line(kProgram);
+  CommandLineReader line(kProgram);
   AddRepeatedOption(line.Options(), "--clip", options.clips);
   line.Options().add_option("words", words);
   if (std::optional<int> status = line.Handle(std::vector<std::string>(argv + 1, argv + argc), kUsage,

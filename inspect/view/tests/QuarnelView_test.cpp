@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
+#include "CommandReport.h"
 #include "CommandRun.h"
+#include "ProjectVersion.h"
 #include "ScratchFolder.h"
 #include "ViewerPage.h"
-#include "common/CommandReport.h"
-#include "common/ProjectVersion.h"
 
 namespace {
 

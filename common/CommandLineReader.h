@@ -8,7 +8,7 @@
 // A command declares its options and positional arguments on Options() with CLI11's own calls
 // and then lets Handle() deal with everything but a run:
 //
-//   CommandLine line("quarnel-info");
+//   CommandLineReader line("quarnel-info");
 //   line.Options().add_flag("--check", options.check);
 //   line.Options().add_option("BASENAME", names);
 //   if (std::optional<int> status = line.Handle(arguments, kUsage, VersionLine("quarnel-info")))
@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "common/CommandReport.h"
+#include "CommandReport.h"
 
-class CommandLine {
+class CommandLineReader {
  public:
-  explicit CommandLine(std::string program);
+  explicit CommandLineReader(std::string program);
 
   // Where the command declares what it takes.
   CLI::App& Options() { return app_; }

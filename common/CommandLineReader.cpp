@@ -1,4 +1,4 @@
-#include "common/CommandLine.h"
+#include "CommandLineReader.h"
 
 #include <cstdio>
 #include <utility>
@@ -80,14 +80,14 @@ std::string MistakeInExtras(const std::vector<std::string>& extras) {
 
 }  // namespace
 
-CommandLine::CommandLine(std::string program) : program_(std::move(program)), app_("", program_) {
+CommandLineReader::CommandLineReader(std::string program) : program_(std::move(program)), app_("", program_) {
   // The commands print their own usage texts, and answer --help before any mistake.
   app_.set_help_flag();
   app_.allow_extras(true);
   app_.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
-CommandLineRequest CommandLine::Read(const std::vector<std::string>& arguments) {
+CommandLineRequest CommandLineReader::Read(const std::vector<std::string>& arguments) {
   mistake_.clear();
   const CommandLineRequest asked = InformationAskedFor(arguments);
   if (asked != CommandLineRequest::kRun) return asked;
@@ -105,7 +105,7 @@ CommandLineRequest CommandLine::Read(const std::vector<std::string>& arguments) 
   return mistake_.empty() ? CommandLineRequest::kRun : CommandLineRequest::kMistake;
 }
 
-std::optional<int> CommandLine::Handle(const std::vector<std::string>& arguments, const std::string& usage,
+std::optional<int> CommandLineReader::Handle(const std::vector<std::string>& arguments, const std::string& usage,
                                        const std::string& version) {
   switch (Read(arguments)) {
     case CommandLineRequest::kHelp:

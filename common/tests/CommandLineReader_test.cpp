@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/CommandLine.h"
-#include "common/ProjectVersion.h"
+#include "CommandLineReader.h"
+#include "ProjectVersion.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 class CommandLineReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(CommandLineReading, FollowsTheConvention) {
-  CommandLine line("tool");
+  CommandLineReader line("tool");
   bool flag = false;
   std::string value = "unset";
   std::vector<std::string> names;
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FlagGivenAValue", {"--flag=1"}, kMistake, "--flag takes no value", false, "", {}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-TEST(CommandLine, ARepeatedOptionKeepsEveryValueInOrder) {
+TEST(CommandLineReader, ARepeatedOptionKeepsEveryValueInOrder) {
   const struct {
     std::vector<std::string> arguments;
     CommandLineRequest request;
@@ -78,7 +78,7 @@ TEST(CommandLine, ARepeatedOptionKeepsEveryValueInOrder) {
       {{"n", "--clip"}, kMistake, {}, {}, "--clip needs a value"},
   };
   for (const auto& c : cases) {
-    CommandLine line("tool");
+    CommandLineReader line("tool");
     std::vector<std::string> clips;
     std::vector<std::string> names;
     AddRepeatedOption(line.Options(), "--clip", clips);
@@ -91,14 +91,14 @@ TEST(CommandLine, ARepeatedOptionKeepsEveryValueInOrder) {
   }
 }
 
-TEST(CommandLine, AnOutputPathLikeAnOptionIsRefusedWithAWayToWriteIt) {
+TEST(CommandLineReader, AnOutputPathLikeAnOptionIsRefusedWithAWayToWriteIt) {
   EXPECT_EQ(OutputPathMistake("out/a.skl"), "");
   EXPECT_EQ(OutputPathMistake("./-a"), "");
   EXPECT_EQ(OutputPathMistake("-a"),
             "will not write \"-a\": a path beginning with \"-\" is taken for an option; write ./-a for a file of that name");
 }
 
-TEST(CommandLine, TheVersionLineCarriesTheProjectsVersion) {
+TEST(CommandLineReader, TheVersionLineCarriesTheProjectsVersion) {
   EXPECT_EQ(VersionLine("tool"), std::string("tool ") + ProjectVersion() + "\n");
   EXPECT_EQ(VersionLine("tool", "what it is"), std::string("tool ") + ProjectVersion() + " (what it is)\n");
   EXPECT_NE(std::string(ProjectVersion()), "");
