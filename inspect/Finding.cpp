@@ -1,6 +1,7 @@
 #include "Finding.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -99,6 +100,11 @@ std::string FloatText(float value) {
 
 std::string LimitText(float value) {
   char text[32];
+  // A whole number as it is written: the fewest digits of 1000 would be 1e+03.
+  if (value == std::trunc(value) && std::fabs(value) < 1e9f) {
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+  }
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
     if (std::strtof(text, nullptr) == value) {

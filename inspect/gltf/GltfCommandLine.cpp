@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "CommandLineReader.h"
+#include "Finding.h"
 
 namespace inspect {
 
@@ -53,7 +54,8 @@ bool EndsWithGlb(const std::string& path) {
 // What is wrong with the option values; "" when nothing is.
 std::string CheckValues(const OptionTexts& texts, GltfCommandLine& line) {
   if (texts.fps && !ParseRate(*texts.fps, line.framesPerSecond)) {
-    return "--fps takes a number of frames per second from 0.001 to 1000, not '" + *texts.fps + "'";
+    return "--fps takes a number of frames per second from " + LimitText(kSlowestFramesPerSecond) + " to " +
+           LimitText(kFastestFramesPerSecond) + ", not '" + *texts.fps + "'";
   }
   std::size_t number = 0;
   if (texts.bindFrame) {
