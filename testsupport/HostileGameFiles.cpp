@@ -4,12 +4,7 @@
 #include <cstring>
 #include <limits>
 
-namespace {
-
-// The .mda header: signature, version, frame and bone counts, three block offsets.
-constexpr std::size_t kAnimationHeaderSize = 28;
-
-}  // namespace
+#include "read/GameFileLayout.h"
 
 const std::vector<HostileGameFileShape>& HostileGameFileShapes() {
   static const std::vector<HostileGameFileShape> shapes = {
@@ -31,7 +26,7 @@ const std::vector<HostileGlbShape>& HostileGlbShapes() {
 
 void FillAnimationWithNaN(std::vector<unsigned char>& mda) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (std::size_t at = kAnimationHeaderSize; at + sizeof nan <= mda.size(); at += sizeof nan) {
+  for (std::size_t at = inspect::mda::kHeaderSize; at + sizeof nan <= mda.size(); at += sizeof nan) {
     std::memcpy(&mda[at], &nan, sizeof nan);
   }
 }

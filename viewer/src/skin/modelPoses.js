@@ -5,7 +5,7 @@
 // bone's axes in the parent's axes, so a bone whose X axis points along +Y and whose Y axis
 // points along -X reads (0, 0, -0.7071068, 0.7071068). The record's position is in the parent's
 // axes. The quaternion is used as stored, not renormalised, as the game uses it.
-import { POSE_FLOATS } from '../format/layout.js';
+import { POSE_FLOATS, POSE_POSITION_FLOAT } from '../format/layout.js';
 
 export const POSE_STRIDE = 12;
 
@@ -48,13 +48,14 @@ export function composeModelPoses(animation, parents, order, frame, out) {
   for (let i = 0; i < order.length; ++i) {
     const bone = order[i];
     const r = first + POSE_FLOATS * bone;
+    const position = r + POSE_POSITION_FLOAT;
     const o = POSE_STRIDE * bone;
     const parent = parents[bone];
     if (parent === -1) {
       quaternionRows(records[r], records[r + 1], records[r + 2], records[r + 3], out, o);
-      out[o + 9] = records[r + 4];
-      out[o + 10] = records[r + 5];
-      out[o + 11] = records[r + 6];
+      out[o + 9] = records[position];
+      out[o + 10] = records[position + 1];
+      out[o + 11] = records[position + 2];
       continue;
     }
     quaternionRows(records[r], records[r + 1], records[r + 2], records[r + 3], local, 0);
@@ -68,9 +69,9 @@ export function composeModelPoses(animation, parents, order, frame, out) {
         out[o + 3 * row + c] = l0 * out[p + c] + l1 * out[p + 3 + c] + l2 * out[p + 6 + c];
       }
     }
-    const x = records[r + 4];
-    const y = records[r + 5];
-    const z = records[r + 6];
+    const x = records[position];
+    const y = records[position + 1];
+    const z = records[position + 2];
     for (let c = 0; c < 3; ++c) {
       out[o + 9 + c] = out[p + 9 + c] + x * out[p + c] + y * out[p + 3 + c] + z * out[p + 6 + c];
     }
