@@ -6,9 +6,9 @@
 // and are mutated (bits and bytes changed, counts and floats set to edge values, pieces cut,
 // doubled or taken from another input). Each is read and checked as the page does, within the
 // C++ target's placement budget, and every frame the check samples is posed and its vertices
-// placed. A finding: an exception, a fault of kind "read" (the readers check every extent
-// before reading, so one that throws is a fault of the reader), or an input that takes longer
-// than the time limit. The input is saved to the output folder and the run fails.
+// placed. A finding: an exception, a fault of kind "open" (every file is given as bytes and the
+// readers check every extent before reading, so a file left unread is one whose reader threw),
+// or an input that takes longer than the time limit. The input is saved to the output folder and the run fails.
 //
 //   node PageReaderFuzzer.mjs SECONDS OUTPUT_DIR CORPUS_DIR...
 // FUZZ_SEED repeats a run; without it the seed is the time, and it is printed.
