@@ -8,7 +8,8 @@
 // C++ target's placement budget, and every frame the check samples is posed and its vertices
 // placed. A finding: an exception, a fault of kind "open" (every file is given as bytes and the
 // readers check every extent before reading, so a file left unread is one whose reader threw),
-// or an input that takes longer than the time limit. The input is saved to the output folder and the run fails.
+// or an input that takes longer than the time limit. The input is saved to the output folder
+// and the run fails.
 //
 //   node PageReaderFuzzer.mjs SECONDS OUTPUT_DIR CORPUS_DIR...
 // FUZZ_SEED repeats a run; without it the seed is the time, and it is printed.
