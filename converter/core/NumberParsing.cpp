@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 // The short-decimal path below relies on each double operation rounding once, to double.
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not carry excess precision");
@@ -145,10 +146,6 @@ IntReading ReadIntLikeAtoi(const char* text, std::size_t length) {
   const bool inRange = errno != ERANGE && value >= std::numeric_limits<int32_t>::min() &&
                        value <= std::numeric_limits<int32_t>::max();
   return IntReading{static_cast<int32_t>(value), inRange};
-}
-
-int32_t ParseIntLikeAtoi(const char* text, std::size_t length) {
-  return ReadIntLikeAtoi(text, length).value;
 }
 
 float ParseFloatLikeAtof(const char* text, std::size_t length) {

@@ -1,4 +1,5 @@
-// Number conversion with exactly the results of the C library's atoi and atof.
+// Number conversion for the loader: the values of the C library's atoi and atof, and readers
+// of whole tokens built on them that refuse what atoi and atof would quietly take in part.
 //
 // Loading spends much of its time here, so the plain forms the exporter writes ("-12",
 // "0.500000") take fast paths: short decimals are converted by one exact division, longer ones
@@ -9,22 +10,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
-// atoi: the leading decimal integer of the text, 0 when there is none. As with the C library,
-// a value beyond the range of int wraps the way (int)strtol does.
-int32_t ParseIntLikeAtoi(const char* text, std::size_t length);
-
-// atoi's value, and whether the leading integer the text holds lies in the int32 range: atoi
+// atoi's value (the leading decimal integer of the text, 0 when there is none; beyond the
+// range of int it wraps the way (int)strtol does), and whether the leading integer the text holds lies in the int32 range: atoi
 // itself gives no sign of a value that wrapped.
 struct IntReading {
   int32_t value = 0;
   bool inRange = true;
 };
 IntReading ReadIntLikeAtoi(const char* text, std::size_t length);
-inline int32_t ParseIntLikeAtoi(const std::string& text) {
-  return ParseIntLikeAtoi(text.data(), text.size());
-}
 
 // strtod's value of a text that is "-"? digits ("." digits)? as a whole, with at least one and
 // at most 15 digits: every number the exporter writes. False, and value untouched, otherwise.
@@ -43,9 +37,6 @@ const char* ScanShortInteger(const char* text, const char* end, int32_t& value);
 // atof narrowed to float: the leading decimal (or hexadecimal, inf, nan) number of the text,
 // parsed as a double and then rounded to float; 0 when there is none.
 float ParseFloatLikeAtof(const char* text, std::size_t length);
-inline float ParseFloatLikeAtof(const std::string& text) {
-  return ParseFloatLikeAtof(text.data(), text.size());
-}
 
 // What a whole token makes as a number of the format, for readers that refuse what atoi and
 // atof would quietly take in part ("12abc", "x0.5", "nan").

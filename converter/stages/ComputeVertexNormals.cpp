@@ -227,11 +227,6 @@ Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface,
   return NormalInAxes(WeightBoneAxes(converter, vertex, weightIndex), normal);
 }
 
-void ComputeSurfaceNormals(const Converter& converter, Surface& surface) {
-  SourceVertexPoses sources(converter);
-  SurfaceNormalsFrom(converter, surface, sources);
-}
-
 void ComputeVertexNormals(Converter& converter) {
   // Surfaces that share an id are built with equal records, so they get equal normals; the
   // records are compared all the same, as a surface may have been filled some other way.

@@ -19,9 +19,6 @@ Vec3 AverageFaceNormals(const Surface& surface, const std::vector<int>& triangle
 Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface,
                        int surfaceVertexIndex, const Vec3& normal, int weightIndex);
 
-// Fills one surface's faceNormals and its vertices' normals.
-void ComputeSurfaceNormals(const Converter& converter, Surface& surface);
-
 // Fills faceNormals and every SurfaceVertex normal; a surface whose records equal those of an
 // earlier surface of its id takes that surface's normals, which are what computing gives. Stops the run through FatalError when a
 // surface has triangles but the model has no frame to pose them in.

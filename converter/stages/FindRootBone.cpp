@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "stages/BoneNames.h"
+#include "AsciiCase.h"
 
 namespace {
 

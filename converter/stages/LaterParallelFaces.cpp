@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "stages/HashMix.h"
+
 namespace {
 
 // Up to this many faces at a vertex, each is tried against every distinct later normal.
@@ -86,10 +88,7 @@ bool LaterParallelFaces::Bits::operator==(const Bits& other) const {
 }
 
 std::size_t LaterParallelFaces::BitsHash::operator()(const Bits& bits) const {
-  uint64_t h = bits.x * 0x9E3779B97F4A7C15ull;
-  h ^= (bits.y + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-  h ^= bits.z * 0x165667B19E3779F9ull;
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  return HashMix(bits.x, bits.y, bits.z);
 }
 
 void LaterParallelFaces::Mark(const std::vector<Vec3>& faceNormals, const int* triangles,

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "stages/BoneNames.h"
+#include "AsciiCase.h"
 #include "stages/WeightsInUse.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "stages/HashMix.h"
+
 namespace {
 
 // The match tolerance is the float constant 1e-6 widened to double, and the bounds are
@@ -61,10 +63,8 @@ bool SurfaceVertexLookup::Cell::operator==(const Cell& other) const {
 }
 
 std::size_t SurfaceVertexLookup::CellHash::operator()(const Cell& cell) const {
-  uint64_t h = BitsOf(cell.u) * 0x9E3779B97F4A7C15ull;
-  h ^= (BitsOf(cell.v) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-  h ^= static_cast<uint64_t>(static_cast<uint32_t>(cell.vertexIndex)) * 0x165667B19E3779F9ull;
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  return HashMix(BitsOf(cell.u), BitsOf(cell.v),
+                 static_cast<uint64_t>(static_cast<uint32_t>(cell.vertexIndex)));
 }
 
 void SurfaceVertexLookup::Reset(std::size_t vertexCount) {

@@ -18,6 +18,9 @@ uint32_t BitsOf(float value) {
   return bits;
 }
 
+int32_t AtoiOf(const std::string& text) { return ReadIntLikeAtoi(text.data(), text.size()).value; }
+float AtofOf(const std::string& text) { return ParseFloatLikeAtof(text.data(), text.size()); }
+
 // The C library defines the results; every form it treats specially is in the table.
 const char* const kTexts[] = {
     "0", "12", "-7", "+1", "-0", "007", "1e", "1e5", "1.5e-3", "0x1p3", "0x10", "inf", "-INF",
@@ -28,26 +31,26 @@ const char* const kTexts[] = {
 
 TEST(NumberParsing, MatchesTheCLibraryOnEveryForm) {
   for (const char* text : kTexts) {
-    EXPECT_EQ(ParseIntLikeAtoi(text), std::atoi(text)) << text;
+    EXPECT_EQ(AtoiOf(text), std::atoi(text)) << text;
     const float expected = static_cast<float>(std::atof(text));
     if (std::isnan(expected)) {
-      EXPECT_TRUE(std::isnan(ParseFloatLikeAtof(text))) << text;
+      EXPECT_TRUE(std::isnan(AtofOf(text))) << text;
     } else {
-      EXPECT_EQ(BitsOf(ParseFloatLikeAtof(text)), BitsOf(expected)) << text;
+      EXPECT_EQ(BitsOf(AtofOf(text)), BitsOf(expected)) << text;
     }
   }
 }
 
 TEST(NumberParsing, KnownValues) {
-  EXPECT_EQ(ParseIntLikeAtoi("+1"), 1);
-  EXPECT_EQ(ParseIntLikeAtoi("1e"), 1);
-  EXPECT_EQ(ParseIntLikeAtoi("abc"), 0);
-  EXPECT_EQ(ParseFloatLikeAtof("0x1p3"), 8.0f);
-  EXPECT_EQ(ParseFloatLikeAtof("1e"), 1.0f);
-  EXPECT_TRUE(std::isinf(ParseFloatLikeAtof("inf")));
-  EXPECT_TRUE(std::signbit(ParseFloatLikeAtof("-0.000000")));
+  EXPECT_EQ(AtoiOf("+1"), 1);
+  EXPECT_EQ(AtoiOf("1e"), 1);
+  EXPECT_EQ(AtoiOf("abc"), 0);
+  EXPECT_EQ(AtofOf("0x1p3"), 8.0f);
+  EXPECT_EQ(AtofOf("1e"), 1.0f);
+  EXPECT_TRUE(std::isinf(AtofOf("inf")));
+  EXPECT_TRUE(std::signbit(AtofOf("-0.000000")));
   // Parsed as a double, then narrowed: not the float nearest to the text in one step.
-  EXPECT_EQ(ParseFloatLikeAtof("0.1"), static_cast<float>(0.1));
+  EXPECT_EQ(AtofOf("0.1"), static_cast<float>(0.1));
 }
 
 // Whether the leading integer fits is judged on the number the text holds, not on what atoi
@@ -75,9 +78,9 @@ TEST(NumberParsing, FixedPointTextsRoundLikeAtof) {
   for (int i = 0; i < 20000; ++i) {
     const float value = magnitudes(random) / static_cast<float>(1 << digits(random));
     std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    ASSERT_EQ(BitsOf(ParseFloatLikeAtof(text)), BitsOf(static_cast<float>(std::atof(text)))) << text;
+    ASSERT_EQ(BitsOf(AtofOf(text)), BitsOf(static_cast<float>(std::atof(text)))) << text;
     std::snprintf(text, sizeof text, "%d", static_cast<int>(value) * (1 << digits(random)));
-    ASSERT_EQ(ParseIntLikeAtoi(text), std::atoi(text)) << text;
+    ASSERT_EQ(AtoiOf(text), std::atoi(text)) << text;
   }
 }
 
@@ -105,7 +108,7 @@ TEST(NumberParsing, ShortDecimalsAreStrtodsDouble) {
       const double expected = std::strtod(text.c_str(), nullptr);
       ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
     }
-    EXPECT_EQ(BitsOf(ParseFloatLikeAtof(text)), BitsOf(static_cast<float>(std::atof(text.c_str()))))
+    EXPECT_EQ(BitsOf(AtofOf(text)), BitsOf(static_cast<float>(std::atof(text.c_str()))))
         << text;
   }
   EXPECT_GT(taken, 100000);

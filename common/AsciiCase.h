@@ -1,5 +1,6 @@
-// Name tests for bones. Names are compared byte by byte with ASCII letters folded to one case;
-// other bytes must match exactly.
+// Names compared without regard to letter case, as the converter's bone names and the
+// plug-in's surface names are: byte by byte with ASCII letters folded to one case, other bytes
+// matching exactly, whatever the user's locale.
 #pragma once
 
 #include <cstddef>
