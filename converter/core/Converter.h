@@ -26,7 +26,8 @@ struct Bone {
   int32_t parent = -1;  // index into bones, -1 for none
 };
 
-// Field order and widths matter: the mesh writer writes these fields in this order.
+// The mesh writer writes these fields one at a time, in the file's order; this struct's own
+// layout and padding are never written.
 struct VertexWeight {
   int32_t bone = -1;  // index into bones (-1: no bone); compact numbering after bone compaction
   Vec3 offset;        // the vertex position in the bone's own axes

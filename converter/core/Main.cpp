@@ -1,7 +1,6 @@
-// quarnel BASENAME [animOnly] [baseOnly] [keepMovement] [removeMovement] [scale S] [offset X Y Z]
-// quarnel --help | --version
-//
-// Reads BASENAME.skl and writes BASENAME.mds, BASENAME.mdm and BASENAME.mda.
+// The quarnel command: reads BASENAME.skl and writes BASENAME.mds, BASENAME.mdm and
+// BASENAME.mda. Its words are listed once, in ConverterUsage() (core/CommandLine.cpp), which
+// --help prints.
 
 #include <cstdio>
 #include <new>

@@ -28,8 +28,6 @@ Converter MakeTwoBoneModel() {
   return converter;
 }
 
-Vec3 Turned(const Vec3& v) { return Vec3{-v.y, v.x, v.z}; }
-
 TEST(RotateFramesAboutZ, TurnsUnitAxesAQuarterTurnKeepingTheNegatedZero) {
   Converter converter;
   AddBone(converter, "root");
@@ -50,16 +48,25 @@ TEST(RotateFramesAboutZ, TurnsEveryPoseOfEveryFrameAndLeavesWeightsAlone) {
 
   RotateFramesAboutZ(converter);
 
-  for (int f = 0; f < 2; ++f) {
-    for (int b = 0; b < 2; ++b) {
-      const BoneFrame& before = *original.frames[f]->boneFrames[b];
-      const BoneFrame& after = PoseOf(converter, f, b);
-      SCOPED_TRACE(testing::Message() << "frame " << f << " bone " << b);
-      EXPECT_TRUE(SameBits(after.offset, Turned(before.offset)));
-      EXPECT_TRUE(SameBits(after.xAxis, Turned(before.xAxis)));
-      EXPECT_TRUE(SameBits(after.yAxis, Turned(before.yAxis)));
-      EXPECT_TRUE(SameBits(after.zAxis, Turned(before.zAxis)));
-    }
+  // Each pose of MakeTwoBoneModel turned by hand: (x, y, z) becomes (-y, x, z), a zero y
+  // giving -0.
+  struct TurnedPose {
+    int frame, bone;
+    Vec3 offset, xAxis, yAxis, zAxis;
+  };
+  const TurnedPose expected[] = {
+      {0, 0, {-2, 1, 3}, {-0.0f, 1, 0}, {-1, 0, 0}, {-0.0f, 0, 1}},
+      {0, 1, {-5, 4, 6}, {-0.8f, 0.6f, 0}, {-0.6f, -0.8f, 0}, {-0.0f, 0, 1}},
+      {1, 0, {-0.0f, -1, 2.5f}, {-0.0f, 0, 1}, {-1, 0, 0}, {-0.0f, -1, 0}},
+      {1, 1, {-0.0f, 0, 5}, {-0.0f, 1, 0}, {-0.0f, 0, 1}, {1, 0, 0}},
+  };
+  for (const TurnedPose& pose : expected) {
+    const BoneFrame& after = PoseOf(converter, pose.frame, pose.bone);
+    SCOPED_TRACE(testing::Message() << "frame " << pose.frame << " bone " << pose.bone);
+    EXPECT_TRUE(SameBits(after.offset, pose.offset));
+    EXPECT_TRUE(SameBits(after.xAxis, pose.xAxis));
+    EXPECT_TRUE(SameBits(after.yAxis, pose.yAxis));
+    EXPECT_TRUE(SameBits(after.zAxis, pose.zAxis));
   }
   for (int w = 0; w < 2; ++w) {
     EXPECT_TRUE(SameBits(WeightOf(converter, 0, w).offset, original.vertices[0]->weights[w]->offset));

@@ -1,4 +1,5 @@
-// quarnel-gltf BASENAME OUTPUT.glb [--fps N] [--bind-frame F]
+// The quarnel-gltf command: a character as one glTF 2.0 binary. Its options are read, and
+// listed for --help, in GltfCommandLine.cpp.
 #include <iostream>
 
 #include "OutOfMemory.h"
