@@ -111,90 +111,135 @@ bool TextTokenizer::finishPlainToken(const unsigned char* tokenEnd) {
   return false;
 }
 
-// The scan keeps the token as the range [tokenBegin, tokenEnd) of the buffer. Skipping a byte
-// moves the whole range forward with the position; taking a byte extends its end. So
-// tokenBegin <= tokenEnd <= position holds throughout, and every access stays inside the buffer.
-bool TextTokenizer::scanTokenGeneral(TokenRange& token, bool acrossLines) {
-  token = TokenRange{cur, cur};
-  if (exhausted()) {
-    return false;
-  }
-  const unsigned char* const end = start + size;
-  // The scan works on local copies, which the compiler can keep in registers; the position
-  // and the quote state are stored back once it ends.
-  const unsigned char* at = cur;
-  const unsigned char* tokenBegin = at;
-  const unsigned char* tokenEnd = at;
-  bool quoted = inQuotes;
+namespace {
+
+// What one byte does to the general scan: skipped (a separator, a comment, a quote), taken
+// into the token, or the end of the scan.
+enum class ScanStep { kSkip, kTake, kStop };
+
+// The general scan's state, kept in locals that the compiler can hold in registers; the
+// tokenizer's position and quote state are stored back once the scan ends.
+//
+// The token is the range [tokenBegin, tokenEnd) of the buffer. Skipping a byte moves the whole
+// range forward with the position; taking a byte extends its end. So tokenBegin <= tokenEnd <=
+// at holds throughout, and every access stays inside the buffer.
+struct GeneralScan {
+  const unsigned char* bufferStart;
+  const unsigned char* bufferEnd;
+  bool acrossLines;
+  const unsigned char* at;
+  const unsigned char* tokenBegin;
+  const unsigned char* tokenEnd;
+  bool quoted;
   bool begun = false;
   bool lineComment = false;
   bool blockComment = false;
   bool quoteSeen = false;
 
-  for (;;) {
+  ScanStep step() {
     const unsigned char c = *at;
-    if (!lineComment && !blockComment && !quoted && c == '/' && at + 1 < end) {
-      if (at[1] == '/' || at[1] == '*') {
-        if (begun) {
-          break;  // "//" or "/*" right after a token ends it
-        }
-        (at[1] == '/' ? lineComment : blockComment) = true;
-      }
-    }
-
-    bool take = false;
-    if (IsLineEnd(c)) {
-      if (!acrossLines || begun) {
-        break;  // the position stays on the line end
-      }
-      lineComment = false;
-    } else if (lineComment) {
-      // skipped
-    } else if (blockComment) {
-      if (c == '/' && at > start && at[-1] == '*') {
-        blockComment = false;
-      }
-    } else if (c == '"') {
-      if (quoted) {
-        quoted = false;
-        ++at;
-        break;  // the closing quote ends the token
-      }
-      quoted = true;
-      quoteSeen = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
+    if (c == '/' && commentOpensHere()) {
       if (begun) {
-        ++at;
-        break;  // the one separator is consumed
+        return ScanStep::kStop;  // "//" or "/*" right after a token ends it
       }
-    } else {
-      if (c == TextTokenizer::kEndOfTextByte) {
-        break;
-      }
-      begun = true;
-      take = true;
-      // Most of a file is runs of plain bytes inside tokens: take them in one go. With no
-      // comment open they would be taken one by one all the same, in quotes or not.
-      while (at + 1 < end && kPlainBytes.plain[at[1]]) {
-        ++at;
-        ++tokenEnd;
-      }
+      // The opening slash is then read as the first byte of its comment.
+      (at[1] == '/' ? lineComment : blockComment) = true;
     }
-
-    if (!take) {
-      ++tokenBegin;
-    }
-    ++tokenEnd;
-    ++at;
-    if (at == end) {
-      break;
-    }
+    if (IsLineEnd(c)) return lineEnd();
+    if (lineComment) return ScanStep::kSkip;
+    if (blockComment) return blockCommentByte(c);
+    if (c == '"') return quote();
+    if ((c == ' ' || c == '\t') && !quoted) return separator();
+    return tokenByte(c);
   }
 
-  cur = at;
-  inQuotes = quoted;
-  token = TokenRange{tokenBegin, tokenEnd};
-  return tokenBegin != tokenEnd || quoteSeen;
+  bool commentOpensHere() const {
+    return !lineComment && !blockComment && !quoted && at + 1 < bufferEnd &&
+           (at[1] == '/' || at[1] == '*');
+  }
+
+  // The position stays on a line end that ends the scan.
+  ScanStep lineEnd() {
+    if (!acrossLines || begun) {
+      return ScanStep::kStop;
+    }
+    lineComment = false;
+    return ScanStep::kSkip;
+  }
+
+  ScanStep blockCommentByte(unsigned char c) {
+    if (c == '/' && at > bufferStart && at[-1] == '*') {
+      blockComment = false;
+    }
+    return ScanStep::kSkip;
+  }
+
+  // A quote opens a quoted token, or closes it and ends the token, consumed.
+  ScanStep quote() {
+    if (quoted) {
+      quoted = false;
+      ++at;
+      return ScanStep::kStop;
+    }
+    quoted = true;
+    quoteSeen = true;
+    return ScanStep::kSkip;
+  }
+
+  // The one separator after a token is consumed; those before it are skipped.
+  ScanStep separator() {
+    if (begun) {
+      ++at;
+      return ScanStep::kStop;
+    }
+    return ScanStep::kSkip;
+  }
+
+  ScanStep tokenByte(unsigned char c) {
+    if (c == TextTokenizer::kEndOfTextByte) {
+      return ScanStep::kStop;
+    }
+    begun = true;
+    // Most of a file is runs of plain bytes inside tokens: take them in one go. With no
+    // comment open they would be taken one by one all the same, in quotes or not.
+    while (at + 1 < bufferEnd && kPlainBytes.plain[at[1]]) {
+      ++at;
+      ++tokenEnd;
+    }
+    return ScanStep::kTake;
+  }
+
+  void run() {
+    for (;;) {
+      const ScanStep next = step();
+      if (next == ScanStep::kStop) {
+        return;
+      }
+      if (next == ScanStep::kSkip) {
+        ++tokenBegin;
+      }
+      ++tokenEnd;
+      ++at;
+      if (at == bufferEnd) {
+        return;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool TextTokenizer::scanTokenGeneral(TokenRange& token, bool acrossLines) {
+  token = TokenRange{cur, cur};
+  if (exhausted()) {
+    return false;
+  }
+  GeneralScan scan{start, start + size, acrossLines, cur, cur, cur, inQuotes};
+  scan.run();
+  cur = scan.at;
+  inQuotes = scan.quoted;
+  token = TokenRange{scan.tokenBegin, scan.tokenEnd};
+  return scan.tokenBegin != scan.tokenEnd || scan.quoteSeen;
 }
 
 bool TextTokenizer::nextToken(std::string& out, bool acrossLines) {
