@@ -71,6 +71,8 @@ class Brantwick : public SceneExport {
   int stage = 0;
   ExportInterface* exportInterface = nullptr;
   HostInterface* hostInterface = nullptr;
+  // Nodes are found by name with a fresh walk of the scene for every lookup: that is the
+  // design (the plug-in holds no node between host calls), not an oversight to cache away.
   std::unique_ptr<SceneEnum> sceneEnum;
   OwnedList<ExportFrame> frames;
   OwnedList<ExportBone> bones;
