@@ -1,8 +1,15 @@
-// The sizes in bytes of the fixed records of the mesh and animation files, for the writers
-// that lay the files out and for the bounds checked before the mesh is built.
+// The sizes in bytes of the fixed records of the three files, for the writers that lay the
+// files out and for the bounds checked before the mesh is built. The game-file readers keep a
+// description of their own, written from the format pages; a test holds the two to the same
+// numbers.
 #pragma once
 
 #include <cstdint>
+
+namespace mds {
+constexpr uint64_t kHeaderSize = 12;
+constexpr uint64_t kBoneEntrySize = 8;
+}  // namespace mds
 
 namespace mdm {
 constexpr uint64_t kHeaderSize = 36;
