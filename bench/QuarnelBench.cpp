@@ -33,7 +33,7 @@
 #include "core/FileIo.h"
 #include "core/ModelLoader.h"
 #include "core/RunConverter.h"
-#include "stages/FrameBoundsPaths.h"
+#include "stages/support/FrameBoundsPaths.h"
 #include "writers/WriteMda.h"
 #include "writers/WriteMdm.h"
 #include "writers/WriteMds.h"

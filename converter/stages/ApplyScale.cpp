@@ -1,6 +1,6 @@
 #include "stages/ApplyScale.h"
 
-#include "stages/WeightsInUse.h"
+#include "core/WeightsInUse.h"
 
 namespace {
 

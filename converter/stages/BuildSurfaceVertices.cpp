@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/ModelValidation.h"
-#include "stages/SurfaceVertexLookup.h"
-#include "stages/TrianglesBySurfaceId.h"
-#include "writers/FileSizeBounds.h"
+#include "stages/support/SurfaceVertexLookup.h"
+#include "stages/support/TrianglesBySurfaceId.h"
+#include "stages/support/FileSizeBounds.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "stages/FrameBoundsInputs.h"
-#include "stages/FrameBoundsPaths.h"
-#include "stages/SkinSourceVertex.h"
+#include "stages/support/FrameBoundsInputs.h"
+#include "stages/support/FrameBoundsPaths.h"
+#include "stages/support/SkinSourceVertex.h"
 
 // The box of a frame is widened once per distinct placed vertex rather than once per corner,
 // and the vertices may be placed in any order. That gives the same bits as widening corner by

@@ -5,8 +5,8 @@
 
 #include "core/FatalError.h"
 #include "stages/BuildSurfaceVertices.h"
-#include "stages/LaterParallelFaces.h"
-#include "stages/SkinSourceVertex.h"
+#include "stages/support/LaterParallelFaces.h"
+#include "stages/support/SkinSourceVertex.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "AsciiCase.h"
-#include "stages/WeightsInUse.h"
+#include "core/WeightsInUse.h"
 
 namespace {
 

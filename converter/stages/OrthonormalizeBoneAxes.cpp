@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "stages/WeightsInUse.h"
+#include "core/WeightsInUse.h"
 
 namespace {
 

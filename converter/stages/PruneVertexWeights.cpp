@@ -1,6 +1,6 @@
 #include "stages/PruneVertexWeights.h"
 
-#include "stages/WeightsInUse.h"
+#include "core/WeightsInUse.h"
 
 void PruneVertexWeights(Converter& converter, float threshold) {
   for (const auto& vertex : converter.vertices) {

@@ -9,10 +9,10 @@
 
 #include "ModelBuilder.h"
 #include "stages/BuildSurfaceVertices.h"
-#include "stages/TrianglesBySurfaceId.h"
-#include "stages/WeightsInUse.h"
-#include "writers/FileSizeBounds.h"
-#include "writers/RecordSizes.h"
+#include "stages/support/TrianglesBySurfaceId.h"
+#include "core/WeightsInUse.h"
+#include "stages/support/FileSizeBounds.h"
+#include "core/RecordSizes.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "Vec3Matchers.h"
 #include "core/Converter.h"
 #include "stages/ComputeFrameBounds.h"
-#include "stages/FrameBoundsPaths.h"
-#include "stages/SkinnedVertexPosition.h"
+#include "stages/support/FrameBoundsPaths.h"
+#include "stages/support/SkinnedVertexPosition.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "GameFileLayout.h"
 #include "writers/FileSignature.h"
-#include "writers/RecordSizes.h"
+#include "core/RecordSizes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ModelBuilder.h"
 #include "Vec3Matchers.h"
 #include "core/Converter.h"
-#include "stages/HeaviestFirstOrder.h"
+#include "stages/support/HeaviestFirstOrder.h"
 #include "stages/PruneVertexWeights.h"
 #include "stages/SortVertexWeights.h"
 

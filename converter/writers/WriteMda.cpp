@@ -12,7 +12,7 @@
 #include "writers/ByteBuffer.h"
 #include "writers/BuiltFile.h"
 #include "writers/FileSignature.h"
-#include "writers/RecordSizes.h"
+#include "core/RecordSizes.h"
 #include "writers/KeptBones.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/Converter.h"
 #include "core/ModelLoader.h"
 #include "stages/BuildSurfaceVertices.h"
-#include "stages/SkinnedVertexPosition.h"
+#include "stages/support/SkinnedVertexPosition.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "stages/LaterParallelFaces.h"
+#include "stages/support/LaterParallelFaces.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "stages/HashMix.h"
+#include "stages/support/HashMix.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stages/FrameBoundsKernels.h"
+#include "stages/support/FrameBoundsKernels.h"
 
 #include <cstddef>
 

@@ -1,11 +1,11 @@
-#include "stages/HeaviestFirstOrder.h"
+#include "stages/support/HeaviestFirstOrder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numeric>
 
-#include "stages/CountingTree.h"
+#include "stages/support/CountingTree.h"
 
 // How the exchange sort moves equal weights. Pass j runs along the entries from j, holding the
 // heaviest seen so far at j; each strictly heavier entry is swapped in, so the entries that

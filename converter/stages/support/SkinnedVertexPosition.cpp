@@ -1,8 +1,8 @@
-#include "stages/SkinnedVertexPosition.h"
+#include "stages/support/SkinnedVertexPosition.h"
 
 #include <cstddef>
 
-#include "stages/SkinSourceVertex.h"
+#include "stages/support/SkinSourceVertex.h"
 
 Vec3 SkinnedVertexPosition(const Converter& converter, const Surface& surface,
                            int surfaceVertexIndex, int frameIndex) {

@@ -1,6 +1,6 @@
-#include "stages/FrameBoundsPaths.h"
+#include "stages/support/FrameBoundsPaths.h"
 
-#include "stages/FrameBoundsKernels.h"
+#include "stages/support/FrameBoundsKernels.h"
 
 namespace {
 

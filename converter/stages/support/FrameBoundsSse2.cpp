@@ -1,4 +1,4 @@
-#include "stages/FrameBoundsKernels.h"
+#include "stages/support/FrameBoundsKernels.h"
 
 #if defined(QUARNEL_X86_FRAME_BOUNDS)
 
@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "stages/FrameBoundsLanes.h"
+#include "stages/support/FrameBoundsLanes.h"
 
 // Four frames at once, on the instruction set every x86-64 processor has.
 

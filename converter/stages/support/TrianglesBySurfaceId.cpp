@@ -1,4 +1,4 @@
-#include "stages/TrianglesBySurfaceId.h"
+#include "stages/support/TrianglesBySurfaceId.h"
 
 #include <unordered_map>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/Converter.h"
-#include "stages/FrameBoundsInputs.h"
+#include "stages/support/FrameBoundsInputs.h"
 
 void BoundsOfFramesPlain(const PlacingWeights& weights, const float* poseLanes, int frameCount, FrameBounds* bounds);
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Converter.h"
-#include "stages/FrameBoundsInputs.h"
+#include "stages/support/FrameBoundsInputs.h"
 
 struct FrameBoundsPath {
   const char* name;

@@ -1,8 +1,8 @@
-#include "stages/FrameBoundsInputs.h"
+#include "stages/support/FrameBoundsInputs.h"
 
 #include <algorithm>
 
-#include "stages/SkinSourceVertex.h"
+#include "stages/support/SkinSourceVertex.h"
 
 namespace {
 

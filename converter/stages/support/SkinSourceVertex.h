@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "core/Converter.h"
-#include "stages/WeightsInUse.h"
+#include "core/WeightsInUse.h"
 
 // One step of the blend: p + weight * (axes^T * offset + position), each operation rounded to
 // float in this order.

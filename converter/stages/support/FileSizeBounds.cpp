@@ -1,4 +1,4 @@
-#include "writers/FileSizeBounds.h"
+#include "stages/support/FileSizeBounds.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,8 +7,8 @@
 
 #include "core/FatalError.h"
 #include "core/FileIo.h"
-#include "stages/WeightsInUse.h"
-#include "writers/RecordSizes.h"
+#include "core/WeightsInUse.h"
+#include "core/RecordSizes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "stages/SurfaceVertexLookup.h"
+#include "stages/support/SurfaceVertexLookup.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "stages/HashMix.h"
+#include "stages/support/HashMix.h"
 
 namespace {
 

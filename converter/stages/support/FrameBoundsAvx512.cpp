@@ -1,4 +1,4 @@
-#include "stages/FrameBoundsKernels.h"
+#include "stages/support/FrameBoundsKernels.h"
 
 #if defined(QUARNEL_X86_FRAME_BOUNDS)
 
@@ -13,7 +13,7 @@
 
 #include <cstddef>
 
-#include "stages/FrameBoundsLanes.h"
+#include "stages/support/FrameBoundsLanes.h"
 
 // Sixteen frames at once. Only these functions are built for AVX-512 (by attribute, not by a
 // flag for the file), so nothing shared with the rest of the program can pick up AVX-512

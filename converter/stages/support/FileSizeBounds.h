@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/Converter.h"
-#include "stages/TrianglesBySurfaceId.h"
+#include "stages/support/TrianglesBySurfaceId.h"
 
 // No larger than the ".mdm" the writer would write: the exact surface table and triangles,
 // and one vertex record with its weights for each source vertex a surface's triangles use
