@@ -1,7 +1,11 @@
 #include "FormatText.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 std::string FormatText(const char* format, ...) {
@@ -20,4 +24,19 @@ std::string FormatText(const char* format, ...) {
   std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
   va_end(arguments);
   return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// std::to_chars gives the exactly rounded decimal of the double, as glibc's printf does, and
+// never looks at the locale; only the names of the values that are not numbers differ.
+char* FormatFixed(char* out, float value) {
+  const double promoted = value;  // printf takes a float as a double
+  if (std::isnan(promoted)) {
+    const char* name = std::signbit(promoted) ? "-nan" : "nan";
+    return std::copy(name, name + std::strlen(name), out);
+  }
+  return std::to_chars(out, out + kFixedTextMax, promoted, std::chars_format::fixed, 6).ptr;
+}
+
+char* FormatInteger(char* out, int value) {
+  return std::to_chars(out, out + 11, value).ptr;
 }
