@@ -1,4 +1,4 @@
-// road_bench [--core N] [--runs N]
+// road_bench [--core N] [--runs N] [--part real|quarnel|rigs]
 //
 // The whole road at once, pinned to one core: what a user waits for, against what the work
 // needs at least, all measured in this one run.
@@ -221,20 +221,24 @@ void BenchRigs() {
 
 int main(int argc, char** argv) {
   int core = -1;
+  std::string part = "all";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string word = argv[i];
     if (word == "--core") core = std::atoi(argv[i + 1]);
     else if (word == "--runs") gRuns = std::max(1, std::atoi(argv[i + 1]));
-    else Fail("usage: road_bench [--core N] [--runs N]");
+    else if (word == "--part") part = argv[i + 1];
+    else Fail("usage: road_bench [--core N] [--runs N] [--part real|quarnel|rigs]");
   }
   const int pinned = PinToOneCore(core);
   if (pinned < 0) Fail("cannot pin to one core");
   std::printf("road_bench on core %d\n", pinned);
   std::fflush(stdout);
-  BenchRealSet();
-  std::printf("== quarnel against its floor (best of 3)\n");
-  BenchConversion("convert", SyntheticModelSize{100, 20000, 40000, 1000}, 3);
-  BenchConversion("large", SyntheticModelSize{100, 40000, 80000, 6400}, 3);
-  BenchRigs();
+  if (part == "all" || part == "real") BenchRealSet();
+  if (part == "all" || part == "quarnel") {
+    std::printf("== quarnel against its floor (best of 3)\n");
+    BenchConversion("convert", SyntheticModelSize{100, 20000, 40000, 1000}, 3);
+    BenchConversion("large", SyntheticModelSize{100, 40000, 80000, 6400}, 3);
+  }
+  if (part == "all" || part == "rigs") BenchRigs();
   return 0;
 }
