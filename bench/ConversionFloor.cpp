@@ -1,11 +1,16 @@
 #include "ConversionFloor.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/FileIo.h"
+#include "core/PrefaultedBytes.h"
 #include "stages/FrameBoundsInputs.h"
 #include "stages/FrameBoundsPaths.h"
 
@@ -57,6 +62,29 @@ Seconds FrameBoundsKernelSeconds(const Converter& converter, int runs) {
       path.boundsOfFrames(weights, groups[g].data(), count, &bounds[g * width]);
     }
   });
+}
+
+ReadCosts MeasureReadCosts(const std::string& path, int runs) {
+  ReadCosts costs;
+  volatile unsigned char sink = 0;
+  costs.wholeFile = BestSecondsOf(runs, [&] {
+    const FileContents contents = ReadWholeFile(path);
+    if (contents.bytes) sink = contents.bytes.get()[0];
+  });
+  std::vector<unsigned char> piece(128 * 1024);
+  costs.catLike = BestSecondsOf(runs, [&] {
+    const int descriptor = open(path.c_str(), O_RDONLY);
+    while (read(descriptor, piece.data(), piece.size()) > 0) {
+    }
+    close(descriptor);
+  });
+  const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
+  costs.freshPages = BestSecondsOf(runs, [&] {
+    PrefaultedBytes bytes(size);
+    sink = bytes.get()[0];
+  });
+  (void)sink;
+  return costs;
 }
 
 Seconds MemorySpeedWriteSeconds(std::size_t bytes, int runs) {

@@ -161,6 +161,11 @@ void BenchConversion(const char* name, const SyntheticModelSize& size, int runs)
               "%.1f + output at memory speed %.1f; %.2fx the floor (CPU %.2fx)\n",
               name, megabytes, Ms(whole.wall), Ms(whole.cpu), Ms(floor.wall), Ms(parts[0].wall), Ms(parts[1].wall),
               Ms(parts[2].wall), whole.wall / floor.wall, whole.cpu / floor.cpu);
+  const ReadCosts read = MeasureReadCosts(base + ".skl", runs);
+  std::printf("%-8s reading it: ReadWholeFile %.1f ms, as cat reads (128 KiB pieces) %.1f ms, %.2fx; the fresh "
+              "buffer's pages alone %.1f ms\n",
+              "", Ms(read.wholeFile.wall), Ms(read.catLike.wall), read.wholeFile.wall / read.catLike.wall,
+              Ms(read.freshPages.wall));
 }
 
 // Exports the rig with the plug-in in this process; answers the seconds per sample.
