@@ -17,7 +17,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "BenchClock.h"
+#include "ConversionFloor.h"
 #include "ScratchFolder.h"
 #include "SyntheticModel.h"
 #include "core/Converter.h"
@@ -39,33 +39,6 @@
 #include "writers/WriteMds.h"
 
 namespace {
-
-bool StartsNumber(unsigned char c) {
-  return (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-// The floor: read the file, then find each number and parse it, nothing else.
-double ParseFloor(const std::string& path) {
-  const FileContents contents = ReadWholeFile(path);
-  const char* cur = reinterpret_cast<const char*>(contents.bytes.get());
-  const char* end = cur + contents.size;
-  double sum = 0.0;
-  while (cur < end) {
-    if (!StartsNumber(static_cast<unsigned char>(*cur))) {
-      ++cur;
-      continue;
-    }
-    double value = 0.0;
-    const auto result = std::from_chars(cur, end, value);
-    if (result.ptr == cur) {
-      ++cur;
-    } else {
-      sum += value;
-      cur = result.ptr;
-    }
-  }
-  return sum;
-}
 
 std::unique_ptr<Converter> Load(const std::string& path) {
   auto converter = std::make_unique<Converter>();

@@ -2,14 +2,29 @@
 #include "Brantwick.h"
 #include "SceneEnum.h"
 
+int Brantwick::SearchBoneNamed(const char* name) const {
+  const std::string_view wanted(name);
+  for (std::size_t i = 0; i < bones.size(); ++i) {
+    if (bones[i]->name == wanted) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 int Brantwick::BoneIndexOf(SceneNode* node) {
   if (node == nullptr) return -1;
   const char* name = node->GetName();
-  std::string nodeName = name ? name : "";
-  for (std::size_t i = 0; i < bones.size(); ++i) {
-    if (bones[i]->name == nodeName) return static_cast<int>(i);
-  }
-  return -1;
+  if (name == nullptr) name = "";
+  if (indexedBoneCount_ != bones.size() || bones.empty()) return SearchBoneNamed(name);
+  const auto found = boneNameIndex_.find(std::string_view(name));
+  return found == boneNameIndex_.end() ? -1 : found->second;
+}
+
+// emplace keeps the first bone of a name, as the search finds it.
+void Brantwick::IndexBoneNames() {
+  boneNameIndex_.clear();
+  boneNameIndex_.reserve(bones.size());
+  for (std::size_t i = 0; i < bones.size(); ++i) boneNameIndex_.emplace(bones[i]->name, static_cast<int>(i));
+  indexedBoneCount_ = bones.size();
 }
 
 void Brantwick::BuildBones(const std::vector<std::string>& boneNames) {
@@ -18,6 +33,7 @@ void Brantwick::BuildBones(const std::vector<std::string>& boneNames) {
     bone->name = name;
     bones.push_back(std::move(bone));
   }
+  IndexBoneNames();
   for (std::size_t i = 0; i < bones.size(); ++i) {
     sceneEnum->FindNode(bones[i]->name);
     SceneNode* node = sceneEnum->foundNode;

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ExportRecords.h"
@@ -43,7 +45,8 @@ class Brantwick : public SceneExport {
   void ShowStage(const char* text);
   void SetProgressPosition(long percent);
 
-  // Gathering.
+  // Gathering. BoneIndexOf answers the first bone of the node's name; after BuildBones it asks
+  // an index of the names made once, rather than searching the list twice per bone and sample.
   int BoneIndexOf(SceneNode* node);
   void BuildBones(const std::vector<std::string>& boneNames);
 
@@ -88,6 +91,14 @@ class Brantwick : public SceneExport {
   SceneObject* currentObject = nullptr;
 
  private:
+  int SearchBoneNamed(const char* name) const;
+  void IndexBoneNames();
+
+  // Each name's first bone, the views into the bones' own names; in use while it holds as many
+  // bones as the list (which only BuildBones fills, and the end of an export empties).
+  std::unordered_map<std::string_view, int> boneNameIndex_;
+  std::size_t indexedBoneCount_ = 0;
+
   bool RunExtractionStage(const std::vector<std::string>& meshNames);
   bool RunSamplingStage(int sampleCount, long long stepTicks);
   void SetHostTime(long long ticks);

@@ -107,6 +107,8 @@ void Brantwick::FinishExport() {
   }
   frames.clear();
   bones.clear();
+  boneNameIndex_.clear();
+  indexedBoneCount_ = 0;
   vertices.clear();
   triangles.clear();
   surfaces.clear();

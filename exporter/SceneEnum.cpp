@@ -1,5 +1,7 @@
 #include "SceneEnum.h"
 
+#include <cstring>
+
 SceneEnum::SceneEnum(HostInterface* hostInterface, ExportInterface* exportInterface,
                      bool selectedOnly)
     : hostInterface(hostInterface), exportInterface(exportInterface), selectedOnly(selectedOnly) {}
@@ -17,8 +19,9 @@ int SceneEnum::Callback(SceneNode* node) {
   const char* name = node->GetName();
   if (name == nullptr) name = "";
   if (collectNames && nameList != nullptr) nameList->push_back(name);
-  // Compared in place: a lookup walks the whole scene, so no string is built per node.
-  if (matchName && targetName == name) {
+  // Compared in place: a lookup walks the whole scene, so no string is built per node, and
+  // strcmp stops at the first byte that differs where a length would first read every byte.
+  if (matchName && std::strcmp(targetName.c_str(), name) == 0) {
     foundNode = node;
     foundObject = object;
   }

@@ -1,77 +1,79 @@
 // The ".skl" text: header, surfaces, bones, vertices with weights, triangles, frames.
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Brantwick.h"
 #include "ClassicNumberLocale.h"
 #include "SafeOutputFile.h"
 #include "SklNames.h"
+#include "StreamText.h"
 
 namespace {
 
-void WriteSurfaces(std::FILE* file, const OwnedList<ExportSurface>& surfaces) {
-  std::fprintf(file, "\nNumSurfaces %d\n", static_cast<int>(surfaces.size()));
+void WriteSurfaces(StreamText& text, const OwnedList<ExportSurface>& surfaces) {
+  text << "\nNumSurfaces " << static_cast<int>(surfaces.size()) << '\n';
   for (const auto& surface : surfaces) {
-    std::fprintf(file, "Surface %d %s\n", surface->id, SurfaceNameToken(surface->id, surface->name).c_str());
+    text << "Surface " << surface->id << ' ' << SurfaceNameToken(surface->id, surface->name) << '\n';
   }
 }
 
-void WriteBones(std::FILE* file, const OwnedList<ExportBone>& bones) {
-  std::fprintf(file, "\nNumBones %d\n", static_cast<int>(bones.size()));
+void WriteBones(StreamText& text, const OwnedList<ExportBone>& bones) {
+  text << "\nNumBones " << static_cast<int>(bones.size()) << '\n';
   for (std::size_t i = 0; i < bones.size(); ++i) {
-    std::fprintf(file, "Bone %d %d ", static_cast<int>(i), bones[i]->parent);
-    std::fprintf(file, "%s\n", NameToken(bones[i]->name).c_str());
+    text << "Bone " << static_cast<int>(i) << ' ' << bones[i]->parent << ' ' << NameToken(bones[i]->name) << '\n';
   }
 }
 
-void WriteVertices(std::FILE* file, const OwnedList<ExportVertex>& vertices) {
-  std::fprintf(file, "\nNumVerts %d\n", static_cast<int>(vertices.size()));
+void WriteVertices(StreamText& text, const OwnedList<ExportVertex>& vertices) {
+  text << "\nNumVerts " << static_cast<int>(vertices.size()) << '\n';
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     const ExportVertex& vertex = *vertices[i];
-    std::fprintf(file, "\nVert %d\n", static_cast<int>(i));
-    std::fprintf(file, "NumBones %d\n", static_cast<int>(vertex.weights.size()));
+    text << "\nVert " << static_cast<int>(i) << '\n';
+    text << "NumBones " << static_cast<int>(vertex.weights.size()) << '\n';
     for (const auto& weight : vertex.weights) {
-      std::fprintf(file, "Bone %d %f %f %f %f\n", weight->bone, weight->weight, weight->offset.x,
-                   weight->offset.y, weight->offset.z);
+      text << "Bone " << weight->bone << ' ' << weight->weight << ' ' << weight->offset.x << ' ' << weight->offset.y
+           << ' ' << weight->offset.z << '\n';
     }
   }
 }
 
-void WriteTriangles(std::FILE* file, const OwnedList<ExportTriangle>& triangles) {
-  std::fprintf(file, "\nNumTris %d\n\n", static_cast<int>(triangles.size()));
+void WriteTriangles(StreamText& text, const OwnedList<ExportTriangle>& triangles) {
+  text << "\nNumTris " << static_cast<int>(triangles.size()) << "\n\n";
   for (const auto& triangle : triangles) {
-    std::fprintf(file, "Tri %d", triangle->surfaceId);
+    text << "Tri " << triangle->surfaceId;
     for (const ExportCorner& corner : triangle->corners) {
-      std::fprintf(file, " %d %f %f", corner.vertex, corner.u, corner.v);
+      text << ' ' << corner.vertex << ' ' << corner.u << ' ' << corner.v;
     }
-    std::fprintf(file, "\n");
+    text << '\n';
   }
 }
 
-void WriteAxis(std::FILE* file, const char* label, const Point3& p) {
-  std::fprintf(file, "%s %f %f %f\n", label, p.x, p.y, p.z);
+void WriteAxis(StreamText& text, const char* label, const Point3& p) {
+  text << label << ' ' << p.x << ' ' << p.y << ' ' << p.z << '\n';
 }
 
-void WriteFrames(std::FILE* file, const OwnedList<ExportFrame>& frames) {
-  std::fprintf(file, "\nNumFrames %d\n\n", static_cast<int>(frames.size()));
+void WriteFrames(StreamText& text, const OwnedList<ExportFrame>& frames) {
+  text << "\nNumFrames " << static_cast<int>(frames.size()) << "\n\n";
   for (std::size_t f = 0; f < frames.size(); ++f) {
-    std::fprintf(file, "Frame %d\n", static_cast<int>(f));
+    text << "Frame " << static_cast<int>(f) << '\n';
     const OwnedList<ExportBoneFrame>& poses = frames[f]->boneFrames;
     for (std::size_t b = 0; b < poses.size(); ++b) {
-      std::fprintf(file, "Bone %d\n", static_cast<int>(b));
-      WriteAxis(file, "Offset", poses[b]->offset);
-      WriteAxis(file, "X", poses[b]->transform.GetRow(0));
-      WriteAxis(file, "Y", poses[b]->transform.GetRow(1));
-      WriteAxis(file, "Z", poses[b]->transform.GetRow(2));
-      std::fprintf(file, "\n");
+      text << "Bone " << static_cast<int>(b) << '\n';
+      WriteAxis(text, "Offset", poses[b]->offset);
+      WriteAxis(text, "X", poses[b]->transform.GetRow(0));
+      WriteAxis(text, "Y", poses[b]->transform.GetRow(1));
+      WriteAxis(text, "Z", poses[b]->transform.GetRow(2));
+      text << '\n';
     }
-    std::fprintf(file, "\n");
+    text << '\n';
   }
 }
 
 }  // namespace
 
 bool Brantwick::WriteModelFile(const char* name) {
+  // The numbers are formatted without the locale; what the stream itself writes is kept in
+  // the C locale's form as well.
   ClassicNumberLocale numbers;
   SafeOutputFile output;
   std::string reason;
@@ -80,13 +82,15 @@ bool Brantwick::WriteModelFile(const char* name) {
     writeError = output.ErrorNumber();
     return false;
   }
-  std::FILE* file = output.Stream();
-  std::fprintf(file, "ExportedSkelAnim Ver %d\n", 1);
-  WriteSurfaces(file, surfaces);
-  WriteBones(file, bones);
-  WriteVertices(file, vertices);
-  WriteTriangles(file, triangles);
-  WriteFrames(file, frames);
+  {
+    auto text = std::make_unique<StreamText>(output.Stream());
+    *text << "ExportedSkelAnim Ver " << 1 << '\n';
+    WriteSurfaces(*text, surfaces);
+    WriteBones(*text, bones);
+    WriteVertices(*text, vertices);
+    WriteTriangles(*text, triangles);
+    WriteFrames(*text, frames);
+  }
   if (output.Commit(reason)) return true;
   writeError = output.ErrorNumber();
   return false;

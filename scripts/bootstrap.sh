@@ -25,6 +25,7 @@ packages=(
   file
   groff-base
   libcli11-dev
+  assimp-utils
   lintian
 )
 

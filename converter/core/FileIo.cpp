@@ -1,6 +1,11 @@
 #include "core/FileIo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdarg>
 #include <limits>
@@ -51,42 +56,50 @@ bool CloseFile(std::FILE* file) {
 
 namespace {
 
-// The file's size from a seek to its end and back; -1 when the size cannot be found.
-// off_t is 64 bits here, so files past 2 GiB are measured correctly.
-int64_t MeasureFile(std::FILE* file) {
-  if (fseeko(file, 0, SEEK_END) != 0) {
-    return -1;
+// Reads count bytes at the file's start with one read; a read that stops short (a signal, a
+// file that shrinks) is carried on from where it stopped.
+bool ReadBytes(int descriptor, unsigned char* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = read(descriptor, bytes + done, count - done);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      return false;
+    }
+    done += static_cast<std::size_t>(got);
   }
-  const off_t end = ftello(file);
-  if (end < 0 || fseeko(file, 0, SEEK_SET) != 0) {
-    return -1;
-  }
-  return static_cast<int64_t>(end);
+  return true;
 }
 
 }  // namespace
 
 FileContents ReadWholeFile(const std::string& path) {
   FileContents contents;
-  std::FILE* file = OpenFile(path, "rb");
-  if (file == nullptr) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
     return contents;
   }
-  const int64_t size = MeasureFile(file);
-  if (size > 0) {
-    if (static_cast<uint64_t>(size) > std::numeric_limits<std::size_t>::max() / 2) {
+  struct stat status {};
+  // The size of a regular file only: anything else (a pipe, a device) reads as nothing, as a
+  // seek to its end measured it before.
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    if (static_cast<uint64_t>(status.st_size) > std::numeric_limits<std::size_t>::max() / 2) {
       contents.tooLarge = true;
     } else {
-      const auto byteCount = static_cast<std::size_t>(size);
-      std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[byteCount]);
-      if (bytes == nullptr) {
+      const auto byteCount = static_cast<std::size_t>(status.st_size);
+      try {
+        PrefaultedBytes bytes(byteCount);
+        if (ReadBytes(descriptor, bytes.get(), byteCount)) {
+          contents.bytes = std::move(bytes);
+          contents.size = static_cast<uint64_t>(byteCount);
+        }
+      } catch (const std::bad_alloc&) {
         contents.tooLarge = true;
-      } else if (std::fread(bytes.get(), 1, byteCount, file) == byteCount) {
-        contents.bytes = std::move(bytes);
-        contents.size = static_cast<uint64_t>(size);
       }
     }
   }
-  std::fclose(file);
+  close(descriptor);
   return contents;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/PrefaultedBytes.h"
+
 // printf-style formatting into a string. The result is never cut, whatever its length.
 std::string FormatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -19,10 +21,10 @@ bool WriteBytes(std::FILE* file, const void* bytes, std::size_t count);
 // Closes the file; true when the close (and the flush before it) succeeded.
 bool CloseFile(std::FILE* file);
 
-// A whole file read into memory with one read. bytes is null when the file could not be
-// opened or read, or is empty.
+// A whole file read into memory with one read, into one buffer whose pages are in place before
+// the read fills them. bytes is null when the file could not be opened or read, or is empty.
 struct FileContents {
-  std::unique_ptr<unsigned char[]> bytes;
+  PrefaultedBytes bytes;
   std::uint64_t size = 0;
   // Set when the file exists but does not fit in memory: the caller reports it instead of
   // treating the file as missing.

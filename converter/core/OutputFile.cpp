@@ -18,6 +18,10 @@ bool ReportCannotWrite(const std::string& path, int error) {
 }
 
 bool WriteOutputFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+  return WriteOutputFile(path, bytes.data(), bytes.size());
+}
+
+bool WriteOutputFile(const std::string& path, const unsigned char* bytes, std::size_t size) {
   std::string reason;
-  return WriteOutputBytes(path, bytes.data(), bytes.size(), reason) || PrintCannotWrite(path, reason);
+  return WriteOutputBytes(path, bytes, size, reason) || PrintCannotWrite(path, reason);
 }

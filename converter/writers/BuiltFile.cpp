@@ -5,8 +5,8 @@
 #include "core/OutputFile.h"
 
 bool WriteBuiltFile(const std::string& path, const ByteBuffer& buffer, bool filled) {
-  if (!filled) {
+  if (!filled || !buffer.Tiled()) {
     return ReportCannotWrite(path, EINVAL);
   }
-  return WriteOutputFile(path, buffer.Bytes());
+  return WriteOutputFile(path, buffer.Data(), buffer.Size());
 }

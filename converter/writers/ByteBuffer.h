@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
+#include "core/PrefaultedBytes.h"
 #include "core/VectorMath.h"
 
 // Stores fields one after another into its own range of the buffer, with no padding. A field
@@ -62,20 +62,31 @@ class ByteCursor {
   bool overflowed_ = false;
 };
 
+// The buffer of one file, in memory that is in place before the cursors fill it and that is
+// never cleared (PrefaultedBytes). Since nothing clears it, the blocks must tile the buffer,
+// each starting where the one before ended and the last ending at its end (Tiled), or the
+// file is not written.
 class ByteBuffer {
  public:
-  explicit ByteBuffer(std::size_t size) : bytes_(size) {}
+  explicit ByteBuffer(std::size_t size) : bytes_(size), size_(size) {}
 
   // A cursor over bytes [first, last) of the buffer, held to the buffer's end.
   ByteCursor Block(std::size_t first, std::size_t last) {
-    const std::size_t end = bytes_.size();
-    first = first < end ? first : end;
-    last = last < first ? first : (last < end ? last : end);
-    return ByteCursor(bytes_.data() + first, bytes_.data() + last);
+    first = first < size_ ? first : size_;
+    last = last < first ? first : (last < size_ ? last : size_);
+    tiled_ = tiled_ && first == tiledUpTo_;
+    tiledUpTo_ = last;
+    return ByteCursor(bytes_.get() + first, bytes_.get() + last);
   }
 
-  const std::vector<unsigned char>& Bytes() const { return bytes_; }
+  // Every byte belongs to exactly one block, in order.
+  bool Tiled() const { return tiled_ && tiledUpTo_ == size_; }
+  const unsigned char* Data() const { return bytes_.get(); }
+  std::size_t Size() const { return size_; }
 
  private:
-  std::vector<unsigned char> bytes_;
+  PrefaultedBytes bytes_;
+  std::size_t size_ = 0;
+  std::size_t tiledUpTo_ = 0;
+  bool tiled_ = true;
 };

@@ -1,0 +1,21 @@
+// A command run as its own process, its output thrown away, timed from the start to its exit:
+// wall clock, and its CPU time (user and system) from the kernel's account of the child.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BenchClock.h"
+
+struct CommandTiming {
+  Seconds seconds = kNoRunYet;  // the best of the runs, each clock on its own
+  bool succeeded = false;       // every run exited with status 0
+};
+
+// Runs argv (argv[0] a path) `runs` times.
+CommandTiming TimeCommand(const std::vector<std::string>& argv, int runs);
+
+// Keeps this process and the processes it starts on one core (as `taskset -c N` would): the
+// given one, or with -1 the last this process may run on. Answers the core, or -1 when it could
+// not.
+int PinToOneCore(int core);

@@ -1,0 +1,249 @@
+// road_bench [--core N] [--runs N] [--part real|quarnel|rigs]
+//
+// The whole road at once, pinned to one core: what a user waits for, against what the work
+// needs at least, all measured in this one run.
+//   1. brantwick, quarnel and their sum against `assimp export FILE out.glb` on real scenes from
+//      assimp's test models, each with its floor: assimp's read of the file, plus writing the
+//      ".skl" at memory speed, plus quarnel's floor;
+//   2. quarnel's whole conversion (load, stages, writers, files) against its floor: the parse
+//      floor, plus the frame-bounds kernel alone, plus writing the output bytes at memory speed;
+//   3. brantwick's time per sample on rigs of 50, 200 and 800 bones;
+//   4. quarnel-gltf's time on the 200- and 800-bone rigs, and the figure it prints.
+// Every time is the best of the runs (5 unless told), wall clock and CPU.
+
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <unistd.h>
+
+#include <assimp/Importer.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchClock.h"
+#include "CommandSeconds.h"
+#include "ConversionFloor.h"
+#include "PluginLibrary.h"
+#include "QuarnelGltf.h"
+#include "RiggedScene.h"
+#include "ScratchFolder.h"
+#include "SyntheticModel.h"
+#include "core/Converter.h"
+#include "core/ModelLoader.h"
+#include "core/RunConverter.h"
+
+namespace {
+
+int gRuns = 5;
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "road_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+double Ms(double seconds) { return seconds * 1e3; }
+
+std::size_t FileSize(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::size_t>(size);
+}
+
+std::size_t GameFilesSize(const std::string& base) {
+  return FileSize(base + ".mds") + FileSize(base + ".mdm") + FileSize(base + ".mda");
+}
+
+// quarnel in this process on BASE.skl, as its command line runs it; the converter afterwards.
+std::unique_ptr<Converter> ConvertInProcess(const std::vector<std::string>& words) {
+  std::vector<const char*> argv{"quarnel"};
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  auto converter = std::make_unique<Converter>();
+  if (RunConverter(*converter, static_cast<int>(argv.size()), argv.data()) != 0) Fail("quarnel failed on " + words[0]);
+  return converter;
+}
+
+// A model loaded and run through every stage, as the writers see it.
+std::unique_ptr<Converter> Converted(const std::string& base) {
+  auto converter = std::make_unique<Converter>();
+  converter->inputFileName = base + ".skl";
+  converter->baseName = base;
+  if (!LoadModel(*converter)) Fail("cannot load " + base + ".skl");
+  RunStages(*converter);
+  return converter;
+}
+
+// Parse floor + frame-bounds kernel + the output bytes at memory speed, each best of the runs.
+Seconds QuarnelFloor(const std::string& base, const Converter& converted, Seconds* parts) {
+  volatile double sink = 0.0;
+  parts[0] = BestSecondsOf(gRuns, [&] { sink = ParseFloor(base + ".skl"); });
+  parts[1] = FrameBoundsKernelSeconds(converted, gRuns);
+  parts[2] = MemorySpeedWriteSeconds(GameFilesSize(base), gRuns);
+  Seconds floor = parts[0];
+  floor += parts[1];
+  floor += parts[2];
+  return floor;
+}
+
+struct RealScene {
+  const char* label;
+  const char* file;  // under assimp's test models
+  std::vector<std::string> brantwickOptions;
+  std::vector<std::string> quarnelWords;
+};
+
+Seconds AssimpReadSeconds(const std::string& path) {
+  return BestSecondsOf(gRuns, [&] {
+    Assimp::Importer importer;
+    if (importer.ReadFile(path, aiProcess_Triangulate) == nullptr) Fail("assimp cannot read " + path);
+  });
+}
+
+void BenchRealScene(const RealScene& real, const ScratchFolder& folder) {
+  const std::string scene = std::string(ASSIMP_TEST_MODELS) + "/" + real.file;
+  const std::string base = folder.Path(real.label);
+  std::vector<std::string> brantwick{BRANTWICK_PATH, scene, base + ".skl"};
+  brantwick.insert(brantwick.end(), real.brantwickOptions.begin(), real.brantwickOptions.end());
+  std::vector<std::string> quarnel{QUARNEL_PATH, base};
+  quarnel.insert(quarnel.end(), real.quarnelWords.begin(), real.quarnelWords.end());
+  const CommandTiming exported = TimeCommand(brantwick, gRuns);
+  const CommandTiming converted = TimeCommand(quarnel, gRuns);
+  const CommandTiming assimp = TimeCommand({ASSIMP_COMMAND, "export", scene, folder.Path("out.glb")}, gRuns);
+  if (!exported.succeeded || !converted.succeeded) Fail(std::string("brantwick or quarnel failed on ") + real.file);
+
+  Seconds parts[3];
+  const Seconds read = AssimpReadSeconds(scene);
+  const Seconds skl = MemorySpeedWriteSeconds(FileSize(base + ".skl"), gRuns);
+  Seconds floor = QuarnelFloor(base, *Converted(base), parts);
+  floor += read;
+  floor += skl;
+  Seconds sum = exported.seconds;
+  sum += converted.seconds;
+  std::printf("%-14s %5.2f MB .skl  brantwick %7.1f  quarnel %7.1f  sum %7.1f ms (CPU %7.1f)", real.label,
+              static_cast<double>(FileSize(base + ".skl")) / 1e6, Ms(exported.seconds.wall),
+              Ms(converted.seconds.wall), Ms(sum.wall), Ms(sum.cpu));
+  if (assimp.succeeded) {
+    std::printf("  assimp export %7.1f ms (CPU %7.1f): %.2fx (CPU %.2fx)", Ms(assimp.seconds.wall),
+                Ms(assimp.seconds.cpu), sum.wall / assimp.seconds.wall, sum.cpu / assimp.seconds.cpu);
+  } else {
+    std::printf("  assimp export: not run (%s missing or failed)", ASSIMP_COMMAND);
+  }
+  std::printf("\n%-14s floor %6.1f ms (assimp read %.1f + .skl at memory speed %.2f + quarnel floor %.1f): "
+              "sum %.2fx the floor\n",
+              "", Ms(floor.wall), Ms(read.wall), Ms(skl.wall), Ms(parts[0].wall + parts[1].wall + parts[2].wall),
+              sum.wall / floor.wall);
+}
+
+void BenchRealSet() {
+  std::printf("== scene to game files, against assimp export FILE out.glb (wall ms, best of %d)\n", gRuns);
+  const ScratchFolder folder;
+  const RealScene set[] = {
+      {"Testwuson", "X/Testwuson.X", {"--animation", "Wuson_Walk"}, {}},
+      {"BCN_Epileptic", "X/BCN_Epileptic.X", {}, {}},
+      {"BVH_01_03", "BVH/01_03.bvh", {"--sample-rate", "120"}, {"root", "Hips"}},
+      {"simple_skin", "glTF2/simple_skin/simple_skin.gltf", {}, {}},
+  };
+  for (const RealScene& real : set) BenchRealScene(real, folder);
+}
+
+void BenchConversion(const char* name, const SyntheticModelSize& size, int runs) {
+  const ScratchFolder folder;
+  const std::string base = folder.Path(name);
+  if (!WriteSyntheticModel(base + ".skl", size)) Fail("cannot write " + base + ".skl");
+  const double megabytes = static_cast<double>(FileSize(base + ".skl")) / 1e6;
+  const Seconds whole = BestSecondsOf(runs, [&] { ConvertInProcess({base}); });
+  Seconds parts[3];
+  const Seconds floor = QuarnelFloor(base, *Converted(base), parts);
+  std::printf("%-8s %6.1f MB: conversion %7.1f ms (CPU %7.1f); floor %7.1f ms = parse %.1f + frame-bounds kernel "
+              "%.1f + output at memory speed %.1f; %.2fx the floor (CPU %.2fx)\n",
+              name, megabytes, Ms(whole.wall), Ms(whole.cpu), Ms(floor.wall), Ms(parts[0].wall), Ms(parts[1].wall),
+              Ms(parts[2].wall), whole.wall / floor.wall, whole.cpu / floor.cpu);
+  const ReadCosts read = MeasureReadCosts(base + ".skl", runs);
+  std::printf("%-8s reading it: ReadWholeFile %.1f ms, as cat reads (128 KiB pieces) %.1f ms, %.2fx; the fresh "
+              "buffer's pages alone %.1f ms\n",
+              "", Ms(read.wholeFile.wall), Ms(read.catLike.wall), read.wholeFile.wall / read.catLike.wall,
+              Ms(read.freshPages.wall));
+}
+
+// Exports the rig with the plug-in in this process; answers the seconds per sample.
+double ExportRig(const RigSize& size, int samples, const std::string& output) {
+  SetFrameRate(30);
+  MemoryScene scene;
+  BuildRiggedScene(&scene, size);
+  // The plug-in samples 20 times a second by default: 1.5 frames a sample at 30 frames a second.
+  scene.SetAnimRange(160, static_cast<TimeValue>(160 * (1 + samples * 3 / 2)));
+  PluginLibrary library(BRANTWICK7_PATH);
+  if (!library.Usable()) Fail(library.Error());
+  const int runs = size.bones >= 800 ? 2 : 3;
+  Seconds best = kNoRunYet;
+  for (int run = 0; run < runs; ++run) {
+    std::unique_ptr<SceneExport> exporter = library.CreateExporter();
+    int answer = 0;
+    KeepBest(best, SecondsOf([&] { answer = exporter->DoExport(output.c_str(), &scene, &scene, true, 0); }));
+    if (answer != 1) Fail("the export of " + output + " failed");
+  }
+  return best.wall / samples;
+}
+
+// The figure quarnel-gltf prints on how closely its skinning follows the game's placement.
+std::string FidelityLine(const std::string& printed) {
+  const std::size_t at = printed.find("Largest disagreement");
+  if (at == std::string::npos) return "(no figure printed)";
+  return printed.substr(at, printed.find('\n', at) - at);
+}
+
+void BenchRigs() {
+  std::printf("== brantwick per sample on rigs, and quarnel-gltf on them\n");
+  const ScratchFolder folder;
+  const struct {
+    int bones;
+    int samples;
+  } rigs[] = {{50, 200}, {200, 200}, {800, 60}};
+  for (const auto& rig : rigs) {
+    const std::string base = folder.Path("rig" + std::to_string(rig.bones));
+    const double perSample = ExportRig(RigSize{rig.bones, 12}, rig.samples, base + ".skl");
+    std::printf("brantwick %4d bones, %d samples: %8.1f us per sample\n", rig.bones, rig.samples, perSample * 1e6);
+  }
+  for (int bones : {200, 800}) {
+    const std::string base = folder.Path("rig" + std::to_string(bones));
+    ConvertInProcess({base});
+    std::string printed;
+    const Seconds seconds = BestSecondsOf(bones >= 800 ? 2 : 3, [&] {
+      std::ostringstream out, err;
+      if (inspect::RunQuarnelGltf({base, base + ".glb"}, out, err) != 0) Fail("quarnel-gltf failed: " + err.str());
+      printed = out.str();
+    });
+    std::printf("quarnel-gltf %4d bones (%.2f MB game files): %8.1f ms (CPU %8.1f)  %s\n", bones,
+                static_cast<double>(GameFilesSize(base)) / 1e6, Ms(seconds.wall), Ms(seconds.cpu),
+                FidelityLine(printed).c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int core = -1;
+  std::string part = "all";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string word = argv[i];
+    if (word == "--core") core = std::atoi(argv[i + 1]);
+    else if (word == "--runs") gRuns = std::max(1, std::atoi(argv[i + 1]));
+    else if (word == "--part") part = argv[i + 1];
+    else Fail("usage: road_bench [--core N] [--runs N] [--part real|quarnel|rigs]");
+  }
+  const int pinned = PinToOneCore(core);
+  if (pinned < 0) Fail("cannot pin to one core");
+  std::printf("road_bench on core %d\n", pinned);
+  std::fflush(stdout);
+  if (part == "all" || part == "real") BenchRealSet();
+  if (part == "all" || part == "quarnel") {
+    std::printf("== quarnel against its floor (best of 3)\n");
+    BenchConversion("convert", SyntheticModelSize{100, 20000, 40000, 1000}, 3);
+    BenchConversion("large", SyntheticModelSize{100, 40000, 80000, 6400}, 3);
+  }
+  if (part == "all" || part == "rigs") BenchRigs();
+  return 0;
+}
