@@ -11,8 +11,8 @@
 
 #include "core/FileIo.h"
 #include "core/PrefaultedBytes.h"
-#include "stages/FrameBoundsInputs.h"
-#include "stages/FrameBoundsPaths.h"
+#include "stages/support/FrameBoundsInputs.h"
+#include "stages/support/FrameBoundsPaths.h"
 
 namespace {
 
