@@ -88,6 +88,12 @@ int Interrupted(const Run& run, int signal) {
   return 128 + signal;
 }
 
+// How messages name clip i: `clip "Walk"`, or the scene's first clip when none was asked for.
+std::string ClipWords(const Run& run, std::size_t i) {
+  const PlannedClip& clip = run.clips[i];
+  return clip.selection.empty() ? clip.title : "clip " + Quoted(clip.title);
+}
+
 std::string WorkFile(const Run& run, std::size_t clip, const std::string& extension) {
   return run.set.WorkFolder() + "/clip" + std::to_string(clip) + extension;
 }
@@ -137,7 +143,7 @@ void PassNoticesOn(const Run& run, const std::vector<std::vector<std::string>>& 
   for (std::size_t i = 0; i < notices.size(); ++i) {
     for (const std::string& line : notices[i]) {
       const bool common = notices.size() == 1 || clipsSaying[line] == notices.size();
-      const std::string shown = common ? line : "clip " + Quoted(run.clips[i].title) + ": " + line;
+      const std::string shown = common ? line : ClipWords(run, i) + ": " + line;
       if (said.insert(shown).second) std::fprintf(stderr, "%s\n", shown.c_str());
     }
   }
@@ -160,8 +166,8 @@ std::optional<int> Export(Run& run, std::vector<std::vector<std::string>>& notic
     const ProcessOutcome& outcome = result.outcomes[result.failed];
     if (std::optional<int> misuse = AsOwnMisuse(outcome)) return misuse;
     for (const std::string& line : Notices(outcome.log)) std::fprintf(stderr, "%s\n", line.c_str());
-    return NothingWritten(run, "clip " + Quoted(run.clips[result.failed].title) + ": " +
-                                   ToolFailure("brantwick", outcome));
+    return NothingWritten(run, ToolFailure("brantwick", outcome) + " on " + ClipWords(run, result.failed) +
+                                   " of " + run.options.scene);
   }
   for (const ProcessOutcome& outcome : result.outcomes) notices.push_back(Notices(outcome.log));
   return std::nullopt;
@@ -172,7 +178,7 @@ std::optional<int> CheckSkeletons(Run& run) {
   for (std::size_t i = 0; i < run.clips.size(); ++i) {
     const std::optional<std::vector<std::string>> bones = ReadSkeletonLines(WorkFile(run, i, ".skl"));
     if (!bones) {
-      return NothingWritten(run, "clip " + Quoted(run.clips[i].title) + ": brantwick's export has no bone list");
+      return NothingWritten(run, ClipWords(run, i) + ": brantwick's export has no bone list");
     }
     if (i == 0) {
       mesh = bones;
@@ -180,8 +186,8 @@ std::optional<int> CheckSkeletons(Run& run) {
     }
     const std::string difference = SkeletonDifference(*mesh, *bones);
     if (!difference.empty()) {
-      return NothingWritten(run, "clip " + Quoted(run.clips[i].title) + " is of another skeleton than the mesh's" +
-                                     " (from clip " + Quoted(run.clips[0].title) + "): " + difference);
+      return NothingWritten(run, ClipWords(run, i) + " is of another skeleton than the mesh's (from " +
+                                     ClipWords(run, 0) + "): " + difference);
     }
   }
   return std::nullopt;
@@ -202,9 +208,8 @@ std::optional<int> Convert(Run& run, std::vector<std::vector<std::string>>& noti
   if (result.failed >= 0) {
     const ProcessOutcome& outcome = result.outcomes[result.failed];
     for (const std::string& line : Notices(outcome.log)) std::fprintf(stderr, "%s\n", line.c_str());
-    const std::string what = result.failed == 0 ? "the skeleton and mesh"
-                                                : "clip " + Quoted(run.clips[result.failed - 1].title);
-    return NothingWritten(run, what + ": " + ToolFailure("quarnel", outcome));
+    const std::string what = result.failed == 0 ? "the skeleton and mesh" : ClipWords(run, result.failed - 1);
+    return NothingWritten(run, ToolFailure("quarnel", outcome) + " on " + what);
   }
   for (std::size_t i = 0; i < run.clips.size(); ++i) {
     const std::vector<std::string> said = Notices(result.outcomes[i + 1].log);
