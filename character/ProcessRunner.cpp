@@ -141,13 +141,13 @@ RunResult RunJobs(const std::vector<ProcessJob>& jobs, unsigned parallel) {
       const int index = static_cast<int>(found->second);
       const bool stoppedHere = stopped.count(done) > 0;
       running.erase(found);
-      // The first failure stops the rest: the set is lost whatever they do. Of failures that
-      // come together, the first in job order is the one reported, so that a run says the same
-      // each time.
+      // A failure stops the jobs after it in job order: the set is lost whatever they do. The
+      // jobs before it run on, and the first of them that fails is the one reported, so that
+      // a run says the same each time however the jobs are timed.
       if (Failed(outcome) && !stoppedHere && result.stopSignal == 0 && (result.failed < 0 || index < result.failed)) {
         result.failed = index;
         for (const auto& [pid, other] : running) {
-          if (stopped.insert(pid).second) kill(pid, SIGTERM);
+          if (static_cast<int>(other) > index && stopped.insert(pid).second) kill(pid, SIGTERM);
         }
       }
     }
