@@ -28,6 +28,9 @@ class FileSkinning {
   std::vector<aiMatrix4x4> SkinMatricesWithoutScaleMotion(unsigned mesh, double tick) const;
   // A point of a mesh skinned by the matrices: its weights as shares of their sum.
   aiVector3D SkinnedPoint(unsigned mesh, unsigned vertex, const std::vector<aiMatrix4x4>& skin) const;
+  // The same with the shares a game keeps: those under 0.02 left out, the rest as shares of
+  // what is left (the heaviest alone when none is kept).
+  aiVector3D KeptSkinnedPoint(unsigned mesh, unsigned vertex, const std::vector<aiMatrix4x4>& skin) const;
 
   // Every point of every mesh node at a tick, nodes depth first, their meshes in order: a
   // skinned mesh's points through its skin, a mesh without bones carried rigidly by its node.
