@@ -13,7 +13,7 @@ void PrintClips(const ImportedScene& imported, std::FILE* out) {
       std::fprintf(out, "frames 1 to %d at %d per second", clip.lastFrame, clip.frameRate);
       if (clip.frameRateFromKeys) std::fprintf(out, " (the rate its keys lie on)");
     }
-    std::fprintf(out, ", %u channels\n", clip.channels);
+    std::fprintf(out, ", %u channels%s\n", clip.channels, clip.movesNoNode ? ", moves no node" : "");
   }
 }
 
