@@ -299,7 +299,9 @@ TEST_P(BlenderRoad, TheGamePlacesEveryVertexWhereTheFilesOwnSkinningPutsIt) {
   RecordProperty("error_against_file_percent", std::to_string(percent * figures.againstFile));
   RecordProperty("error_against_blender_percent", std::to_string(percent * figures.againstBlender));
   EXPECT_LE(figures.againstFile, 0.001 * figures.size);
-  if (road.blenderCarriesIt) EXPECT_LE(figures.againstBlender, 0.001 * figures.size);
+  if (road.blenderCarriesIt) {
+    EXPECT_LE(figures.againstBlender, 0.001 * figures.size);
+  }
   if (road.scaleMotion) ExpectTheScaleNoticeSays(figures.againstFileWithScale);
 }
 
@@ -346,14 +348,14 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 // Blender's Collada holds the active action over the scene's range, which the characters' script
 // sets to the action's; FBX and glTF hold every action.
 TEST(BlenderCharacters, AnActionHasTheSameFrameCountFromEveryFormat) {
-  const Road actions[] = {{"biped", "walk"}, {"biped", "idle"}, {"kit", "swing"}, {"rig", "flex"}};
+  const std::pair<const char*, const char*> actions[] = {{"biped", "walk"}, {"biped", "idle"}, {"kit", "swing"}, {"rig", "flex"}};
   ScratchFolder folder;
-  for (const Road& action : actions) {
-    SCOPED_TRACE(std::string(action.character) + " " + action.action);
+  for (const auto& [character, action] : actions) {
+    SCOPED_TRACE(std::string(character) + " " + action);
     std::map<std::string, std::size_t> frames;
     for (const char* format : {"fbx", "glb", "dae"}) {
-      const Road road{action.character, action.action, format};
-      const Export exported = ExportScene(folder, ScenePath(road), ClipIndex(ScenePath(road), action.action));
+      const Road road{character, action, format, false, false};
+      const Export exported = ExportScene(folder, ScenePath(road), ClipIndex(ScenePath(road), action));
       ASSERT_EQ(exported.run.status, 0) << exported.run.err;
       frames[format] = exported.frames;
     }
