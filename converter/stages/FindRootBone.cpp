@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AsciiCase.h"
+#include "RootBoneNames.h"
 
 namespace {
 
@@ -63,9 +64,12 @@ void FindRootBone(Converter& converter) {
     converter.rootBone = FirstBoneNamed(converter, converter.rootBoneName);
     return;
   }
-  int root = FirstBoneNamed(converter, "origin");
-  if (root == -1) {
-    root = FirstBoneNamed(converter, "Bip01");
+  int root = -1;
+  for (const char* name : kRootBoneNames) {
+    root = FirstBoneNamed(converter, name);
+    if (root != -1) {
+      break;
+    }
   }
   converter.rootBone = root;
 }

@@ -1,10 +1,10 @@
 #include "WrittenSummary.h"
 
-#include <strings.h>
-
 #include <cmath>
 #include <cstdio>
 
+#include "AsciiCase.h"
+#include "RootBoneNames.h"
 #include "RootTravelThreshold.h"
 
 namespace {
@@ -20,7 +20,10 @@ std::string FileSize(long long bytes) {
 
 // The converter's own test: whole names, letter case ignored.
 bool IsRootName(const std::string& name) {
-  return strcasecmp(name.c_str(), "origin") == 0 || strcasecmp(name.c_str(), "Bip01") == 0;
+  for (const char* rootName : kRootBoneNames) {
+    if (EqualsIgnoringCase(name, rootName)) return true;
+  }
+  return false;
 }
 
 double NetTravel(const WrittenBone& bone) {
@@ -78,7 +81,7 @@ std::string RootBoneNotice(const WrittenModel& model) {
     if (top == nullptr && bone.parent < 0) top = &bone;
   }
   std::string notice =
-      "no bone is named \"origin\" or \"Bip01\": quarnel keeps the root's travel in the poses unless given root NAME";
+      "no bone is named " + RootBoneNamesText() + ": quarnel keeps the root's travel in the poses unless given root NAME";
   const WrittenBone* travelling = TravellingRoot(model);
   if (travelling != nullptr) {
     notice += " (the topmost bone that travels here is \"" + travelling->name + "\")";
