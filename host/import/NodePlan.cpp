@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "ImporterNames.h"
+
 namespace {
 
 bool IsImporterRootName(const std::string& name, const std::string& fileName) {
-  return name.empty() || name[0] == '$' || name[0] == '<' || name == "RootNode" || name == "ROOT" ||
+  return name.empty() || name[0] == '$' || IsImporterOwnName(name) || name == "RootNode" || name == "ROOT" ||
          name == fileName;
 }
 

@@ -7,6 +7,7 @@
 
 #include "GltfAffine.h"
 #include "GltfPrimitives.h"
+#include "ImporterNames.h"
 
 namespace inspect {
 
@@ -82,10 +83,9 @@ tinygltf::Node NodeFromPose(const std::string& name, const GltfNodePose& pose) {
 }
 
 // The name of what holds the skeleton: the node above several top joints, and the skin, whose
-// name Blender gives the armature it makes and writes back as a node above the joints. Names in
-// angle brackets are an importer's own, and the way back (brantwick) drops such a node, so the
-// game's bones come back without one more.
-std::string SkeletonHolderName(const GltfSkinnedScene& scene) { return "<" + scene.name + ">"; }
+// name Blender gives the armature it makes and writes back as a node above the joints; an
+// importer's own name, which the way back drops (ImporterNames.h).
+std::string SkeletonHolderName(const GltfSkinnedScene& scene) { return ImporterOwnName(scene.name); }
 
 std::vector<int> TopJoints(const GltfSkinnedScene& scene) {
   std::vector<int> top;
