@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstdarg>
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <vector>
@@ -68,8 +70,15 @@ int64_t MeasureFile(std::FILE* file) {
 
 FileContents ReadWholeFile(const std::string& path) {
   FileContents contents;
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    contents.error = EISDIR;  // a folder opens for reading here, and reads as nothing
+    return contents;
+  }
+  errno = 0;
   std::FILE* file = OpenFile(path, "rb");
   if (file == nullptr) {
+    contents.error = errno != 0 ? errno : EIO;
     return contents;
   }
   const int64_t size = MeasureFile(file);
@@ -84,8 +93,12 @@ FileContents ReadWholeFile(const std::string& path) {
       } else if (std::fread(bytes.get(), 1, byteCount, file) == byteCount) {
         contents.bytes = std::move(bytes);
         contents.size = static_cast<uint64_t>(size);
+      } else {
+        contents.error = errno != 0 ? errno : EIO;
       }
     }
+  } else if (size < 0) {
+    contents.error = errno != 0 ? errno : EIO;
   }
   std::fclose(file);
   return contents;

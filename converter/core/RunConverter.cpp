@@ -7,6 +7,7 @@
 
 #include "core/CommandLine.h"
 #include "core/ModelLoader.h"
+#include "core/RefusalLine.h"
 #include "stages/ApplyOffset.h"
 #include "stages/ApplyScale.h"
 #include "stages/BuildSurfaceVertices.h"
@@ -115,7 +116,7 @@ int RunConverter(Converter& converter, int argc, const char* const* argv) {
   }
   const std::string rootMistake = CheckRootBoneName(converter);
   if (!rootMistake.empty()) {
-    std::fprintf(stderr, "quarnel: %s\n", rootMistake.c_str());
+    SayRefusal(converter.inputFileName, rootMistake);
     return 1;
   }
   RunStages(converter);
