@@ -103,7 +103,7 @@ int Export(const AppOptions& options, ImportedScene* imported, ProgressLine* pro
     std::fprintf(stderr, "brantwick: %s: export cancelled, nothing written\n", options.outputPath.c_str());
     return kExitInterrupted;
   }
-  if (answer == 0) return Fail(options.outputPath + ": cannot be written: " + std::strerror(cause != 0 ? cause : EIO));
+  if (answer == 0) return Fail(options.outputPath + ": cannot write: " + std::strerror(cause != 0 ? cause : EIO));
   *written = true;
   if (InterruptRequest::Pending()) {
     // The interrupt came after the export's last chance to cancel; the file is complete.
@@ -130,7 +130,7 @@ void SayAssumptions(const AppOptions& options, const ImportedScene& imported, st
 // The output is checked before the scene is read, so that a long export does not fail at its end.
 bool CheckOutput(const std::string& path, std::string* error) {
   const int cause = CheckOutputWritable(path);
-  if (cause != 0) *error = path + ": cannot be written: " + std::strerror(cause);
+  if (cause != 0) *error = path + ": cannot write: " + std::strerror(cause);
   return cause == 0;
 }
 

@@ -181,11 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"NoArguments", {}, 2, "", "brantwick: a scene file and an output file are needed\n" + kTryHelp},
         CommandCase{"MissingScene",
                     {Data("no_such_scene.fbx"), "OUT/out.skl"}, 1, "",
-                    "brantwick: " + Data("no_such_scene.fbx") + ": cannot be read: Unable to open file \"" +
-                        Data("no_such_scene.fbx") + "\".\n"},
+                    "brantwick: " + Data("no_such_scene.fbx") + ": cannot read: No such file or directory\n"},
         CommandCase{"UnreadableScene",
                     {Data("not_a_scene.dae"), "OUT/out.skl"}, 1, "",
-                    "brantwick: " + Data("not_a_scene.dae") + ": cannot be read: Unable to read file, malformed XML\n"},
+                    "brantwick: " + Data("not_a_scene.dae") + ": cannot read: Unable to read file, malformed XML\n"},
         CommandCase{"SceneWithoutNodes",
                     {Data("no_nodes.gltf"), "OUT/out.skl"}, 1, "",
                     "brantwick: " + Data("no_nodes.gltf") + ": the scene has no nodes\n"},
@@ -216,10 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"StartAfterTheScenesEnd", {kEpileptic, "OUT/out.skl", "--start", "500"}, 2, "",
                     "brantwick: --start must be at most the end frame 100, not \"500\"\n" + kTryHelp},
         CommandCase{"SceneIsAFolder", {HOST_TEST_DATA, "OUT/out.skl"}, 1, "",
-                    "brantwick: " + std::string(HOST_TEST_DATA) + ": is a directory\n"},
+                    "brantwick: " + std::string(HOST_TEST_DATA) + ": cannot read: Is a directory\n"},
         CommandCase{"OutputFolderMissing",
                     {kEpileptic, "OUT/missing/out.skl"}, 1, "",
-                    "brantwick: OUT/missing/out.skl: cannot be written: No such file or directory\n"}),
+                    "brantwick: OUT/missing/out.skl: cannot write: No such file or directory\n"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BrantwickCommand, OptionsAreTypedIntoTheDialogAndUnsetOnesKeepItsDefaults) {

@@ -55,13 +55,10 @@ bool ReadSoundCharacter(const GltfCommandLine& line, LoadedCharacter& character,
     err << kProgram << error << "\n";
     return false;
   }
-  if (files.skeleton.empty() || files.mesh.empty()) {
-    // A path ending in .mds, .mdm or .mda names that one file alone.
-    err << kProgram << line.name << ": is one of the game files; give the character's name ("
-        << line.name.substr(0, line.name.size() - 4) << ")\n";
-    return false;
-  }
   character = ReadCharacter(files);
+  const std::vector<std::string> unread = UnreadFiles(character);
+  for (const std::string& line : unread) err << kProgram << line << "\n";
+  if (!unread.empty()) return false;  // what else is wrong waits until every file is there
   err << DescribeFindingsForReading(character.findings);
   if (HasFaults(character.findings)) {
     err << kProgram << line.name << ": the game files have faults, nothing written\n";
@@ -168,7 +165,7 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
   options.axes = line.axes;
   options.maxInfluences = line.maxWeights;
   options.addTravel = line.addTravel;
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(source, ModelName(line.name), options);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(source, ModelName(CharacterOfPath(line.name)), options);
   const std::string overflow = FindNonFiniteGltfNumber(scene);
   if (!overflow.empty()) {
     err << kProgram << line.name << ": " << overflow << " overflows single precision in glTF, nothing written\n";
@@ -179,7 +176,7 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
   std::string bytes, reason;
   if (!GlbBytesFromDocument(GltfDocumentFromScene(scene), bytes, reason) ||
       !WriteOutputBytes(line.outputPath, bytes.data(), bytes.size(), reason)) {
-    err << kProgram << line.outputPath << ": cannot be written: " << reason << "\n";
+    err << kProgram << line.outputPath << ": cannot write: " << reason << "\n";
     return 1;
   }
   PrintReport(line, source, scene, fidelity, out);

@@ -86,15 +86,13 @@ TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
     std::string errEnd;  // the last line of what is printed on standard error
   };
   const Case cases[] = {
-      {{Path("missing"), output}, "quarnel-gltf: " + Path("missing") + ": the game files have faults, nothing written\n"},
-      {{kWalker + ".mds", output},
-       "quarnel-gltf: " + kWalker + ".mds: is one of the game files; give the character's name (" + kWalker + ")\n"},
+      {{Path("missing"), output}, "quarnel-gltf: " + Path("missing") + ".mdm: cannot read: No such file or directory\n"},
       {{kWalker, output, "--bind-frame", std::to_string(frames)},
        "quarnel-gltf: " + kWalker + ".mda: has no frame " + std::to_string(frames) +
            " to take the rest pose from (frames 0 to " + std::to_string(frames - 1) + ")\n"},
-      {{kWalker, Path("folder.glb")}, "quarnel-gltf: " + Path("folder.glb") + ": cannot be written: Is a directory\n"},
+      {{kWalker, Path("folder.glb")}, "quarnel-gltf: " + Path("folder.glb") + ": cannot write: Is a directory\n"},
       {{kWalker, Path("nowhere/out.glb")},
-       "quarnel-gltf: " + Path("nowhere/out.glb") + ": cannot be written: No such file or directory\n"},
+       "quarnel-gltf: " + Path("nowhere/out.glb") + ": cannot write: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     const CommandRun run = RunQuarnelGltfHere(c.args);
@@ -105,6 +103,16 @@ TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
   }
   // Nothing but the folder the test made: no output, no temporary left behind.
   EXPECT_EQ(scratch_.FileNames(), std::vector<std::string>{"folder.glb"});
+}
+
+// A game file's path is the character it belongs to: the same file as for its name.
+TEST_F(QuarnelGltfCommand, AGameFilesPathMeansItsCharacter) {
+  ASSERT_EQ(RunQuarnelGltfHere({kWalker, Path("byname.glb")}).status, 0);
+  for (const char* extension : {".mds", ".mdm", ".mda"}) {
+    const CommandRun run = RunQuarnelGltfHere({kWalker + extension, Path("bypath.glb")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ReadFileContents(Path("bypath.glb")) == ReadFileContents(Path("byname.glb"))) << extension;
+  }
 }
 
 TEST_F(QuarnelGltfCommand, AFailedRunLeavesAnEarlierFileAsItWas) {
