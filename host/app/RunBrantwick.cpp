@@ -196,7 +196,11 @@ int ExportEveryClip(const AppOptions& options, RunSayings* sayings) {
 int ListScene(const AppOptions& options) {
   ImportResult result = ImportScene(options.scenePath, "");
   if (!result.imported) return Fail(result.error);
-  PrintSceneList(options.scenePath, *result.imported, stdout);
+  if (options.json) {
+    std::fputs(SceneListJson(options.scenePath, *result.imported).c_str(), stdout);
+  } else {
+    PrintSceneList(options.scenePath, *result.imported, stdout);
+  }
   return kExitWritten;
 }
 

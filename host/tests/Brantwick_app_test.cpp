@@ -3,6 +3,8 @@
 // progress line and Ctrl-C.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <signal.h>
 
 #include <cmath>
@@ -384,6 +386,33 @@ TEST_F(BrantwickCommand, ListShowsWhatThePluginWouldSeeAndExportsNothing) {
     EXPECT_EQ(run.out, "scene: " + listing.scene + "\n" + listing.text);
     EXPECT_EQ(run.err, "");
   }
+  EXPECT_TRUE(scratch.FileNames().empty());
+}
+
+// --list --json carries the same facts under the fields docs/brantwick.md names.
+TEST_F(BrantwickCommand, ListAsJsonCarriesTheDocumentedFields) {
+  const std::string scene = Model("X/anim_test.x");
+  CommandRun run = Run({"--list", "--json", scene});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json listed = nlohmann::json::parse(run.out);
+  EXPECT_EQ(listed.at("scene"), scene);
+  EXPECT_EQ(listed.at("upAxis"), "+Y");
+  EXPECT_EQ(listed.at("frameRate"), 24);
+  ASSERT_EQ(listed.at("animations").size(), 1u);
+  const nlohmann::json& clip = listed.at("animations").at(0);
+  EXPECT_EQ(clip.at("index"), 0);
+  EXPECT_EQ(clip.at("name"), "cylinder_test");
+  EXPECT_NEAR(clip.at("seconds").get<double>(), 0.958, 0.001);
+  EXPECT_EQ(clip.at("lastFrame"), 24);
+  EXPECT_EQ(clip.at("frameRate"), 24);
+  EXPECT_EQ(clip.at("frameRateFromKeys"), false);
+  EXPECT_EQ(clip.at("channels"), 4);
+  const nlohmann::json mesh = nlohmann::json::parse(R"({"name": "pCylinder1", "vertices": 422, "triangles": 840,
+                                                       "bones": 4, "mostBonesPerVertex": 4})");
+  EXPECT_EQ(listed.at("skinnedMeshes"), nlohmann::json::array({mesh}));
+  EXPECT_EQ(listed.at("nodes"), 6);
+  EXPECT_EQ(listed.at("bonesWithoutNodes"), nlohmann::json::array({"joint3", "joint4"}));
+  EXPECT_EQ(Run({"--json", scene, "out.skl"}).status, 2);  // --json goes with --list only
   EXPECT_TRUE(scratch.FileNames().empty());
 }
 

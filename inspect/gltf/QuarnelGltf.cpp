@@ -7,6 +7,7 @@
 #include "GlbDocument.h"
 #include "GltfCommandLine.h"
 #include "GltfFidelity.h"
+#include "GltfReportJson.h"
 #include "GltfSceneBuilder.h"
 #include "SafeOutputFile.h"
 
@@ -27,7 +28,8 @@ const char* const kHelp =
     "  --axes scene     the axes of the scene the files were exported from (default)\n"
     "  --axes game      the game's own axes (Z up turned to glTF's Y up)\n"
     "  --max-weights N  each vertex's N heaviest weights, for viewers that read only four\n"
-    "  --add-travel     put the stored root movement back into the top bones' keys\n";
+    "  --add-travel     put the stored root movement back into the top bones' keys\n"
+    "  --json           print the figures as one JSON document\n";
 
 // Figures are for reading: three digits say how faithful the file is.
 std::string Figure(double value, const char* format = "%.3g") {
@@ -179,7 +181,11 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
     err << kProgram << line.outputPath << ": cannot write: " << reason << "\n";
     return 1;
   }
-  PrintReport(line, source, scene, fidelity, out);
+  if (line.json) {
+    out << GltfReportJson(line, source, scene, fidelity);
+  } else {
+    PrintReport(line, source, scene, fidelity, out);
+  }
   return 0;
 }
 

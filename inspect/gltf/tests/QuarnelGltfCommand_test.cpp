@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -106,6 +107,48 @@ TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
 }
 
 // A game file's path is the character it belongs to: the same file as for its name.
+// --json carries the printed figures under the fields docs/inspect.md names.
+TEST_F(QuarnelGltfCommand, JsonCarriesThePrintedFigures) {
+  const CommandRun text = RunQuarnelGltfHere({kWalker, Path("text.glb"), "--max-weights", "4"});
+  const CommandRun run = RunQuarnelGltfHere({kWalker, Path("json.glb"), "--max-weights", "4", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json figures = nlohmann::json::parse(run.out);
+  const GameModel model = ReadGameFiles(kWalker).model;
+  std::size_t vertices = 0, triangles = 0;
+  for (const MeshSurface& surface : model.mesh.surfaces) {
+    vertices += surface.vertices.size();
+    triangles += surface.triangles.size();
+  }
+  EXPECT_EQ(figures.at("output"), Path("json.glb"));
+  EXPECT_EQ(figures.at("bones"), 14);
+  EXPECT_EQ(figures.at("weightlessJoint"), true);
+  EXPECT_EQ(figures.at("primitives"), 3);
+  EXPECT_EQ(figures.at("vertices"), vertices);
+  EXPECT_EQ(figures.at("triangles"), triangles);
+  EXPECT_EQ(figures.at("framesPerSecond"), 20.0);
+  EXPECT_EQ(figures.at("axes"), "scene");
+  EXPECT_TRUE(figures.at("restPose").at("recovered").is_boolean());
+  EXPECT_EQ(figures.at("weightSets"), 1);  // cut to four weights: one set
+  EXPECT_EQ(figures.at("maxWeights"), 4);
+  EXPECT_GT(figures.at("verticesOverFourWeights").get<int>(), 0);
+  EXPECT_GT(figures.at("boundsDiagonal").get<double>(), 0.0);
+  // The same figures as the text prints, to its three digits.
+  char disagreement[32];
+  std::snprintf(disagreement, sizeof disagreement, "%.3g", figures.at("weightDisagreement").get<double>());
+  EXPECT_NE(text.out.find("at rest: " + std::string(disagreement) + " ("), std::string::npos) << text.out;
+  ASSERT_EQ(figures.at("clips").size(), 1u);
+  const nlohmann::json& clip = figures.at("clips").at(0);
+  EXPECT_EQ(clip.at("name"), "walker");
+  EXPECT_EQ(clip.at("file"), kWalker + ".mda");
+  EXPECT_EQ(clip.at("frames"), model.animation.frames.size());
+  EXPECT_EQ(clip.at("framesMeasured"), model.animation.frames.size());
+  char distance[64];
+  std::snprintf(distance, sizeof distance, "placement: %.3g in frame %d", clip.at("largestDistance").get<double>(),
+                clip.at("largestDistanceFrame").get<int>());
+  EXPECT_NE(text.out.find(distance), std::string::npos) << text.out;
+  EXPECT_TRUE(clip.at("largestDistanceShare").is_number());
+}
+
 TEST_F(QuarnelGltfCommand, AGameFilesPathMeansItsCharacter) {
   ASSERT_EQ(RunQuarnelGltfHere({kWalker, Path("byname.glb")}).status, 0);
   for (const char* extension : {".mds", ".mdm", ".mda"}) {
