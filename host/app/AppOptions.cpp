@@ -124,7 +124,7 @@ const char* UsageText() {
          "  --help                  show this text\n"
          "  --version               show the version\n"
          "\n"
-         "An option's value follows it as --option VALUE or --option=VALUE; given twice, the\n"
+         "An option's value follows it as --start 5 or --start=5; given twice, the\n"
          "last counts. Values are given to the plug-in's options dialog as if typed: frames are\n"
          "whole numbers, rates positive numbers, and the end is not before the start. Frame 0 is\n"
          "the bind pose. A file name after -- is never read as an option.\n"

@@ -29,7 +29,8 @@ const char* const kHelp =
     "  --axes game      the game's own axes (Z up turned to glTF's Y up)\n"
     "  --max-weights N  each vertex's N heaviest weights, for viewers that read only four\n"
     "  --add-travel     put the stored root movement back into the top bones' keys\n"
-    "  --json           print the figures as one JSON document\n";
+    "  --json           print the figures as one JSON document\n"
+    "  --help           show this text; --version: the version\n";
 
 // Figures are for reading: three digits say how faithful the file is.
 std::string Figure(double value, const char* format = "%.3g") {
