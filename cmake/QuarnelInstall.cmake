@@ -46,6 +46,11 @@ foreach(command IN LISTS QUARNEL_COMMANDS)
     install(FILES ${compressed} DESTINATION share/man/man1)
     list(APPEND quarnel_compressed_docs ${compressed})
   endif()
+  # Where bash-completion looks for a command's completion, by the command's name.
+  set(completion ${PROJECT_SOURCE_DIR}/completion/bash/${command})
+  if(EXISTS ${completion})
+    install(FILES ${completion} DESTINATION share/bash-completion/completions)
+  endif()
 endforeach()
 
 # brantwick, its three plug-in builds and the host library they all share.
