@@ -81,8 +81,13 @@ for command in "$brantwick" "$quarnel" "$info" "$gltf" "$view"; do
   expect_full 1 "$(basename "$command")" "$command" --version
 done
 
+# A run whose report cannot be written fails too, not only --help.
+mkdir character && printf 'ExportedSkelAnim Ver 1\nNumSurfaces 0\nNumBones 1\nBone 0 -1 root\nNumVerts 0\nNumTris 0\nNumFrames 0\n' \
+  >character/c.skl && "$quarnel" character/c || failures=$((failures + 1))
+expect_full 1 quarnel-info "$info" character/c
+
 # Nothing was written by any refusal.
-leftovers=$(ls -A | grep -v -e '^folder\.' -e '^locked\.')
+leftovers=$(ls -A | grep -v -e '^folder\.' -e '^locked\.' -e '^character$')
 [[ -z $leftovers ]] || { echo "FAIL: left behind: $leftovers" >&2; failures=$((failures + 1)); }
 
 [[ $failures == 0 ]] && echo "every common mistake answered in the one form"
