@@ -17,6 +17,16 @@ int ReportMisuse(const std::string& program, const std::string& message);
 // "PROGRAM: message" on standard error; answers kExitFailure.
 int ReportFailure(const std::string& program, const std::string& message);
 
+// Standard output written in full, or the command failed: a full disk or a closed file behind
+// standard output loses what the command printed. Flushes it; when it or any earlier write to
+// it failed, says "PROGRAM: standard output: cannot write: REASON" on standard error and
+// answers kExitFailure in place of a status of 0. Any other status is answered as it is.
+int FinishStandardOutput(const std::string& program, int status);
+
+// "PROGRAM: FILE: cannot read: REASON" on standard error, REASON the system's text for the
+// errno value error; answers kExitFailure.
+int ReportCannotRead(const std::string& program, const std::string& file, int error);
+
 // The line --version prints: "PROGRAM VERSION" (ProjectVersion()), then what the command is
 // when about is given.
 std::string VersionLine(const std::string& program, const std::string& about = "");

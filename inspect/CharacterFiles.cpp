@@ -64,10 +64,12 @@ std::string ClipNameWithin(const std::string& character, const std::string& stem
 
 std::string StemOf(const std::string& fileName) { return fileName.substr(0, fileName.size() - 4); }
 
-// NAME.mda and NAME_*.mda in NAME's folder that belong to NAME, in file-name order. A folder
-// that cannot be listed has none: the missing .mds says what is wrong.
-std::vector<ClipFile> ClipsBeside(const SplitPath& name) {
+// NAME.mda and NAME_*.mda in NAME's folder that belong to NAME, in file-name order; those that
+// a longer character claims go to claimed. A folder that cannot be listed has none: the
+// missing .mds says what is wrong.
+std::vector<ClipFile> ClipsBeside(const SplitPath& name, std::vector<ClaimedClip>& claimed) {
   std::vector<std::string> fileNames;
+  std::vector<std::string> claimedNames;
   std::error_code error;
   const fs::path folder = name.folder.empty() ? fs::path(".") : fs::path(name.folder);
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
@@ -84,12 +86,13 @@ std::vector<ClipFile> ClipsBeside(const SplitPath& name) {
     }
     // A longer character's skeleton beside it claims the clip.
     const std::string owner = OwnerOf(name.folder, stem);
-    if (owner.size() > name.file.size()) {
-      continue;
-    }
-    fileNames.push_back(fileName);
+    (owner.size() > name.file.size() ? claimedNames : fileNames).push_back(fileName);
   }
   std::sort(fileNames.begin(), fileNames.end());
+  std::sort(claimedNames.begin(), claimedNames.end());
+  for (const std::string& fileName : claimedNames) {
+    claimed.push_back({name.folder + fileName, name.folder + OwnerOf(name.folder, StemOf(fileName))});
+  }
   std::vector<ClipFile> clips;
   for (const std::string& fileName : fileNames) {
     clips.push_back({ClipNameWithin(name.file, StemOf(fileName)), name.folder + fileName});
@@ -105,12 +108,30 @@ std::string ClipNameOf(const std::string& path) {
   return ClipNameWithin(OwnerOf(split.folder, stem), stem);
 }
 
-bool FindCharacterFiles(const std::string& name, const std::vector<std::string>& clipPaths,
-                        CharacterFiles& files, std::string& error) {
+std::string CharacterOfPath(const std::string& path) {
+  if (!IsGameFilePath(path)) {
+    return path;
+  }
+  const SplitPath split = Split(path);
+  const std::string stem = StemOf(split.file);
+  if (!EndsWith(path, ".mda")) {
+    return split.folder + stem;
+  }
+  const std::string owner = OwnerOf(split.folder, stem);
+  return split.folder + (owner.empty() ? stem : owner);
+}
+
+bool FindCharacterFiles(const std::string& given, const std::vector<std::string>& clipPaths,
+                        CharacterFiles& files, std::string& error, GameFilePath meaning) {
   files = CharacterFiles();
-  if (IsGameFilePath(name)) {
+  if (meaning == GameFilePath::kAlone) {
+    const std::string& name = given;
+    if (!IsGameFilePath(name)) {
+      error = "--alone reads one file: a path ending in .mds, .mdm or .mda, not " + name;
+      return false;
+    }
     if (!clipPaths.empty()) {
-      error = "clips go with a character's name, not with one file (" + name + ")";
+      error = "clips go with a character's name, not with one file read alone (" + name + ")";
       return false;
     }
     files.name = StemOf(Split(name).file);
@@ -123,12 +144,13 @@ bool FindCharacterFiles(const std::string& name, const std::vector<std::string>&
     }
     return true;
   }
+  const std::string name = CharacterOfPath(given);
   const SplitPath split = Split(name);
   files.name = split.file;
   files.skeleton = name + ".mds";
   files.mesh = name + ".mdm";
   if (clipPaths.empty()) {
-    files.clips = ClipsBeside(split);
+    files.clips = ClipsBeside(split, files.claimed);
     return true;
   }
   for (const std::string& path : clipPaths) {

@@ -27,6 +27,7 @@ void ReadOneFile(const FileSource& source, GameFileStatus& status, Record& recor
   std::string reason;
   if (!source(status.path, bytes, reason)) {
     FileFindings(status.path, findings).FileFault(FindingKind::Open, "cannot read: " + reason);
+    status.unreadReason = reason;
     return;
   }
   status.found = true;
@@ -44,6 +45,7 @@ GameFileStatus Wanted(const std::string& path) {
 LoadedCharacter ReadFrom(const FileSource& source, const CharacterFiles& files, const ReadingLimits& limits) {
   LoadedCharacter character;
   character.name = files.name;
+  character.claimedClips = files.claimed;
   character.findings = Findings(limits.keptFindingsPerKind);
   character.skeletonFile = Wanted(files.skeleton);
   character.meshFile = Wanted(files.mesh);
@@ -83,10 +85,24 @@ LoadedCharacter ReadCharacter(const CharacterFiles& files, const FilesInMemory& 
   return ReadFrom(inMemory, files, limits);
 }
 
+std::vector<std::string> UnreadFiles(const LoadedCharacter& character) {
+  std::vector<std::string> lines;
+  const auto add = [&lines](const GameFileStatus& file) {
+    if (file.wanted && !file.found) lines.push_back(file.path + ": cannot read: " + file.unreadReason);
+  };
+  add(character.skeletonFile);
+  add(character.meshFile);
+  for (const LoadedClip& clip : character.clips) add(clip.file);
+  return lines;
+}
+
 LoadedGameModel ReadGameFiles(const std::string& name) {
   CharacterFiles files;
   std::string unused;
-  FindCharacterFiles(name, {}, files, unused);
+  FindCharacterFiles(name, {}, files, unused, GameFilePath::kAlone);
+  if (files.skeleton.empty() && files.mesh.empty() && files.clips.empty()) {
+    FindCharacterFiles(name, {}, files, unused);
+  }
   if (!files.skeleton.empty() && !files.mesh.empty()) {
     // A base name wants its one NAME.mda, found or not.
     files.clips = {{files.name, name + ".mda"}};

@@ -42,6 +42,10 @@ struct LoadedGameModel {
   GameFileStatus animationFile;
 };
 
+// "FILE: cannot read: REASON" for each wanted file that could not be read, in the order read:
+// what a command says of them on standard error, after its program's name.
+std::vector<std::string> UnreadFiles(const LoadedCharacter& character);
+
 // name is a base name (reads NAME.mds, NAME.mdm and NAME.mda, all three wanted) or the path of
 // one file ending in ".mds", ".mdm" or ".mda" (reads that file alone), read and checked as
 // ReadCharacter does.

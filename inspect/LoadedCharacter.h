@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CharacterFiles.h"
 #include "Finding.h"
 #include "place/PlacementBudget.h"
 #include "read/GameRecords.h"
@@ -17,6 +18,7 @@ struct GameFileStatus {
   std::string path;
   bool wanted = false;    // asked for: all three for a base name, one for a file's own path
   bool found = false;     // could be read from disk
+  std::string unreadReason;  // why it could not, when wanted and not found
   bool readable = false;  // its layout could be followed; its record is filled
   uint64_t size = 0;      // bytes, when found
 };
@@ -35,6 +37,7 @@ struct LoadedCharacter {
   Skeleton skeleton;  // filled when skeletonFile.readable
   Mesh mesh;          // filled when meshFile.readable
   std::vector<LoadedClip> clips;
+  std::vector<ClaimedClip> claimedClips;  // clip files beside it of longer characters
   Findings findings;  // every fault and warning, file by file (see Findings)
 };
 

@@ -30,7 +30,8 @@ hardening=$(grep ': hardening-' <<<"$findings" || true)
 root="$scratch/root"
 dpkg-deb -x "$package" "$root"
 expect_files "$root"/usr/bin/{quarnel,brantwick} "$root"/usr/lib/brantwick/brantwick7.so \
-  "$root"/usr/lib/cmake/Quarnel/QuarnelConfig.cmake "$root"/usr/share/man/man1/quarnel.1.gz
+  "$root"/usr/lib/cmake/Quarnel/QuarnelConfig.cmake "$root"/usr/share/man/man1/quarnel.1.gz \
+  "$root"/usr/share/bash-completion/completions/quarnel
 
 quietly env -i PATH=/usr/bin:/bin "$root/usr/bin/brantwick" "$models/X/Testwuson.X" "$scratch/wuson.skl" \
   --animation Wuson_Walk

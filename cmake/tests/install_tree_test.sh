@@ -21,6 +21,8 @@ expect_files "$prefix"/bin/{quarnel,quarnel-info,brantwick,quarnel-character} \
 for command in "$prefix"/bin/*; do
   page="$prefix/share/man/man1/$(basename "$command").1.gz"
   [[ -f $page ]] || fail "$command has no man page: add docs/man/$(basename "$command").1"
+  completion="$prefix/share/bash-completion/completions/$(basename "$command")"
+  [[ -f $completion ]] || fail "$command has no bash completion: add completion/bash/$(basename "$command")"
   warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1)
   [[ -z $warnings ]] || fail "$page: $warnings"
 done

@@ -5,8 +5,13 @@
 
 // Writes message to standard output as it stands (no line feed is added) and ends the
 // process with status 1 through the normal exit, so static objects are destroyed and
-// output is flushed.
+// output is flushed. Standard error says the same of the file being read (RefusalLine.h),
+// in RefusalDetail's words.
 [[noreturn]] void FatalError(const std::string& message);
+
+// The same, with standard error naming file and saying detail: for a refusal that concerns
+// another file than the input, or that says more there than its standard-output message.
+[[noreturn]] void FatalError(const std::string& message, const std::string& file, const std::string& detail);
 
 // A program that runs many conversions in one process (a fuzz target) cannot let one of them
 // end the process. It installs a handler that leaves the run another way, by throwing; FatalError

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstdarg>
 #include <limits>
 #include <new>
@@ -79,12 +78,17 @@ FileContents ReadWholeFile(const std::string& path) {
   FileContents contents;
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
+    contents.error = errno != 0 ? errno : EIO;
     return contents;
   }
   struct stat status {};
-  // The size of a regular file only: anything else (a pipe, a device) reads as nothing, as a
-  // seek to its end measured it before.
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+  if (fstat(descriptor, &status) != 0) {
+    contents.error = errno != 0 ? errno : EIO;
+  } else if (S_ISDIR(status.st_mode)) {
+    contents.error = EISDIR;  // a folder opens for reading here, and reads as nothing
+  } else if (S_ISREG(status.st_mode) && status.st_size > 0) {
+    // The size of a regular file only: anything else (a pipe, a device) reads as nothing, as a
+    // seek to its end measured it before.
     if (static_cast<uint64_t>(status.st_size) > std::numeric_limits<std::size_t>::max() / 2) {
       contents.tooLarge = true;
     } else {
@@ -94,6 +98,8 @@ FileContents ReadWholeFile(const std::string& path) {
         if (ReadBytes(descriptor, bytes.get(), byteCount)) {
           contents.bytes = std::move(bytes);
           contents.size = static_cast<uint64_t>(byteCount);
+        } else {
+          contents.error = errno != 0 ? errno : EIO;
         }
       } catch (const std::bad_alloc&) {
         contents.tooLarge = true;

@@ -29,6 +29,9 @@ struct FileContents {
   // Set when the file exists but does not fit in memory: the caller reports it instead of
   // treating the file as missing.
   bool tooLarge = false;
+  // The errno value that says why the file could not be opened or read (EISDIR for a
+  // folder); 0 when it was read, or is empty.
+  int error = 0;
 };
 
 FileContents ReadWholeFile(const std::string& path);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <new>
 
+#include "CommandReport.h"
+#include "core/RefusalLine.h"
 #include "core/RunConverter.h"
 
 namespace {
@@ -18,10 +20,13 @@ int main(int argc, char** argv) {
   // Memory can run out anywhere, on a large model or a small machine; the user gets a message
   // and a status a build script understands, not an abort. The outputs are written through
   // temporary files, so nothing half-written is left behind.
+  int status = 1;
   try {
-    return RunConverter(theConverter, argc, argv);
+    status = RunConverter(theConverter, argc, argv);
   } catch (const std::bad_alloc&) {
     std::printf("Out of memory\n");
-    return 1;
+    std::fflush(stdout);
+    SayRefusal(theConverter.inputFileName, "out of memory");
   }
+  return FinishStandardOutput("quarnel", status);
 }

@@ -2,12 +2,15 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/FatalError.h"
 #include "core/FileIo.h"
 #include "core/ModelValidation.h"
+#include "core/RefusalLine.h"
 #include "core/TextTokenizer.h"
 
 namespace {
@@ -18,10 +21,14 @@ constexpr bool kOnThisLine = false;
 // The keyword that opens an entry a count announced, or one of that entry's later lines, and
 // the values it takes on its line. Running out of file there means the entry cannot be built
 // from the file: stop rather than make records out of nothing (which would also let a huge
-// count in a tiny file run away).
-void ReadEntryKeyword(TextTokenizer& tokenizer, const char* word, int valueCount) {
+// count in a tiny file run away). entry and number name what is being read, for the
+// standard-error line ("the file ends inside frame 12").
+void ReadEntryKeyword(TextTokenizer& tokenizer, const char* word, int valueCount, const char* entry,
+                      int32_t number) {
   if (!tokenizer.readKeyword(word, valueCount, kAcrossLines)) {
-    FatalError("Unexpected end of file");
+    FatalError("Unexpected end of file", InputFileForRefusals(),
+               FormatMessage("line %llu: the file ends inside %s %d",
+                             static_cast<unsigned long long>(tokenizer.lastLineRead()), entry, number));
   }
 }
 
@@ -37,7 +44,7 @@ int32_t ReadSectionCount(TextTokenizer& tokenizer, const char* keyword) {
 void ReadSurfaces(TextTokenizer& tokenizer, Converter& converter) {
   const int32_t count = ReadSectionCount(tokenizer, "NumSurfaces");
   for (int32_t i = 0; i < count; ++i) {
-    ReadEntryKeyword(tokenizer, "Surface", 2);
+    ReadEntryKeyword(tokenizer, "Surface", 2, "surface", i);
     auto surface = std::make_unique<Surface>();
     surface->id = tokenizer.readInt(kOnThisLine);
     surface->name = tokenizer.readString(kOnThisLine);
@@ -48,7 +55,7 @@ void ReadSurfaces(TextTokenizer& tokenizer, Converter& converter) {
 void ReadBones(TextTokenizer& tokenizer, Converter& converter) {
   const int32_t count = ReadSectionCount(tokenizer, "NumBones");
   for (int32_t i = 0; i < count; ++i) {
-    ReadEntryKeyword(tokenizer, "Bone", 2);  // a nameless bone is written with an empty name
+    ReadEntryKeyword(tokenizer, "Bone", 2, "bone", i);  // a nameless bone is written with an empty name
     auto bone = std::make_unique<Bone>();
     bone->index = tokenizer.readInt(kOnThisLine);
     bone->parent = tokenizer.readInt(kOnThisLine);
@@ -57,8 +64,8 @@ void ReadBones(TextTokenizer& tokenizer, Converter& converter) {
   }
 }
 
-std::unique_ptr<VertexWeight> ReadWeight(TextTokenizer& tokenizer) {
-  ReadEntryKeyword(tokenizer, "Bone", 5);
+std::unique_ptr<VertexWeight> ReadWeight(TextTokenizer& tokenizer, int32_t vertexNumber) {
+  ReadEntryKeyword(tokenizer, "Bone", 5, "vertex", vertexNumber);
   auto weight = std::make_unique<VertexWeight>();
   weight->bone = tokenizer.readInt(kOnThisLine);
   weight->weight = tokenizer.readFloat(kOnThisLine);
@@ -69,13 +76,13 @@ std::unique_ptr<VertexWeight> ReadWeight(TextTokenizer& tokenizer) {
 void ReadVertices(TextTokenizer& tokenizer, Converter& converter) {
   const int32_t count = ReadSectionCount(tokenizer, "NumVerts");
   for (int32_t i = 0; i < count; ++i) {
-    ReadEntryKeyword(tokenizer, "Vert", 1);
+    ReadEntryKeyword(tokenizer, "Vert", 1, "vertex", i);
     tokenizer.readInt(kAcrossLines);  // the vertex number: the list order is the numbering
-    ReadEntryKeyword(tokenizer, "NumBones", 1);
+    ReadEntryKeyword(tokenizer, "NumBones", 1, "vertex", i);
     auto vertex = std::make_unique<Vertex>();
     const int32_t weightCount = tokenizer.readInt(kAcrossLines);
     for (int32_t j = 0; j < weightCount; ++j) {
-      vertex->weights.push_back(ReadWeight(tokenizer));
+      vertex->weights.push_back(ReadWeight(tokenizer, i));
     }
     vertex->numWeights = static_cast<int32_t>(vertex->weights.size());
     converter.vertices.push_back(std::move(vertex));
@@ -85,7 +92,7 @@ void ReadVertices(TextTokenizer& tokenizer, Converter& converter) {
 void ReadTriangles(TextTokenizer& tokenizer, Converter& converter) {
   const int32_t count = ReadSectionCount(tokenizer, "NumTris");
   for (int32_t i = 0; i < count; ++i) {
-    ReadEntryKeyword(tokenizer, "Tri", 10);
+    ReadEntryKeyword(tokenizer, "Tri", 10, "triangle", i);
     auto triangle = std::make_unique<Triangle>();
     triangle->surfaceId = tokenizer.readInt(kOnThisLine);
     for (TriangleCorner& corner : triangle->corners) {
@@ -97,19 +104,22 @@ void ReadTriangles(TextTokenizer& tokenizer, Converter& converter) {
   }
 }
 
-void ReadPose(TextTokenizer& tokenizer, int32_t expectedBone, BoneFrame& pose) {
-  ReadEntryKeyword(tokenizer, "Bone", 1);
+void ReadPose(TextTokenizer& tokenizer, int32_t frameNumber, int32_t expectedBone, BoneFrame& pose) {
+  ReadEntryKeyword(tokenizer, "Bone", 1, "frame", frameNumber);
   const int32_t boneNumber = tokenizer.readInt(kOnThisLine);
   if (boneNumber != expectedBone) {
-    FatalError(FormatMessage("Bad bone number %d", boneNumber));
+    FatalError(FormatMessage("Bad bone number %d", boneNumber), InputFileForRefusals(),
+               FormatMessage("line %llu: bone %d stands where frame %d has its bone %d",
+                             static_cast<unsigned long long>(tokenizer.lineReached()), boneNumber, frameNumber,
+                             expectedBone));
   }
-  ReadEntryKeyword(tokenizer, "Offset", 3);
+  ReadEntryKeyword(tokenizer, "Offset", 3, "frame", frameNumber);
   pose.offset = tokenizer.readVec3();
-  ReadEntryKeyword(tokenizer, "X", 3);
+  ReadEntryKeyword(tokenizer, "X", 3, "frame", frameNumber);
   pose.xAxis = tokenizer.readVec3();
-  ReadEntryKeyword(tokenizer, "Y", 3);
+  ReadEntryKeyword(tokenizer, "Y", 3, "frame", frameNumber);
   pose.yAxis = tokenizer.readVec3();
-  ReadEntryKeyword(tokenizer, "Z", 3);
+  ReadEntryKeyword(tokenizer, "Z", 3, "frame", frameNumber);
   pose.zAxis = tokenizer.readVec3();
 }
 
@@ -127,34 +137,81 @@ void ReadFrames(TextTokenizer& tokenizer, Converter& converter) {
   const int32_t count = ReadSectionCount(tokenizer, "NumFrames");
   const auto boneCount = static_cast<int32_t>(converter.bones.size());
   for (int32_t i = 0; i < count; ++i) {
-    ReadEntryKeyword(tokenizer, "Frame", 1);
+    ReadEntryKeyword(tokenizer, "Frame", 1, "frame", i);
     const int32_t frameNumber = tokenizer.readInt(kOnThisLine);
     if (frameNumber != i) {
-      FatalError(FormatMessage("Bad frame number %d", frameNumber));
+      FatalError(FormatMessage("Bad frame number %d", frameNumber), InputFileForRefusals(),
+                 FormatMessage("line %llu: frame %d stands where frame %d belongs",
+                               static_cast<unsigned long long>(tokenizer.lineReached()), frameNumber, i));
     }
     auto frame = std::make_unique<Frame>();
     frame->boneFrames.reserve(static_cast<std::size_t>(boneCount));  // one block per frame
     for (int32_t bone = 0; bone < boneCount; ++bone) {
-      ReadPose(tokenizer, bone, frame->boneFrames.Add());
+      ReadPose(tokenizer, i, bone, frame->boneFrames.Add());
     }
     converter.frames.push_back(std::move(frame));
   }
   RefuseFrameBeyondCount(tokenizer);
 }
 
+constexpr const char* kHeaderWord = "ExportedSkelAnim";
+
+// A token of the file as a refusal quotes it: its start, when it is long.
+std::string Quoted(const std::string& token) {
+  constexpr std::size_t kQuotedBytes = 20;
+  return "\"" + token.substr(0, kQuotedBytes) + (token.size() > kQuotedBytes ? "...\"" : "\"");
+}
+
+// Why a file that gave no header word is no model file: it could not be read, or is empty.
+std::string WhyNoHeader(const Converter& converter, const FileContents& contents) {
+  if (contents.error == 0) {
+    return "the file is empty";
+  }
+  std::string why = std::string("cannot read: ") + std::strerror(contents.error);
+  // The converter adds ".skl" itself: "quarnel hero.skl" looks for hero.skl.skl.
+  const std::string& base = converter.baseName;
+  if (contents.error == ENOENT && base.size() > 4 && strcasecmp(base.c_str() + base.size() - 4, ".skl") == 0) {
+    why += " (give the base name: quarnel " + base.substr(0, base.size() - 4) + ")";
+  }
+  return why;
+}
+
+void RefuseModelFile(const std::string& why) {
+  std::printf("Invalid model file!\n");
+  SayRefusal(InputFileForRefusals(), why);
+}
+
+void RefuseVersion(const TextTokenizer& tokenizer, const std::string& what) {
+  std::printf("Invalid version!\n");
+  SayRefusal(InputFileForRefusals(),
+             "line " + std::to_string(tokenizer.lineReached()) + ": " + what + ", where version 1 belongs");
+}
+
 // The header word, exactly, then "Ver" and the version 1 on the same line; a version missing
 // from there or written otherwise is not one this reader knows.
-bool ReadHeader(TextTokenizer& tokenizer) {
+bool ReadHeader(TextTokenizer& tokenizer, const Converter& converter, const FileContents& contents) {
   std::string word;
-  tokenizer.nextToken(word, kAcrossLines);
-  if (word != "ExportedSkelAnim") {
-    std::printf("Invalid model file!\n");
+  if (!tokenizer.nextToken(word, kAcrossLines)) {
+    RefuseModelFile(!contents.bytes ? WhyNoHeader(converter, contents)
+                                              : "not a model file: it holds no word");
+    return false;
+  }
+  if (word != kHeaderWord) {
+    RefuseModelFile("line " + std::to_string(tokenizer.lineReached()) + ": not a model file: it begins with " +
+                    Quoted(word) + ", not \"" + kHeaderWord + "\"");
+    return false;
+  }
+  if (!tokenizer.readKeyword("Ver", 0, kOnThisLine)) {
+    RefuseVersion(tokenizer, std::string("no version follows \"") + kHeaderWord + "\"");
     return false;
   }
   int32_t version = 0;
-  if (!tokenizer.readKeyword("Ver", 0, kOnThisLine) || !tokenizer.readIntIfThere(kOnThisLine, version) ||
-      version != 1) {
-    std::printf("Invalid version!\n");
+  if (!tokenizer.readIntIfThere(kOnThisLine, version)) {
+    RefuseVersion(tokenizer, "\"Ver\" is followed by no number");
+    return false;
+  }
+  if (version != 1) {
+    RefuseVersion(tokenizer, "the file is version " + std::to_string(version));
     return false;
   }
   return true;
@@ -163,13 +220,15 @@ bool ReadHeader(TextTokenizer& tokenizer) {
 }  // namespace
 
 bool LoadModel(Converter& converter) {
+  SetInputFileForRefusals(converter.inputFileName);
   const FileContents contents = ReadWholeFile(converter.inputFileName);
   if (contents.tooLarge) {
     FatalError(FormatMessage("Cannot read %s: the file does not fit in memory",
-                             converter.inputFileName.c_str()));
+                             converter.inputFileName.c_str()),
+               converter.inputFileName, "cannot read: the file does not fit in memory");
   }
   TextTokenizer tokenizer(contents.bytes.get(), contents.size);
-  if (!ReadHeader(tokenizer)) {
+  if (!ReadHeader(tokenizer, converter, contents)) {
     return false;
   }
   ReadSurfaces(tokenizer, converter);

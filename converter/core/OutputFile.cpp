@@ -3,11 +3,14 @@
 #include <cstdio>
 
 #include "SafeOutputFile.h"
+#include "core/RefusalLine.h"
 
 namespace {
 
 bool PrintCannotWrite(const std::string& path, const std::string& reason) {
   std::printf("Cannot write %s: %s\n", path.c_str(), reason.c_str());
+  std::fflush(stdout);
+  SayRefusal(path, "cannot write: " + reason);
   return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/CommandLine.h"
 #include "core/ModelLoader.h"
+#include "core/RefusalLine.h"
 #include "stages/ApplyOffset.h"
 #include "stages/ApplyScale.h"
 #include "stages/BuildSurfaceVertices.h"
@@ -113,7 +114,7 @@ int RunConverter(Converter& converter, int argc, const char* const* argv) {
   }
   const std::string rootMistake = CheckRootBoneName(converter);
   if (!rootMistake.empty()) {
-    std::fprintf(stderr, "quarnel: %s\n", rootMistake.c_str());
+    SayRefusal(converter.inputFileName, rootMistake);
     return 1;
   }
   RunStages(converter);

@@ -6,6 +6,7 @@
 #include "core/FatalError.h"
 #include "core/FileIo.h"
 #include "core/NumberParsing.h"
+#include "core/RefusalLine.h"
 
 namespace {
 
@@ -331,8 +332,10 @@ bool TextTokenizer::readIntIfThere(bool acrossLines, int32_t& value) {
 // A wrapped number would pass for another one (4294967295 for -1, no parent), so the run
 // stops. Only this rare path counts lines. A long number is shown by its start.
 void TextTokenizer::stopAtOutOfRangeNumber(const TokenRange& token) const {
-  FatalError(FormatMessage("Number %s on line %llu is outside the 32-bit range\n", Shown(token.begin, token.size()).c_str(),
-                           static_cast<unsigned long long>(lineNumberAt(token.begin))));
+  const std::string shown = Shown(token.begin, token.size());
+  const auto line = static_cast<unsigned long long>(lineNumberAt(token.begin));
+  FatalError(FormatMessage("Number %s on line %llu is outside the 32-bit range\n", shown.c_str(), line),
+             InputFileForRefusals(), FormatMessage("line %llu: the number %s is outside the 32-bit range", line, shown.c_str()));
 }
 
 // A token that is a decimal where an integer is read is told apart: its value would have been
@@ -353,6 +356,17 @@ void TextTokenizer::stopAt(const unsigned char* position, const std::string& wha
 
 void TextTokenizer::stopHere(const std::string& what) const {
   stopAt(start == nullptr ? nullptr : cur, what);
+}
+
+uint64_t TextTokenizer::lastLineRead() const {
+  if (start == nullptr) {
+    return 1;
+  }
+  const unsigned char* at = std::min(cur, start + size);
+  while (at > start && (IsLineEnd(at[-1]) || at[-1] == ' ' || at[-1] == '\t')) {
+    --at;
+  }
+  return lineNumberAt(at);
 }
 
 // Line feeds count, and a carriage return that no line feed follows.

@@ -55,6 +55,13 @@ class TextTokenizer {
   // Stops the run with "Line N: " and what, N being the line the reading has reached.
   [[noreturn]] void stopHere(const std::string& what) const;
 
+  // The line the reading has reached, for a message of the caller's; counted, so for a
+  // refusal, not for every read.
+  uint64_t lineReached() const { return lineNumberAt(start == nullptr ? nullptr : cur); }
+  // The line of the last byte read that is not a separator or a line end: where a file that
+  // ended too soon ends, as an editor shows it.
+  uint64_t lastLineRead() const;
+
   // True when no read can find anything more: no buffer, the end of the contents, or a 0xFF
   // byte, which ends all reading.
   bool exhausted() const {

@@ -114,7 +114,11 @@ TEST_P(QuarnelCommandLine, AnswersWithItsStatusAndMessages) {
   const CommandRun run = RunCommand(command);
   EXPECT_EQ(run.status, GetParam().status);
   EXPECT_EQ(run.out, GetParam().out);
-  EXPECT_EQ(run.err, GetParam().err);
+  std::string err = GetParam().err;  // DIR stands for the scratch folder
+  for (std::size_t at = err.find("DIR"); at != std::string::npos; at = err.find("DIR", at)) {
+    err.replace(at, 3, directory.Path());
+  }
+  EXPECT_EQ(run.err, err);
   for (const char* extension : {".mds", ".mdm", ".mda"}) {
     EXPECT_EQ(std::filesystem::exists(directory.Path(std::string("walk") + extension)), GetParam().written) << extension;
   }
@@ -152,11 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"MisspeltWordIsNamedAndLeftOut", {"WALK", "removeMovment", "-v"}, 0, "",
                     "quarnel: ignoring \"removeMovment\": not an option\nquarnel: ignoring \"-v\": not an option\n", true},
         ProgramCase{"RootNamesNoBone", {"WALK", "root", "Hips"}, 1, "",
-                    "quarnel: no bone named \"Hips\"; the closest are \"Bip01\", \"Bip01 Spine\"\n", false},
+                    "quarnel: DIR/walk.skl: no bone named \"Hips\"; the closest are \"Bip01\", \"Bip01 Spine\"\n", false},
         ProgramCase{"RootInAnyCase", {"WALK", "root", "BIP01 spine"}, 0, "", "", true},
         ProgramCase{"RootWithoutAName", {"WALK", "root"}, 1, "", "quarnel: root takes a bone name, and none follows\n", false},
         ProgramCase{"RootWithAnEmptyName", {"WALK", "root", ""}, 1, "", "quarnel: root takes a bone name, not \"\"\n", false},
-        ProgramCase{"InputMissing", {"WALK.skl"}, 1, "Invalid model file!\n", "", false}),
+        ProgramCase{"InputMissing", {"WALK.skl"}, 1, "Invalid model file!\n",
+                    "quarnel: DIR/walk.skl.skl: cannot read: No such file or directory (give the base name: quarnel DIR/walk)\n",
+                    false}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

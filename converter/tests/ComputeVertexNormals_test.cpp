@@ -221,13 +221,14 @@ TEST(ComputeVertexNormals, TrianglesWithoutFramesStopTheRun) {
   AddBone(converter, "root");
   AddPlacedVertex(converter, {0, 0, 0});
   AddMeshSurface(converter, {{0, 0, 0}});
-  // The message goes to standard output; send it where the death test looks.
+  // The message goes to standard output; send it where the death test looks, before the line
+  // standard error adds (no input file is named: none was read).
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);
         ComputeVertexNormals(converter);
       },
-      ::testing::ExitedWithCode(1), "^Model has triangles but no frames\n$");
+      ::testing::ExitedWithCode(1), "^Model has triangles but no frames\nquarnel: model has triangles but no frames\n$");
 }
 
 TEST(ComputeVertexNormals, NoFramesIsFineWithoutTriangles) {

@@ -120,7 +120,8 @@ TEST_F(Conversion, TrianglesWithoutFramesStopWithoutWriting) {
   WriteFileContents(directory.Path("walk.skl"), OneTriangleModel(0));
   const CommandRun run = RunQuarnel({directory.Path("walk")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Model has triangles but no frames\n");
+  EXPECT_EQ(run.out, "Model has triangles but no frames\nquarnel: " + directory.Path("walk.skl") +
+                         ": model has triangles but no frames\n");
   EXPECT_EQ(directory.FileNames(), std::vector<std::string>{"walk.skl"});
 }
 
@@ -133,7 +134,8 @@ TEST_F(Conversion, UnwritableOutputEndsTheRunWithStatusOne) {
   const CommandRun run = RunQuarnel({directory.Path("walk")});
 
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Cannot write " + directory.Path("walk.mdm") + ": Is a directory\n");
+  EXPECT_EQ(run.out, "Cannot write " + directory.Path("walk.mdm") + ": Is a directory\nquarnel: " +
+                         directory.Path("walk.mdm") + ": cannot write: Is a directory\n");
   EXPECT_EQ(directory.FileNames(),
             (std::vector<std::string>{"walk.mdm", "walk.mds", "walk.skl"}));
   EXPECT_TRUE(std::filesystem::is_directory(directory.Path("walk.mdm")));

@@ -53,12 +53,15 @@ TEST_F(Driver, OutputWordsChooseTheFiles) {
 TEST_F(Driver, RejectedInputEndsWithStatusOneAndWritesNothing) {
   const CommandRun missing = RunQuarnel({directory.Path("walk.skl")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.out, "Invalid model file!\n");
+  EXPECT_EQ(missing.out, "Invalid model file!\nquarnel: " + directory.Path("walk.skl.skl") +
+                             ": cannot read: No such file or directory (give the base name: quarnel " +
+                             directory.Path("walk") + ")\n");
 
   directory.Write("old.skl", "ExportedSkelAnim Ver 2\n");
   const CommandRun old = RunQuarnel({directory.Path("old")});
   EXPECT_EQ(old.status, 1);
-  EXPECT_EQ(old.out, "Invalid version!\n");
+  EXPECT_EQ(old.out, "Invalid version!\nquarnel: " + directory.Path("old.skl") +
+                         ": line 1: the file is version 2, where version 1 belongs\n");
   EXPECT_FALSE(std::filesystem::exists(directory.Path("old.mds")));
 }
 
@@ -68,7 +71,7 @@ TEST_F(Driver, FatalFrameErrorWritesNothing) {
   directory.Write("walk.skl", text);
   const CommandRun result = RunQuarnel({base});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "Bad frame number 3");
+  EXPECT_EQ(result.out, "Bad frame number 3quarnel: " + base + ".skl: line 24: frame 3 stands where frame 0 belongs\n");
   EXPECT_FALSE(Wrote(".mds"));
   EXPECT_FALSE(Wrote(".mda"));
 }

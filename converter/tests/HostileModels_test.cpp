@@ -375,7 +375,8 @@ TEST(HostileModel, MeshPastTheFormatsOffsetsIsRefusedBeforeBuilding) {
   WriteFileContents(directory.Path("big.skl"), HostileModel({"big", Repeat(1, 25000), 1, 5000}));
   const CommandRun run = RunQuarnel({directory.Path("big")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Cannot write " + directory.Path("big") + ".mdm: File too large\n");
+  EXPECT_EQ(run.out, "Cannot write " + directory.Path("big") + ".mdm: File too large\nquarnel: " +
+                         directory.Path("big") + ".mdm: cannot write: File too large\n");
   EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"big.skl"}));
 }
 
@@ -390,7 +391,7 @@ TEST(HostileModel, RunningOutOfMemoryIsReportedAndLeavesNoPartialFile) {
   in400Megabytes.addressSpaceLimit = uint64_t{400} << 20;
   const CommandRun run = RunQuarnel({directory.Path("big")}, in400Megabytes);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Out of memory\n");
+  EXPECT_EQ(run.out, "Out of memory\nquarnel: " + directory.Path("big.skl") + ": out of memory\n");
   // The skeleton is written before the mesh is; nothing of the mesh or animation remains.
   EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"big.mds", "big.skl"}));
 }

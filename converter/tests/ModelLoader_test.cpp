@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,8 +32,12 @@ LoadResult LoadText(Converter& converter, const ScratchFolder& directory, const 
 
 // Runs the load in a child whose standard output goes to standard error, where death tests
 // look for the message.
+// The standard-output message alone, where the death test reads standard error: the line the
+// refusal adds on standard error is held by the command's own tests.
 void LoadInChild(const std::string& path) {
   dup2(STDERR_FILENO, STDOUT_FILENO);
+  const int nowhere = open("/dev/null", O_WRONLY);
+  dup2(nowhere, STDERR_FILENO);
   Converter converter;
   converter.inputFileName = path;
   LoadModel(converter);

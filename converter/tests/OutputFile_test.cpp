@@ -90,15 +90,19 @@ TEST_P(WriteOutputFileFailure, LeavesTheExistingFileAndNoTemporary) {
   WriteFileContents(path, "previous");
 
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   bool written = true;
   {
-    FileSizeLimit limit(4);
+    // Below the bytes written, above the messages, which go to files under the same limit.
+    FileSizeLimit limit(200);
     written = WriteOutputFile(path, Bytes(GetParam().byteCount, 0xAB));
   }
+  const std::string errors = testing::internal::GetCapturedStderr();
   const std::string output = testing::internal::GetCapturedStdout();
 
   EXPECT_FALSE(written);
   EXPECT_EQ(output, "Cannot write " + path + ": File too large\n");
+  EXPECT_EQ(errors, "quarnel: " + path + ": cannot write: File too large\n");
   EXPECT_EQ(ReadFileContentBytes(path), (Bytes{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
   EXPECT_EQ(directory.FileNames(), std::vector<std::string>{"walk.mdm"});
 }

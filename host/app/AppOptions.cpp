@@ -41,6 +41,7 @@ void Declare(CLI::App& app, AppOptions* options, OptionTexts* texts, bool* list,
   DeclareText(app, "--animation", &texts->animation);
   app.add_option("--release", options->release);
   app.add_flag("--list", *list);
+  app.add_flag("--json", options->json);
   app.add_option("files", *files);
 }
 
@@ -60,6 +61,7 @@ std::string CheckNamedValues(const OptionTexts& texts, AppOptions* options) {
 
 // The files named, in the places the request puts them; "" when they fit it.
 std::string PlaceFiles(const std::vector<std::string>& files, bool list, AppOptions* options) {
+  if (!list && options->json) return "--json goes with --list";
   if (list) {
     if (files.size() != 1) return "--list takes one scene file";
     options->scenePath = files[0];
@@ -102,7 +104,7 @@ ParsedCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments)
 
 const char* UsageText() {
   return "usage: brantwick SCENE OUTPUT.skl [options]\n"
-         "       brantwick --list SCENE\n"
+         "       brantwick --list [--json] SCENE\n"
          "\n"
          "Reads SCENE (FBX, glTF, Collada, X or any other format assimp reads) and exports its\n"
          "skinned meshes, bones and animation to OUTPUT.skl with the Brantwick plug-in.\n"
@@ -118,10 +120,11 @@ const char* UsageText() {
          "  --release 7|6|5.1       the plug-in build to load (default: 7)\n"
          "  --list                  show the scene's axes, rate, animations, skinned meshes\n"
          "                          and nodes as the plug-in would see them; export nothing\n"
+         "  --json                  with --list: the same as one JSON document\n"
          "  --help                  show this text\n"
          "  --version               show the version\n"
          "\n"
-         "An option's value follows it as --option VALUE or --option=VALUE; given twice, the\n"
+         "An option's value follows it as --start 5 or --start=5; given twice, the\n"
          "last counts. Values are given to the plug-in's options dialog as if typed: frames are\n"
          "whole numbers, rates positive numbers, and the end is not before the start. Frame 0 is\n"
          "the bind pose. A file name after -- is never read as an option.\n"

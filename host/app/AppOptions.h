@@ -23,6 +23,7 @@ struct AppOptions {
   std::vector<std::string> selected;  // empty: export every visible node
   std::string animation;              // empty: the first clip; kEveryAnimation: each to its own file
   std::string release = "7";
+  bool json = false;  // --json: --list as one JSON document
 };
 
 enum class AppRequest { kExport, kHelp, kVersion, kMistake, kList };

@@ -2,12 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "CommandReport.h"
 #include "OutOfMemory.h"
 #include "RunBrantwick.h"
 
 int main(int argc, char** argv) {
-  return RunReportingOutOfMemory("brantwick", [&] {
+  const int status = RunReportingOutOfMemory("brantwick", [&] {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return RunBrantwick(arguments);
   });
+  return FinishStandardOutput("brantwick", status);
 }

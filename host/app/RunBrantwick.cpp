@@ -103,7 +103,7 @@ int Export(const AppOptions& options, ImportedScene* imported, ProgressLine* pro
     std::fprintf(stderr, "brantwick: %s: export cancelled, nothing written\n", options.outputPath.c_str());
     return kExitInterrupted;
   }
-  if (answer == 0) return Fail(options.outputPath + ": cannot be written: " + std::strerror(cause != 0 ? cause : EIO));
+  if (answer == 0) return Fail(options.outputPath + ": cannot write: " + std::strerror(cause != 0 ? cause : EIO));
   *written = true;
   if (InterruptRequest::Pending()) {
     // The interrupt came after the export's last chance to cancel; the file is complete.
@@ -134,7 +134,7 @@ void SayAssumptions(const AppOptions& options, const ImportedScene& imported, st
 // The output is checked before the scene is read, so that a long export does not fail at its end.
 bool CheckOutput(const std::string& path, std::string* error) {
   const int cause = CheckOutputWritable(path);
-  if (cause != 0) *error = path + ": cannot be written: " + std::strerror(cause);
+  if (cause != 0) *error = path + ": cannot write: " + std::strerror(cause);
   return cause == 0;
 }
 
@@ -205,7 +205,11 @@ int ExportEveryClip(const AppOptions& options, RunSayings* sayings) {
 int ListScene(const AppOptions& options) {
   ImportResult result = ImportScene(options.scenePath, "");
   if (!result.imported) return Fail(result.error);
-  PrintSceneList(options.scenePath, *result.imported, stdout);
+  if (options.json) {
+    std::fputs(SceneListJson(options.scenePath, *result.imported).c_str(), stdout);
+  } else {
+    PrintSceneList(options.scenePath, *result.imported, stdout);
+  }
   return kExitWritten;
 }
 

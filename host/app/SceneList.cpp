@@ -1,5 +1,7 @@
 #include "SceneList.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 void PrintClips(const ImportedScene& imported, std::FILE* out) {
@@ -43,4 +45,36 @@ void PrintSceneList(const std::string& scenePath, const ImportedScene& imported,
   PrintSkinnedMeshes(imported, out);
   std::fprintf(out, "nodes: %zu\n", imported.nodes.size());
   PrintBonesWithoutNodes(imported, out);
+}
+
+std::string SceneListJson(const std::string& scenePath, const ImportedScene& imported) {
+  nlohmann::ordered_json animations = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < imported.clips.size(); ++i) {
+    const ClipSummary& clip = imported.clips[i];
+    animations.push_back({{"index", i},
+                          {"name", clip.name},
+                          {"seconds", clip.seconds},
+                          // null: too long for the host's time
+                          {"lastFrame", clip.lastFrame < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(clip.lastFrame)},
+                          {"frameRate", clip.frameRate},
+                          {"frameRateFromKeys", clip.frameRateFromKeys},
+                          {"channels", clip.channels}});
+  }
+  nlohmann::ordered_json meshes = nlohmann::ordered_json::array();
+  for (const SkinnedMeshSummary& mesh : imported.skinnedMeshes) {
+    meshes.push_back({{"name", mesh.name},
+                      {"vertices", mesh.vertices},
+                      {"triangles", mesh.triangles},
+                      {"bones", mesh.bones},
+                      {"mostBonesPerVertex", mesh.largestInfluenceCount}});
+  }
+  const nlohmann::ordered_json document = {{"scene", scenePath},
+                                           {"upAxis", imported.upAxis},
+                                           {"frameRate", imported.frameRate},
+                                           {"animations", animations},
+                                           {"skinnedMeshes", meshes},
+                                           {"nodes", imported.nodes.size()},
+                                           {"bonesWithoutNodes", imported.bonesWithoutNodes}};
+  // Names are bytes from the scene; invalid UTF-8 is replaced rather than refused.
+  return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

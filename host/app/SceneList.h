@@ -8,3 +8,6 @@
 #include "SceneImport.h"
 
 void PrintSceneList(const std::string& scenePath, const ImportedScene& imported, std::FILE* out);
+
+// --list --json: the same facts as one JSON document (its fields in docs/brantwick.md).
+std::string SceneListJson(const std::string& scenePath, const ImportedScene& imported);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -10,6 +11,7 @@
 #include "BonesWithoutNodes.h"
 #include "ChooseAnimation.h"
 #include "ClipClock.h"
+#include "InputFileCheck.h"
 #include "MeshObject.h"
 #include "ModifiedObject.h"
 #include "NodeMesh.h"
@@ -311,17 +313,17 @@ std::vector<MemoryNode*> ImportedScene::NodesNamed(const std::string& name) cons
 
 ImportResult ImportScene(const std::string& path, const std::string& animation) {
   ImportResult result;
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    // assimp's own answer for a folder reads as if the file were missing.
-    result.error = path + ": is a directory";
+  // assimp's own answer for a folder, or a file that may not be read, reads as if the file
+  // were missing.
+  if (const int error = InputReadError(path); error != 0) {
+    result.error = path + ": cannot read: " + std::strerror(error);
     return result;
   }
   Assimp::Importer importer;
   std::string reason;
   const aiScene* scene = ReadSceneFile(&importer, path, &reason);
   if (scene == nullptr) {
-    result.error = path + ": cannot be read: " + reason;
+    result.error = path + ": cannot read: " + reason;
     return result;
   }
   std::string fault = FindSceneFault(*scene);

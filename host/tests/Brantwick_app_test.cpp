@@ -3,6 +3,8 @@
 // progress line and Ctrl-C.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <signal.h>
 
 #include <cmath>
@@ -181,11 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"NoArguments", {}, 2, "", "brantwick: a scene file and an output file are needed\n" + kTryHelp},
         CommandCase{"MissingScene",
                     {Data("no_such_scene.fbx"), "OUT/out.skl"}, 1, "",
-                    "brantwick: " + Data("no_such_scene.fbx") + ": cannot be read: Unable to open file \"" +
-                        Data("no_such_scene.fbx") + "\".\n"},
+                    "brantwick: " + Data("no_such_scene.fbx") + ": cannot read: No such file or directory\n"},
         CommandCase{"UnreadableScene",
                     {Data("not_a_scene.dae"), "OUT/out.skl"}, 1, "",
-                    "brantwick: " + Data("not_a_scene.dae") + ": cannot be read: Unable to read file, malformed XML\n"},
+                    "brantwick: " + Data("not_a_scene.dae") + ": cannot read: Unable to read file, malformed XML\n"},
         CommandCase{"SceneWithoutNodes",
                     {Data("no_nodes.gltf"), "OUT/out.skl"}, 1, "",
                     "brantwick: " + Data("no_nodes.gltf") + ": the scene has no nodes\n"},
@@ -216,10 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"StartAfterTheScenesEnd", {kEpileptic, "OUT/out.skl", "--start", "500"}, 2, "",
                     "brantwick: --start must be at most the end frame 100, not \"500\"\n" + kTryHelp},
         CommandCase{"SceneIsAFolder", {HOST_TEST_DATA, "OUT/out.skl"}, 1, "",
-                    "brantwick: " + std::string(HOST_TEST_DATA) + ": is a directory\n"},
+                    "brantwick: " + std::string(HOST_TEST_DATA) + ": cannot read: Is a directory\n"},
         CommandCase{"OutputFolderMissing",
                     {kEpileptic, "OUT/missing/out.skl"}, 1, "",
-                    "brantwick: OUT/missing/out.skl: cannot be written: No such file or directory\n"}),
+                    "brantwick: OUT/missing/out.skl: cannot write: No such file or directory\n"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BrantwickCommand, OptionsAreTypedIntoTheDialogAndUnsetOnesKeepItsDefaults) {
@@ -389,6 +390,33 @@ TEST_F(BrantwickCommand, ListShowsWhatThePluginWouldSeeAndExportsNothing) {
     EXPECT_EQ(run.out, "scene: " + listing.scene + "\n" + listing.text);
     EXPECT_EQ(run.err, "");
   }
+  EXPECT_TRUE(scratch.FileNames().empty());
+}
+
+// --list --json carries the same facts under the fields docs/brantwick.md names.
+TEST_F(BrantwickCommand, ListAsJsonCarriesTheDocumentedFields) {
+  const std::string scene = Model("X/anim_test.x");
+  CommandRun run = Run({"--list", "--json", scene});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json listed = nlohmann::json::parse(run.out);
+  EXPECT_EQ(listed.at("scene"), scene);
+  EXPECT_EQ(listed.at("upAxis"), "+Y");
+  EXPECT_EQ(listed.at("frameRate"), 24);
+  ASSERT_EQ(listed.at("animations").size(), 1u);
+  const nlohmann::json& clip = listed.at("animations").at(0);
+  EXPECT_EQ(clip.at("index"), 0);
+  EXPECT_EQ(clip.at("name"), "cylinder_test");
+  EXPECT_NEAR(clip.at("seconds").get<double>(), 0.958, 0.001);
+  EXPECT_EQ(clip.at("lastFrame"), 24);
+  EXPECT_EQ(clip.at("frameRate"), 24);
+  EXPECT_EQ(clip.at("frameRateFromKeys"), false);
+  EXPECT_EQ(clip.at("channels"), 4);
+  const nlohmann::json mesh = nlohmann::json::parse(R"({"name": "pCylinder1", "vertices": 422, "triangles": 840,
+                                                       "bones": 4, "mostBonesPerVertex": 3})");
+  EXPECT_EQ(listed.at("skinnedMeshes"), nlohmann::json::array({mesh}));
+  EXPECT_EQ(listed.at("nodes"), 6);
+  EXPECT_EQ(listed.at("bonesWithoutNodes"), nlohmann::json::array({"joint3", "joint4"}));
+  EXPECT_EQ(Run({"--json", scene, "out.skl"}).status, 2);  // --json goes with --list only
   EXPECT_TRUE(scratch.FileNames().empty());
 }
 

@@ -141,7 +141,10 @@ TEST_P(DamagedExport, IsRefusedWithItsReasonAndLineAndNothingWritten) {
   CommandRun run = Convert(JoinLines(lines), &scratch, &written);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, expected);
-  EXPECT_EQ(run.err, "");
+  // Standard error names the file, and the same line as standard output where that names one.
+  const std::string named = "quarnel: " + scratch.Path() + "/model.skl: ";
+  EXPECT_EQ(run.err.compare(0, named.size(), named), 0) << run.err;
+  if (damage.reportedAt != nullptr) EXPECT_EQ(run.err, named + "l" + expected.substr(1));
   EXPECT_EQ(scratch.FileNames(), std::vector<std::string>{"model.skl"});
 }
 

@@ -59,7 +59,7 @@ const Command kBrantwick{
                                       folder + "/out.skl"};
     },
     [](const std::string& path, const std::string& reason) {
-      return "brantwick: " + path + ": cannot be written: " + reason + "\n";
+      return "brantwick: " + path + ": cannot write: " + reason + "\n";
     },
     &CommandRun::err};
 

@@ -136,7 +136,7 @@ TEST_F(RootBoneWord, ANameNoBoneHasIsRefusedBeforeAnythingIsWritten) {
   WriteFileContents(scratch.Path() + "/walk.skl", ReadFileContents(Base() + ".skl"));
   CommandRun run = RunCommand({QUARNEL_EXE, scratch.Path() + "/walk", "root", "Hps"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.rfind("quarnel: no bone named \"Hps\"; the closest are \"Hips\", ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("quarnel: " + scratch.Path() + "/walk.skl: no bone named \"Hps\"; the closest are \"Hips\", ", 0), 0u) << run.err;
   EXPECT_EQ(scratch.FileNames(), std::vector<std::string>{"walk.skl"});
 }
 

@@ -500,8 +500,8 @@ TEST_P(ImportFailure, NamesTheFileAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ImportFailure,
     ::testing::Values(
-        FailureCase{"Missing", Data("no_such_scene.fbx"), "", "cannot be read: Unable to open file"},
-        FailureCase{"Unreadable", Data("not_a_scene.dae"), "", "cannot be read: "},
+        FailureCase{"Missing", Data("no_such_scene.fbx"), "", "cannot read: No such file or directory"},
+        FailureCase{"Unreadable", Data("not_a_scene.dae"), "", "cannot read: "},
         FailureCase{"NoNodes", Data("no_nodes.gltf"), "", "the scene has no nodes"},
         FailureCase{"UnknownClip", Model("X/Testwuson.X"), "Wuson_Jump",
                     "no animation \"Wuson_Jump\" (it has 0 \"Wuson_Run\", 1 \"Wuson_Walk\", 2 \"Wuson_Bind\")"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,43 @@ struct WorstCorner {
   std::size_t surface = 0;
   int32_t vertex = 0;
   Float3 placed;
+  FrameBounds placedBox;  // of every corner placed, to set against the stored box
+  bool anyPlaced = false;
+};
+
+void Include(FrameBounds& box, const Float3& p, bool first) {
+  if (first) {
+    box.min = box.max = p;
+    return;
+  }
+  box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
+  box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
+}
+
+double Diagonal(const FrameBounds& box) {
+  const double dx = box.max.x - box.min.x, dy = box.max.y - box.min.y, dz = box.max.z - box.min.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// How the placed character compares with the boxes the clip stores, over the frames where it
+// leaves them. A clip converted at another scale than its mesh holds boxes of another size in
+// every such frame; one converted with another offset, boxes of the same size elsewhere.
+struct BoxComparison {
+  double smallestRatio = 0.0;  // placed box diagonal over stored box diagonal
+  double largestRatio = 0.0;
+  int frames = 0;
+
+  void Add(const FrameBounds& placed, const FrameBounds& stored) {
+    const double storedDiagonal = Diagonal(stored);
+    if (!(storedDiagonal > 0.0)) return;
+    const double ratio = Diagonal(placed) / storedDiagonal;
+    smallestRatio = frames == 0 ? ratio : std::min(smallestRatio, ratio);
+    largestRatio = frames == 0 ? ratio : std::max(largestRatio, ratio);
+    ++frames;
+  }
+  // Five per cent either way: a pose moves vertices within the box, it does not resize it.
+  bool PlacedLarger() const { return frames > 0 && smallestRatio > 1.05; }
+  bool SameSize() const { return frames > 0 && smallestRatio >= 1.0 / 1.05 && largestRatio <= 1.05; }
 };
 
 // Each vertex placed once, for all the corners that use it.
@@ -78,6 +116,8 @@ WorstCorner CheckFrame(const Skeleton& skeleton, const Mesh& mesh, const Animati
       for (int32_t corner : triangle.corners) {
         const MeshVertex& vertex = surface.vertices[static_cast<std::size_t>(corner)];
         const Float3& placed = placedVertices[static_cast<std::size_t>(corner)];
+        Include(worst.placedBox, placed, !worst.anyPlaced);
+        worst.anyPlaced = true;
         const float outside = DistanceOutside(placed, frame.bounds);
         if (outside <= tolerance) {
           continue;
@@ -86,7 +126,10 @@ WorstCorner CheckFrame(const Skeleton& skeleton, const Mesh& mesh, const Animati
           topBonesOutside[TopBoneOf(vertex, topAncestors)] = true;
         }
         if (outside > worst.outside) {
-          worst = {outside, s, corner, placed};
+          worst.outside = outside;
+          worst.surface = s;
+          worst.vertex = corner;
+          worst.placed = placed;
         }
       }
     }
@@ -106,6 +149,40 @@ std::string FramesOutside(int framesOutside, uint64_t framesChecked, uint64_t fr
   return counted + sample + " of " + file;
 }
 
+// The likely cause of a top bone's vertices leaving the stored bounds. When the whole character
+// leaves them, placed larger than the boxes in every such frame, the boxes were made for a
+// smaller character: the clip was converted at a smaller scale than the mesh (a larger one
+// leaves it inside its boxes). Placed at their size but elsewhere, the clip was converted with
+// another offset. Anything else is most likely a part posed relative to a parent the files do
+// not hold, which lands far from where the boxes were made.
+std::string LikelyCause(const BoxComparison& boxes, bool wholeCharacterOutside) {
+  if (wholeCharacterOutside && boxes.PlacedLarger()) {
+    char ratio[32];  // three digits tell a scale apart
+    std::snprintf(ratio, sizeof ratio, "%.3g", std::sqrt(boxes.smallestRatio * boxes.largestRatio));
+    return std::string("placed, the character is ") + ratio +
+           " times the size the clip's bounds were made for: the clip was likely converted at another scale "
+           "than the mesh (convert both with the same scale and offset)";
+  }
+  if (wholeCharacterOutside && boxes.SameSize()) {
+    return "the character is placed away from the clip's bounds: the clip was likely converted with another "
+           "offset than the mesh (convert both with the same scale and offset)";
+  }
+  return "its poses are likely relative to a parent not in the file, which the game cannot place";
+}
+
+// Whether every top bone that carries vertices has them leave the bounds.
+bool WholeCharacterOutside(const Mesh& mesh, const std::vector<int32_t>& topAncestors,
+                           const std::map<int32_t, int>& framesOutsideByTopBone) {
+  for (const MeshSurface& surface : mesh.surfaces) {
+    for (const MeshVertex& vertex : surface.vertices) {
+      if (!vertex.weights.empty() && framesOutsideByTopBone.count(TopBoneOf(vertex, topAncestors)) == 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation& animation,
@@ -116,9 +193,11 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
       mda::BlocksFor(frameCount, static_cast<uint64_t>(animation.numBones)).bounds;
   const std::vector<int32_t> topAncestors = TopAncestors(skeleton);
   std::map<int32_t, int> framesOutsideByTopBone;
+  BoxComparison boxes;
   for (const std::size_t f : frames) {
     const WorstCorner worst = CheckFrame(skeleton, mesh, animation.frames[f], topAncestors, framesOutsideByTopBone);
     if (worst.outside > 0.0f) {
+      boxes.Add(worst.placedBox, animation.frames[f].bounds);
       const Float3& p = worst.placed;
       animationFindings.Warning(
           FindingKind::Bounds, boundsBlock + mda::kBoundsSize * f, "frame " + IntText(static_cast<int64_t>(f)) + " bounds",
@@ -128,6 +207,9 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
                   " outside");
     }
   }
+  const std::string cause = framesOutsideByTopBone.empty()
+                                ? std::string()
+                                : LikelyCause(boxes, WholeCharacterOutside(mesh, topAncestors, framesOutsideByTopBone));
   for (const auto& entry : framesOutsideByTopBone) {
     const int32_t bone = entry.first;
     if (bone < 0) {
@@ -139,9 +221,7 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
         "bone " + IntText(bone) + " parent", "-1",
         "the vertices under bone " + IntText(bone) + " \"" + skeleton.bones[index].name +
             "\" leave the stored bounds in " +
-            FramesOutside(entry.second, frames.size(), frameCount, animationFindings.file()) +
-            ": its poses are likely relative to a parent not in the file, which the game "
-            "cannot place");
+            FramesOutside(entry.second, frames.size(), frameCount, animationFindings.file()) + ": " + cause);
   }
 }
 

@@ -11,7 +11,7 @@ namespace inspect {
 
 const char* const kGltfUsage =
     "Usage: quarnel-gltf NAME OUTPUT.glb [--clip FILE.mda]... [--fps N] [--bind-frame F] [--axes scene|game]\n"
-    "                    [--max-weights N] [--add-travel]";
+    "                    [--max-weights N] [--add-travel] [--json]";
 
 namespace {
 
@@ -106,6 +106,7 @@ CommandLineRequest ReadGltfCommandLine(const std::vector<std::string>& args, Glt
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_flag("--add-travel", line.addTravel);
+  app.add_flag("--json", line.json);
   app.add_option("arguments", texts.positional);
   const CommandLineRequest request = reader.Read(args);
   if (request == CommandLineRequest::kMistake) mistake = reader.Mistake();

@@ -23,6 +23,7 @@ struct GltfCommandLine {
   GltfAxes axes = GltfAxes::Scene;
   std::size_t maxWeights = 0;  // 0: every weight
   bool addTravel = false;
+  bool json = false;  // --json: the figures printed as one JSON document
 };
 
 // Key times k / fps must stay finite and apart in single precision.

@@ -2,11 +2,13 @@
 // listed for --help, in GltfCommandLine.cpp.
 #include <iostream>
 
+#include "CommandReport.h"
 #include "OutOfMemory.h"
 #include "QuarnelGltf.h"
 
 int main(int argc, char** argv) {
-  return RunReportingOutOfMemory("quarnel-gltf", [&] {
+  const int status = RunReportingOutOfMemory("quarnel-gltf", [&] {
     return inspect::RunQuarnelGltf(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
   });
+  return FinishStandardOutput("quarnel-gltf", status);
 }

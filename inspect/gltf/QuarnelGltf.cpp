@@ -7,6 +7,7 @@
 #include "GlbDocument.h"
 #include "GltfCommandLine.h"
 #include "GltfFidelity.h"
+#include "GltfReportJson.h"
 #include "GltfSceneBuilder.h"
 #include "SafeOutputFile.h"
 
@@ -27,7 +28,9 @@ const char* const kHelp =
     "  --axes scene     the axes of the scene the files were exported from (default)\n"
     "  --axes game      the game's own axes (Z up turned to glTF's Y up)\n"
     "  --max-weights N  each vertex's N heaviest weights, for viewers that read only four\n"
-    "  --add-travel     put the stored root movement back into the top bones' keys\n";
+    "  --add-travel     put the stored root movement back into the top bones' keys\n"
+    "  --json           print the figures as one JSON document\n"
+    "  --help           show this text; --version: the version\n";
 
 // Figures are for reading: three digits say how faithful the file is.
 std::string Figure(double value, const char* format = "%.3g") {
@@ -55,13 +58,10 @@ bool ReadSoundCharacter(const GltfCommandLine& line, LoadedCharacter& character,
     err << kProgram << error << "\n";
     return false;
   }
-  if (files.skeleton.empty() || files.mesh.empty()) {
-    // A path ending in .mds, .mdm or .mda names that one file alone.
-    err << kProgram << line.name << ": is one of the game files; give the character's name ("
-        << line.name.substr(0, line.name.size() - 4) << ")\n";
-    return false;
-  }
   character = ReadCharacter(files);
+  const std::vector<std::string> unread = UnreadFiles(character);
+  for (const std::string& line : unread) err << kProgram << line << "\n";
+  if (!unread.empty()) return false;  // what else is wrong waits until every file is there
   err << DescribeFindingsForReading(character.findings);
   if (HasFaults(character.findings)) {
     err << kProgram << line.name << ": the game files have faults, nothing written\n";
@@ -168,7 +168,7 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
   options.axes = line.axes;
   options.maxInfluences = line.maxWeights;
   options.addTravel = line.addTravel;
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(source, ModelName(line.name), options);
+  const GltfSkinnedScene scene = BuildGltfSkinnedScene(source, ModelName(CharacterOfPath(line.name)), options);
   const std::string overflow = FindNonFiniteGltfNumber(scene);
   if (!overflow.empty()) {
     err << kProgram << line.name << ": " << overflow << " overflows single precision in glTF, nothing written\n";
@@ -179,10 +179,14 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
   std::string bytes, reason;
   if (!GlbBytesFromDocument(GltfDocumentFromScene(scene), bytes, reason) ||
       !WriteOutputBytes(line.outputPath, bytes.data(), bytes.size(), reason)) {
-    err << kProgram << line.outputPath << ": cannot be written: " << reason << "\n";
+    err << kProgram << line.outputPath << ": cannot write: " << reason << "\n";
     return 1;
   }
-  PrintReport(line, source, scene, fidelity, out);
+  if (line.json) {
+    out << GltfReportJson(line, source, scene, fidelity);
+  } else {
+    PrintReport(line, source, scene, fidelity, out);
+  }
   return 0;
 }
 

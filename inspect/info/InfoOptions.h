@@ -14,6 +14,7 @@ struct InfoOptions {
   std::vector<std::string> clips;  // --clip: the clips instead of those beside the character
   bool check = false;
   bool json = false;
+  bool alone = false;  // --alone: a .mds, .mdm or .mda path is that file alone
 };
 
 // arguments are those after the program name. kMistake leaves mistake saying what is wrong.

@@ -35,10 +35,12 @@ int RunQuarnelInfo(int argc, char** argv) {
       break;
   }
   inspect::CharacterFiles files;
-  if (!inspect::FindCharacterFiles(options.name, options.clips, files, mistake)) {
+  const inspect::GameFilePath meaning = options.alone ? inspect::GameFilePath::kAlone : inspect::GameFilePath::kCharacter;
+  if (!inspect::FindCharacterFiles(options.name, options.clips, files, mistake, meaning)) {
     return ReportMisuse(kProgram, mistake);
   }
   const inspect::LoadedCharacter loaded = inspect::ReadCharacter(files);
+  for (const std::string& unread : inspect::UnreadFiles(loaded)) ReportFailure(kProgram, unread);
   const inspect::ModelFacts facts = inspect::GatherFacts(loaded);
   if (options.json) {
     // Names are bytes from the file; invalid UTF-8 is replaced rather than refused.
@@ -56,5 +58,5 @@ int RunQuarnelInfo(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelInfo(argc, argv); });
+  return FinishStandardOutput(kProgram, RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelInfo(argc, argv); }));
 }

@@ -14,7 +14,7 @@ void PrintFileLine(const GameFileStatus& file, int width, const std::string& con
     return;
   }
   if (!file.found) {
-    std::fprintf(out, "%-*s missing\n", width, file.path.c_str());
+    std::fprintf(out, "%-*s cannot read: %s\n", width, file.path.c_str(), file.unreadReason.c_str());
     return;
   }
   std::fprintf(out, "%-*s %10llu bytes  %s\n", width, file.path.c_str(),
@@ -126,8 +126,15 @@ void PrintClips(const LoadedCharacter& character, const ModelFacts& facts, std::
   if (character.clips.empty() && wholeCharacter) {
     const std::string& skeleton = character.skeletonFile.path;
     const std::string base = skeleton.substr(0, skeleton.size() - 4);
-    std::fprintf(out, "\nNo clip: no %s.mda or %s_*.mda, so nothing to pose\n",
-                 base.c_str(), base.c_str());
+    if (character.claimedClips.empty()) {
+      std::fprintf(out, "\nNo clip: no %s.mda or %s_*.mda, so nothing to pose\n", base.c_str(), base.c_str());
+    } else {
+      std::fprintf(out, "\nNo clip: no %s.mda, and each %s_*.mda beside it belongs to a character with a .mds of "
+                   "its own, so nothing to pose:\n", base.c_str(), base.c_str());
+      for (const ClaimedClip& clip : character.claimedClips) {
+        std::fprintf(out, "  %s is a clip of %s\n", clip.path.c_str(), clip.owner.c_str());
+      }
+    }
   }
   for (std::size_t c = 0; c < character.clips.size(); ++c) {
     if (character.clips[c].file.readable) {

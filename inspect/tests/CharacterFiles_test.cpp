@@ -101,7 +101,7 @@ TEST(CharacterFiles, AGameFileByItsPathIsReadAlone) {
   for (const auto& test : cases) {
     CharacterFiles files;
     std::string error;
-    ASSERT_TRUE(FindCharacterFiles(folder + test.path, {}, files, error)) << error;
+    ASSERT_TRUE(FindCharacterFiles(folder + test.path, {}, files, error, GameFilePath::kAlone)) << error;
     const auto inFolder = [&](const char* name) { return *name ? folder + name : std::string(); };
     EXPECT_EQ(files.skeleton, inFolder(test.skeleton)) << test.path;
     EXPECT_EQ(files.mesh, inFolder(test.mesh)) << test.path;
@@ -109,19 +109,64 @@ TEST(CharacterFiles, AGameFileByItsPathIsReadAlone) {
   }
 }
 
+// Without --alone a game file's path is the character it belongs to, by the longest-owner rule.
+TEST(CharacterFiles, AGameFileByItsPathStandsForItsCharacter) {
+  ScratchFolder scratch;
+  MakeFolder(scratch);
+  const std::string folder = scratch.Path() + "/";
+  const struct {
+    const char* path;
+    const char* character;
+  } cases[] = {
+      {"hero.mds", "hero"},
+      {"hero.mdm", "hero"},
+      {"hero_walk.mda", "hero"},
+      {"hero_boss_run.mda", "hero_boss"},
+      {"villain_run.mda", "villain_run"},  // no skeleton beside any of its names: itself
+  };
+  for (const auto& test : cases) {
+    CharacterFiles byPath;
+    CharacterFiles byName;
+    std::string error;
+    ASSERT_TRUE(FindCharacterFiles(folder + test.path, {}, byPath, error)) << error;
+    ASSERT_TRUE(FindCharacterFiles(folder + test.character, {}, byName, error)) << error;
+    EXPECT_EQ(byPath.skeleton, folder + test.character + ".mds") << test.path;
+    EXPECT_EQ(byPath.mesh, byName.mesh) << test.path;
+    EXPECT_EQ(ClipsOf(byPath, folder), ClipsOf(byName, folder)) << test.path;
+  }
+}
+
+// The clips a longer character claims are kept aside, so that a name left without clips can say
+// where they went.
+TEST(CharacterFiles, ClipsOfLongerCharactersAreNamedWithTheirOwners) {
+  ScratchFolder scratch;
+  MakeFolder(scratch);
+  const std::string folder = scratch.Path() + "/";
+  CharacterFiles files;
+  std::string error;
+  ASSERT_TRUE(FindCharacterFiles(folder + "hero", {}, files, error)) << error;
+  ASSERT_EQ(files.claimed.size(), 2u);
+  EXPECT_EQ(files.claimed[0].path, folder + "hero_boss.mda");
+  EXPECT_EQ(files.claimed[1].path, folder + "hero_boss_run.mda");
+  EXPECT_EQ(files.claimed[1].owner, folder + "hero_boss");
+}
+
 TEST(CharacterFiles, WordsThatMakeNoCharacterAreRefused) {
   const struct {
     const char* name;
     std::vector<std::string> clips;
+    GameFilePath meaning;
     const char* error;
   } cases[] = {
-      {"hero.mds", {"hero_walk.mda"}, "clips go with a character's name, not with one file (hero.mds)"},
-      {"hero", {"hero_walk.mdm"}, "a clip is a .mda file, not hero_walk.mdm"},
+      {"hero.mds", {"hero_walk.mda"}, GameFilePath::kAlone,
+       "clips go with a character's name, not with one file read alone (hero.mds)"},
+      {"hero", {}, GameFilePath::kAlone, "--alone reads one file: a path ending in .mds, .mdm or .mda, not hero"},
+      {"hero", {"hero_walk.mdm"}, GameFilePath::kCharacter, "a clip is a .mda file, not hero_walk.mdm"},
   };
   for (const auto& test : cases) {
     CharacterFiles files;
     std::string error;
-    EXPECT_FALSE(FindCharacterFiles(test.name, test.clips, files, error));
+    EXPECT_FALSE(FindCharacterFiles(test.name, test.clips, files, error, test.meaning));
     EXPECT_EQ(error, test.error);
   }
 }

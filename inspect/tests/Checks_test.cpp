@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "CharacterReader.h"
+#include "CommandRun.h"
 #include "ConvertedSample.h"
 #include "ScratchFolder.h"
 
@@ -177,6 +178,24 @@ TEST(Checks, ABonePosedRelativeToAMissingParentIsNamed) {
                     "the stored bounds in 1 frame of " + orphan.baseName + ".mda: its poses are likely "
                     "relative to a parent not in the file"))
       << DescribeFindings(findings);
+}
+
+// A clip converted at half the scale of its mesh: the warning names the scale, not a parent.
+TEST(Checks, AClipAtAnotherScaleThanItsMeshIsNamedSo) {
+  ScratchFolder folder;
+  const std::string base = folder.Path("walker");
+  WriteFileContents(base + ".skl", ReadFileContents(std::string(QUARNEL_SOURCE_DIR) + "/samples/walker.skl"));
+  ASSERT_EQ(RunCommand({QUARNEL_EXE, base}).status, 0);
+  ASSERT_EQ(RunCommand({QUARNEL_EXE, base, "animOnly", "scale", "0.5"}).status, 0);
+  const Findings findings = ReadGameFiles(base).findings;
+  const std::string described = DescribeFindings(findings);
+  EXPECT_NE(described.find("the clip was likely converted at another scale than the mesh"), std::string::npos)
+      << described;
+  EXPECT_EQ(described.find("a parent not in the file"), std::string::npos) << described;
+
+  // The same scale for both: nothing to say.
+  ASSERT_EQ(RunCommand({QUARNEL_EXE, base, "scale", "0.5"}).status, 0);
+  EXPECT_TRUE(ReadGameFiles(base).findings.empty()) << DescribeFindings(ReadGameFiles(base).findings);
 }
 
 }  // namespace

@@ -70,13 +70,16 @@ TEST(QuarnelInfo, MissingFilesAreNamedAndFail) {
   const CommandRun run = Info(empty, {"gone"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
-            "gone.mds                 missing\n"
-            "gone.mdm                 missing\n"
+            "gone.mds                 cannot read: No such file or directory\n"
+            "gone.mdm                 cannot read: No such file or directory\n"
             "\n"
             "No clip: no gone.mda or gone_*.mda, so nothing to pose\n"
             "\n"
             "gone.mds: cannot read: No such file or directory\n"
             "gone.mdm: cannot read: No such file or directory\n");
+  EXPECT_EQ(run.err,
+            "quarnel-info: gone.mds: cannot read: No such file or directory\n"
+            "quarnel-info: gone.mdm: cannot read: No such file or directory\n");
 }
 
 TEST(QuarnelInfo, CheckPrintsOnlyFindingsAndFailsOnAFault) {
@@ -167,7 +170,7 @@ TEST(QuarnelInfo, ManyFindingsOfOneKindAreCut) {
   }
   ScratchFolder folder;
   WriteFileContents(folder.Path() + "/walker.mdm", mesh);
-  const CommandRun run = Info(folder, {"--check", "walker.mdm"});
+  const CommandRun run = Info(folder, {"--check", "--alone", "walker.mdm"});
   EXPECT_EQ(run.status, 0);
   const std::string last = "... and " + std::to_string(vertices - 20) + " more of kind zero-normal\n";
   ASSERT_GE(run.out.size(), last.size());
@@ -250,6 +253,16 @@ TEST(QuarnelInfo, ACharacterWithoutClipsSaysSo) {
   ASSERT_GE(run.out.size(), last.size());
   EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
   EXPECT_TRUE(nlohmann::json::parse(Info(folder, {"--json", "still"}).out).at("clips").empty());
+
+  // One-clip characters beside it (each converted on its own) keep their clips: named so.
+  WriteFiles(folder, {{"still_walk.mds", small.skeleton}, {"still_walk.mda", small.animation},
+                      {"still_run.mds", small.skeleton}, {"still_run.mda", small.animation}});
+  const std::string claimed =
+      "\nNo clip: no still.mda, and each still_*.mda beside it belongs to a character with a .mds of its own, so "
+      "nothing to pose:\n  still_run.mda is a clip of still_run\n  still_walk.mda is a clip of still_walk\n";
+  const std::string out = Info(folder, {"still"}).out;
+  ASSERT_GE(out.size(), claimed.size());
+  EXPECT_EQ(out.substr(out.size() - claimed.size()), claimed);
 }
 
 // Little-endian 32-bit words as bytes.
@@ -311,7 +324,9 @@ TEST(QuarnelInfo, CommandLines) {
       {{"one", "two"}, 2, "", "quarnel-info: one name only, not \"two\" as well\n" + hint},
       {{"--check=yes", "model"}, 2, "", "quarnel-info: --check takes no value\n" + hint},
       {{"model", "--clip"}, 2, "", "quarnel-info: --clip needs a value\n" + hint},
-      {{"model.mda", "--clip", "model_run.mda"}, 2, "", "quarnel-info: clips go with a character's name, not with one file (model.mda)\n" + hint},
+      {{"--alone", "model.mda", "--clip", "model_run.mda"}, 2, "",
+       "quarnel-info: clips go with a character's name, not with one file read alone (model.mda)\n" + hint},
+      {{"--alone", "model"}, 2, "", "quarnel-info: --alone reads one file: a path ending in .mds, .mdm or .mda, not model\n" + hint},
       {{"model", "--clip", "model.mdm"}, 2, "", "quarnel-info: a clip is a .mda file, not model.mdm\n" + hint},
   };
   for (const auto& test : cases) {

@@ -26,10 +26,14 @@ namespace {
 
 const char kUsage[] =
     "usage: quarnel-view [--clip FILE.mda]... NAME [OUTPUT.html]\n"
+    "       quarnel-view --alone FILE [OUTPUT.html]\n"
     "Writes OUTPUT.html (by default NAME.html) holding the viewer and the character NAME:\n"
     "NAME.mds, NAME.mdm and its clips, NAME.mda and each NAME_*.mda beside them; open it in\n"
-    "a browser, no server needed. A path ending in .mds, .mdm or .mda is packed alone.\n"
+    "a browser, no server needed. A path ending in .mds, .mdm or .mda stands for the character\n"
+    "it belongs to.\n"
     "  --clip FILE   a clip of the character, instead of those beside it (again for more)\n"
+    "  --alone       pack the one .mds, .mdm or .mda file given, alone (by default into\n"
+    "                FILE.html without its extension)\n"
     "  --help        print this text; --version: the version\n";
 
 const char kProgram[] = "quarnel-view";
@@ -95,6 +99,7 @@ struct ViewOptions {
   std::string name;
   std::string output;
   std::vector<std::string> clips;
+  bool alone = false;
 };
 
 // The mistake in the words after the program's name, or "" for a command to run.
@@ -109,7 +114,9 @@ std::string CheckWords(const std::vector<std::string>& words, ViewOptions& optio
     return "the character's name is empty";
   }
   options.name = words[0];
-  options.output = words.size() == 2 ? words[1] : WithoutExtension(words[0]) + ".html";
+  // A page of the whole character goes where the character's own page goes.
+  const std::string stem = options.alone ? WithoutExtension(words[0]) : inspect::CharacterOfPath(words[0]);
+  options.output = words.size() == 2 ? words[1] : stem + ".html";
   return OutputPathMistake(options.output);
 }
 
@@ -124,7 +131,7 @@ bool ReadCharacterBytes(const inspect::CharacterFiles& character, const std::str
     const std::string path = file.name;
     std::string reason;
     if (!ReadWholeFile(path, file.bytes, reason)) {
-      message = "cannot read " + path + ": " + reason;
+      message = path + ": cannot read: " + reason;
       return false;
     }
     if (SameFile(path, output)) {
@@ -142,6 +149,7 @@ int RunQuarnelView(int argc, char** argv) {
   std::vector<std::string> words;
   CommandLineReader line(kProgram);
   AddRepeatedOption(line.Options(), "--clip", options.clips);
+  line.Options().add_flag("--alone", options.alone);
   line.Options().add_option("words", words);
   if (std::optional<int> status = line.Handle(std::vector<std::string>(argv + 1, argv + argc), kUsage,
                                               VersionLine(kProgram))) {
@@ -149,7 +157,8 @@ int RunQuarnelView(int argc, char** argv) {
   }
   std::string reason = CheckWords(words, options);
   inspect::CharacterFiles character;
-  if (!reason.empty() || !inspect::FindCharacterFiles(options.name, options.clips, character, reason)) {
+  const inspect::GameFilePath meaning = options.alone ? inspect::GameFilePath::kAlone : inspect::GameFilePath::kCharacter;
+  if (!reason.empty() || !inspect::FindCharacterFiles(options.name, options.clips, character, reason, meaning)) {
     return ReportMisuse(kProgram, reason);
   }
 
@@ -160,7 +169,7 @@ int RunQuarnelView(int argc, char** argv) {
   }
   std::string page;
   if (!ReadWholeFile(pagePath, page, reason)) {
-    return Fail("cannot read the viewer page " + pagePath + ": " + reason);
+    return Fail(pagePath + ": cannot read: " + reason + " (the viewer page)");
   }
   std::vector<PackedFile> files;
   if (!ReadCharacterBytes(character, options.output, files, reason)) {
@@ -171,7 +180,7 @@ int RunQuarnelView(int argc, char** argv) {
     return Fail("cannot use " + pagePath + ": " + reason);
   }
   if (!WriteOutputBytes(options.output, packed.data(), packed.size(), reason)) {
-    return Fail("cannot write " + options.output + ": " + reason);
+    return Fail(options.output + ": cannot write: " + reason);
   }
   std::printf("Wrote %s: open it in a browser (no server needed).\n", options.output.c_str());
   return 0;
@@ -180,5 +189,5 @@ int RunQuarnelView(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelView(argc, argv); });
+  return FinishStandardOutput(kProgram, RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelView(argc, argv); }));
 }

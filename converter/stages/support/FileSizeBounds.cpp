@@ -37,8 +37,9 @@ std::vector<uint64_t> LeastBytesPerGroup(const Converter& converter,
 }
 
 void RefuseFile(const Converter& converter, const char* extension) {
-  FatalError(FormatMessage("Cannot write %s%s: %s\n", converter.baseName.c_str(), extension,
-                           std::strerror(EFBIG)));
+  const std::string path = converter.baseName + extension;
+  FatalError(FormatMessage("Cannot write %s: %s\n", path.c_str(), std::strerror(EFBIG)), path,
+             std::string("cannot write: ") + std::strerror(EFBIG));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -86,15 +87,13 @@ TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
     std::string errEnd;  // the last line of what is printed on standard error
   };
   const Case cases[] = {
-      {{Path("missing"), output}, "quarnel-gltf: " + Path("missing") + ": the game files have faults, nothing written\n"},
-      {{kWalker + ".mds", output},
-       "quarnel-gltf: " + kWalker + ".mds: is one of the game files; give the character's name (" + kWalker + ")\n"},
+      {{Path("missing"), output}, "quarnel-gltf: " + Path("missing") + ".mdm: cannot read: No such file or directory\n"},
       {{kWalker, output, "--bind-frame", std::to_string(frames)},
        "quarnel-gltf: " + kWalker + ".mda: has no frame " + std::to_string(frames) +
            " to take the rest pose from (frames 0 to " + std::to_string(frames - 1) + ")\n"},
-      {{kWalker, Path("folder.glb")}, "quarnel-gltf: " + Path("folder.glb") + ": cannot be written: Is a directory\n"},
+      {{kWalker, Path("folder.glb")}, "quarnel-gltf: " + Path("folder.glb") + ": cannot write: Is a directory\n"},
       {{kWalker, Path("nowhere/out.glb")},
-       "quarnel-gltf: " + Path("nowhere/out.glb") + ": cannot be written: No such file or directory\n"},
+       "quarnel-gltf: " + Path("nowhere/out.glb") + ": cannot write: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     const CommandRun run = RunQuarnelGltfHere(c.args);
@@ -105,6 +104,58 @@ TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
   }
   // Nothing but the folder the test made: no output, no temporary left behind.
   EXPECT_EQ(scratch_.FileNames(), std::vector<std::string>{"folder.glb"});
+}
+
+// A game file's path is the character it belongs to: the same file as for its name.
+// --json carries the printed figures under the fields docs/inspect.md names.
+TEST_F(QuarnelGltfCommand, JsonCarriesThePrintedFigures) {
+  const CommandRun text = RunQuarnelGltfHere({kWalker, Path("text.glb"), "--max-weights", "4"});
+  const CommandRun run = RunQuarnelGltfHere({kWalker, Path("json.glb"), "--max-weights", "4", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json figures = nlohmann::json::parse(run.out);
+  const GameModel model = ReadGameFiles(kWalker).model;
+  std::size_t vertices = 0, triangles = 0;
+  for (const MeshSurface& surface : model.mesh.surfaces) {
+    vertices += surface.vertices.size();
+    triangles += surface.triangles.size();
+  }
+  EXPECT_EQ(figures.at("output"), Path("json.glb"));
+  EXPECT_EQ(figures.at("bones"), 14);
+  EXPECT_EQ(figures.at("weightlessJoint"), true);
+  EXPECT_EQ(figures.at("primitives"), 3);
+  EXPECT_EQ(figures.at("vertices"), vertices);
+  EXPECT_EQ(figures.at("triangles"), triangles);
+  EXPECT_EQ(figures.at("framesPerSecond"), 20.0);
+  EXPECT_EQ(figures.at("axes"), "scene");
+  EXPECT_TRUE(figures.at("restPose").at("recovered").is_boolean());
+  EXPECT_EQ(figures.at("weightSets"), 1);  // cut to four weights: one set
+  EXPECT_EQ(figures.at("maxWeights"), 4);
+  EXPECT_GT(figures.at("verticesOverFourWeights").get<int>(), 0);
+  EXPECT_GT(figures.at("boundsDiagonal").get<double>(), 0.0);
+  // The same figures as the text prints, to its three digits.
+  char disagreement[32];
+  std::snprintf(disagreement, sizeof disagreement, "%.3g", figures.at("weightDisagreement").get<double>());
+  EXPECT_NE(text.out.find("at rest: " + std::string(disagreement) + " ("), std::string::npos) << text.out;
+  ASSERT_EQ(figures.at("clips").size(), 1u);
+  const nlohmann::json& clip = figures.at("clips").at(0);
+  EXPECT_EQ(clip.at("name"), "walker");
+  EXPECT_EQ(clip.at("file"), kWalker + ".mda");
+  EXPECT_EQ(clip.at("frames"), model.animation.frames.size());
+  EXPECT_EQ(clip.at("framesMeasured"), model.animation.frames.size());
+  char distance[64];
+  std::snprintf(distance, sizeof distance, "placement: %.3g in frame %d", clip.at("largestDistance").get<double>(),
+                clip.at("largestDistanceFrame").get<int>());
+  EXPECT_NE(text.out.find(distance), std::string::npos) << text.out;
+  EXPECT_TRUE(clip.at("largestDistanceShare").is_number());
+}
+
+TEST_F(QuarnelGltfCommand, AGameFilesPathMeansItsCharacter) {
+  ASSERT_EQ(RunQuarnelGltfHere({kWalker, Path("byname.glb")}).status, 0);
+  for (const char* extension : {".mds", ".mdm", ".mda"}) {
+    const CommandRun run = RunQuarnelGltfHere({kWalker + extension, Path("bypath.glb")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ReadFileContents(Path("bypath.glb")) == ReadFileContents(Path("byname.glb"))) << extension;
+  }
 }
 
 TEST_F(QuarnelGltfCommand, AFailedRunLeavesAnEarlierFileAsItWas) {

@@ -71,9 +71,21 @@ TEST_F(QuarnelViewCommand, WritesBaseNameDotHtmlBesideTheFiles) {
 TEST_F(QuarnelViewCommand, TakesAnOutputPathAndOneFileAlone) {
   std::filesystem::create_directories(folder_.Path("out"));
   WriteCharacter("walk");
-  const CommandRun run = RunView({"walk.mdm", "out/page.html"});
+  const CommandRun run = RunView({"--alone", "walk.mdm", "out/page.html"});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(folder_.Read("out/page.html"), Packed("walk", {kWalkMesh}));
+}
+
+// A game file's path stands for its whole character, and its page goes where the character's
+// goes: never a page of less over the character's own.
+TEST_F(QuarnelViewCommand, AGameFilesPathMeansItsCharacter) {
+  WriteCharacter("walk");
+  for (const char* path : {"walk.mds", "walk.mdm", "walk.mda"}) {
+    const CommandRun run = RunView({path});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "Wrote walk.html: open it in a browser (no server needed).\n") << path;
+    EXPECT_EQ(folder_.Read("walk.html"), kPackedWalk) << path;
+  }
 }
 
 // Every clip beside the character in name order, or those named; none at all is a character
@@ -110,9 +122,9 @@ TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
     int status;
     std::string out;  // both outputs
   } cases[] = {
-      {{"ghost"}, 1, "quarnel-view: cannot read ghost.mds: No such file or directory\n"},
-      {{"walk", "taken.html"}, 1, "quarnel-view: cannot write taken.html: Is a directory\n"},
-      {{"walk", "out/missing/page.html"}, 1, "quarnel-view: cannot write out/missing/page.html: No such file or directory\n"},
+      {{"ghost"}, 1, "quarnel-view: ghost.mds: cannot read: No such file or directory\n"},
+      {{"walk", "taken.html"}, 1, "quarnel-view: taken.html: cannot write: Is a directory\n"},
+      {{"walk", "out/missing/page.html"}, 1, "quarnel-view: out/missing/page.html: cannot write: No such file or directory\n"},
       {{"walk", "./walk.mdm"}, 1, "quarnel-view: will not write ./walk.mdm: it is walk.mdm, one of the files to pack\n"},
   };
   for (const auto& c : cases) {
@@ -121,7 +133,7 @@ TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
     EXPECT_EQ(run.out, c.out) << ::testing::PrintToString(c.words);
   }
   EXPECT_EQ(folder_.Read("walk.mdm"), "MM");
-  EXPECT_EQ(RunView({"walk", "--clip", "gone.mda"}).out, "quarnel-view: cannot read gone.mda: No such file or directory\n");
+  EXPECT_EQ(RunView({"walk", "--clip", "gone.mda"}).out, "quarnel-view: gone.mda: cannot read: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(folder_.Path("walk.html")));
 }
 
@@ -169,7 +181,8 @@ TEST_F(QuarnelViewCommand, AnswersHelpAndVersionAndRefusesAWrongLine) {
       {{"walk", "--", "-page.html"}, 2, "",
        "quarnel-view: will not write \"-page.html\": a path beginning with \"-\" is taken for an option; write "
        "./-page.html for a file of that name\n" + hint},
-      {{"walk.mds", "--clip", "walk.mda"}, 2, "", "quarnel-view: clips go with a character's name, not with one file (walk.mds)\n" + hint},
+      {{"--alone", "walk.mds", "--clip", "walk.mda"}, 2, "",
+       "quarnel-view: clips go with a character's name, not with one file read alone (walk.mds)\n" + hint},
       {{"walk", "--clip=walk.mdm"}, 2, "", "quarnel-view: a clip is a .mda file, not walk.mdm\n" + hint},
   };
   for (const auto& c : cases) {
