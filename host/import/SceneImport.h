@@ -9,12 +9,16 @@
 
 #include "MemoryScene.h"
 
+// Said of a clip paced on its keys, in --list and in the export's notice.
+constexpr const char* kPacedOnKeys = "paced so that sample k at that rate takes key k";
+
 // What a person picks an export's options by (brantwick --list).
 struct ClipSummary {
   std::string name;
   double seconds = 0.0;
   int frameRate = 30;
   bool frameRateFromKeys = false;  // the file gives none; the keys lie on this one's frames
+  bool pacedOnKeys = false;        // sampled at that rate, sample k takes key k (ClipClock.h)
   int lastFrame = 0;  // the range's end at that rate (it starts at frame 1); -1: too long for the host
   unsigned channels = 0;
   bool movesNoNode = false;  // every channel holds its node still: a still pose
@@ -26,6 +30,13 @@ struct SkinnedMeshSummary {
   std::size_t triangles = 0;
   std::size_t bones = 0;
   std::size_t largestInfluenceCount = 0;  // the most bones any one vertex has
+};
+
+// A top node whose transform at time 0 scales its axes (Blender's FBX scales its top objects
+// 100, its unit being the centimetre).
+struct TopNodeScale {
+  std::string name;
+  Point3 scale;  // each axis's length
 };
 
 struct ImportedScene {
@@ -42,6 +53,9 @@ struct ImportedScene {
   std::vector<ClipSummary> clips;
   std::vector<SkinnedMeshSummary> skinnedMeshes;
   std::vector<std::string> bonesWithoutNodes;
+  // The file's unit in centimetres as it states it (FBX's UnitScaleFactor); 0 when it states none.
+  double unitInCentimetres = 0.0;
+  std::vector<TopNodeScale> scaledTopNodes;
 
   // The nodes of that name, in walk order.
   std::vector<MemoryNode*> NodesNamed(const std::string& name) const;

@@ -100,7 +100,7 @@ struct ListedClip {
   int index = -1;
   int lastFrame = 0;  // the export's default end: the clip's last frame plus 1
   int frameRate = 0;
-  bool rateFromKeys = false;  // the file gives no rate: brantwick paces the clip by its keys
+  bool rateFromKeys = false;  // the file gives no rate: brantwick paces the clip so that samples take keys
 };
 
 // The clip named after the action: FBX prefixes the armature's name ("Armature|walk"), and a
@@ -117,7 +117,7 @@ ListedClip FindClip(const std::string& list, const std::string& action, bool onl
     const std::string clip = name;
     const bool named = clip == action || (clip.size() > action.size() &&
                                           clip.compare(clip.size() - action.size() - 1, std::string::npos, "|" + action) == 0);
-    if (only || named) found = {index, last, rate, line.find("(the rate its keys lie on)") != std::string::npos};
+    if (only || named) found = {index, last, rate, line.find(", paced so that") != std::string::npos};
   }
   return found;
 }
