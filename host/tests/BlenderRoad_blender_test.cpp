@@ -82,8 +82,9 @@ struct Road {
   const char* action;
   const char* format;  // "fbx", "glb" or "dae"
   bool scaleMotion;    // the action keys a bone's scale, which the game's poses cannot carry
-  // Blender's exporter carries what Blender shows (its Collada exporter moves the kit's props and
-  // the biped's feet; the rig's scale and shape keys are not the format's to carry).
+  // Blender's exporter carries what Blender shows. Its Collada exporter leaves out curves that
+  // stay flat (the walk's forearms, keyed at one angle all through) and puts the kit's
+  // bone-parented props elsewhere; the rig's scale and shape keys are not the game's to carry.
   bool blenderCarriesIt;
 };
 
