@@ -389,19 +389,24 @@ TEST(BlenderCharacters, WhatTheGameCannotCarryIsSaidOncePerExport) {
   EXPECT_EQ(Occurrences(list.out, "moves no node"), 1u) << list.out;
 }
 
-// Blender's armature stands still above the bone that walks. Its FBX is in centimetres: the
-// walk's 2 m are past the travel quarnel takes out of a root's poses on its own.
+// Blender's armature stands still above the bone that walks; the walk's 4.5 m are past the
+// travel quarnel takes out of a root's poses on its own, in the metres of glTF and Collada as in
+// the centimetres of FBX.
 TEST(BlenderCharacters, TheWalksTravellingBoneIsTheOneBothToolsName) {
   ScratchFolder folder;
-  const std::string scene = kCharacters + "/biped.fbx";
-  const Export walk = ExportScene(folder, scene, ClipIndex(scene, "walk"));
-  EXPECT_NE(walk.run.err.find("(the topmost bone that travels here is \"root\")\n"), std::string::npos) << walk.run.err;
-  const std::string base = folder.Path("exported");
-  ASSERT_EQ(RunCommand({QUARNEL_EXE, base}).status, 0);
-  const CommandRun kept = RunCommand({QUARNEL_INFO_EXE, "--check", base});
-  EXPECT_NE(kept.out.find("while bone 1 \"root\", the topmost bone that travels"), std::string::npos) << kept.out;
-  ASSERT_EQ(RunCommand({QUARNEL_EXE, base, "root", "root"}).status, 0);
-  EXPECT_EQ(RunCommand({QUARNEL_INFO_EXE, "--check", base}).out, "");
+  for (const char* file : {"biped.fbx", "biped.glb", "biped_walk.dae"}) {
+    SCOPED_TRACE(file);
+    const std::string scene = kCharacters + "/" + file;
+    const Export walk = ExportScene(folder, scene, ClipIndex(scene, "walk"));
+    EXPECT_NE(walk.run.err.find("(the topmost bone that travels here is \"root\")\n"), std::string::npos)
+        << walk.run.err;
+    const std::string base = folder.Path("exported");
+    ASSERT_EQ(RunCommand({QUARNEL_EXE, base}).status, 0);
+    const CommandRun kept = RunCommand({QUARNEL_INFO_EXE, "--check", base});
+    EXPECT_NE(kept.out.find("\"root\", the topmost bone that travels"), std::string::npos) << kept.out;
+    ASSERT_EQ(RunCommand({QUARNEL_EXE, base, "root", "root"}).status, 0);
+    EXPECT_EQ(RunCommand({QUARNEL_INFO_EXE, "--check", base}).out, "");
+  }
 }
 
 }  // namespace
