@@ -409,4 +409,19 @@ TEST(BlenderCharacters, TheWalksTravellingBoneIsTheOneBothToolsName) {
   }
 }
 
+// The game finds a weapon's place by the tag bone's own name, through every format.
+TEST(BlenderCharacters, TheKitsTagBoneKeepsItsName) {
+  ScratchFolder folder;
+  for (const char* file : {"kit.fbx", "kit.glb", "kit_swing.dae"}) {
+    SCOPED_TRACE(file);
+    const std::string scene = kCharacters + "/" + file;
+    ASSERT_EQ(ExportScene(folder, scene, ClipIndex(scene, "swing")).run.status, 0);
+    ASSERT_EQ(RunCommand({QUARNEL_EXE, folder.Path("exported")}).status, 0);
+    const inspect::LoadedGameModel game = inspect::ReadGameFiles(folder.Path("exported"));
+    std::size_t named = 0;
+    for (const inspect::SkeletonBone& bone : game.model.skeleton.bones) named += bone.name == "tag_weapon" ? 1 : 0;
+    EXPECT_EQ(named, 1u);
+  }
+}
+
 }  // namespace
