@@ -26,6 +26,8 @@ packages=(
   groff-base
   libcli11-dev
   lintian
+  bazel-bootstrap
+  nginx-extras
 )
 
 # Node.js and npm build the viewer page and run the browser and glTF tests. A machine that
