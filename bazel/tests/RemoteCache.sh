@@ -40,9 +40,9 @@ CONFIG
 }
 
 start_remote_cache() {
-  remote_cache_nginx=$1 remote_cache_dir=$2
-  local dir=$2 attempt port
-  mkdir -p "$dir/cache" "$dir/temp"
+  mkdir -p "$2/cache" "$2/temp"
+  remote_cache_nginx=$1 remote_cache_dir=$(cd "$2" && pwd)
+  local dir=$remote_cache_dir attempt port
   if ((EUID == 0)); then
     chown "nobody:$(id -gn nobody)" "$dir/cache" "$dir/temp"
   fi
