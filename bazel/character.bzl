@@ -41,62 +41,11 @@ def _character_base(mds):
     """The path the commands take a character by: OUTPUT_DIR/NAME."""
     return mds.path[:-len(".mds")]
 
-# Until quarnel-character is in every tree: the same conversion by brantwick and quarnel, as
-# quarnel_add_character runs them. Each clip is exported on its own; the first clip's export
-# gives the skeleton and mesh. Arguments: BRANTWICK QUARNEL SCENE BASE N, then N pairs of a clip
-# (empty: the scene's first) and its file, then M and M export flags, then quarnel's words.
-_BY_STEPS = """
-set -e
-brantwick=$1 quarnel=$2 scene=$3 base=$4 count=$5
-shift 5
-clips=("${@:1:2*count}"); shift $((2 * count))
-flags=("${@:2:$1}"); shift $(($1 + 1))
-work="$base.work"
-mkdir -p "$work"
-run() { output=$("$@" 2>&1) || { status=$?; printf "%s\\n" "$output" >&2; exit $status; }; }
-for ((i = 0; i < count; i++)); do
-  clip=${clips[2 * i]} file=${clips[2 * i + 1]}
-  animation=()
-  [[ -z $clip ]] || animation=(--animation "$clip")
-  run "$brantwick" "$scene" "$work/clip$i.skl" "${animation[@]}" "${flags[@]}"
-  if ((i == 0)); then
-    run "$quarnel" "$work/clip0" baseOnly "$@"
-    mv "$work/clip0.mds" "$base.mds"; mv "$work/clip0.mdm" "$base.mdm"
-  fi
-  run "$quarnel" "$work/clip$i" animOnly "$@"
-  mv "$work/clip$i.mda" "$file"
-done
-rm -rf "$work"
-"""
-
-def _convert_by_steps(ctx, scene, skeleton, mesh, clips):
-    clip_names = ctx.attr.animations or [""]
-    flags = export_options(ctx)
-    pairs = []
-    for name, clip in zip(clip_names, clips):
-        pairs += [name, clip.path]
-    ctx.actions.run_shell(
-        mnemonic = "QuarnelCharacter",
-        progress_message = "Converting character %s from %s" % (ctx.label, scene.short_path),
-        command = _BY_STEPS,
-        arguments = [quarnel_command(ctx, "brantwick").path, quarnel_command(ctx, "quarnel").path,
-                     scene.path, _character_base(skeleton), str(len(clips))] + pairs +
-                    [str(len(flags))] + flags + conversion_words(ctx),
-        inputs = [scene] + ctx.files.data,
-        tools = ctx.attr.tools[QuarnelToolsInfo].files,
-        outputs = [skeleton, mesh] + clips,
-        env = {},
-        use_default_shell_env = False,
-    )
-
 def _convert(ctx, scene, skeleton, mesh, clips):
     """The character's one conversion: quarnel-character with the target's options."""
-    if "quarnel-character" not in ctx.attr.tools[QuarnelToolsInfo].commands:
-        _convert_by_steps(ctx, scene, skeleton, mesh, clips)
-        return
     arguments = [scene.path, _character_base(skeleton)]
     for clip in ctx.attr.animations:
-        arguments += ["--animation", clip]
+        arguments.append("--animation=" + clip)
     arguments += export_options(ctx)
     words = conversion_words(ctx)
     if words:
