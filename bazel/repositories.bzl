@@ -19,9 +19,10 @@ _BESIDE_COMMANDS = ["lib/brantwick", "share/quarnel"]
 # share/quarnel also holds these rules, which no command needs.
 _NOT_TOOLS = ["share/quarnel/bazel"]
 
+# Links in the tree are followed: a copy of a link to an absolute path would lead out of it.
 def _copy(rctx, source, destination):
     rctx.execute(["mkdir", "-p", str(rctx.path(destination).dirname)])
-    result = rctx.execute(["cp", "-R", str(source), str(rctx.path(destination))])
+    result = rctx.execute(["cp", "-R", "-L", str(source), str(rctx.path(destination))])
     if result.return_code != 0:
         fail("quarnel_tools: cannot copy %s: %s" % (source, result.stderr))
 
