@@ -39,13 +39,24 @@ http {
 CONFIG
 }
 
+remote_cache_own_dir=""
+
 start_remote_cache() {
   mkdir -p "$2/cache" "$2/temp"
   remote_cache_nginx=$1 remote_cache_dir=$(cd "$2" && pwd)
-  local dir=$remote_cache_dir attempt port
   if ((EUID == 0)); then
-    chown "nobody:$(id -gn nobody)" "$dir/cache" "$dir/temp"
+    chown "nobody:$(id -gn nobody)" "$remote_cache_dir/cache" "$remote_cache_dir/temp"
+    # A folder above DIR that nobody may not enter (a home folder) keeps the workers out: the
+    # cache then lives in a folder of its own, removed when it stops.
+    if ! runuser -u nobody -- test -w "$remote_cache_dir/cache"; then
+      remote_cache_own_dir=$(mktemp -d)
+      chmod 755 "$remote_cache_own_dir"
+      remote_cache_dir=$remote_cache_own_dir
+      mkdir -p "$remote_cache_dir/cache" "$remote_cache_dir/temp"
+      chown "nobody:$(id -gn nobody)" "$remote_cache_dir/cache" "$remote_cache_dir/temp"
+    fi
   fi
+  local dir=$remote_cache_dir attempt port
   # A port another program holds makes nginx stop at once; another one is tried then.
   for attempt in 1 2 3 4 5 6 7 8; do
     port=$((20000 + RANDOM % 40000))
@@ -69,4 +80,5 @@ stop_remote_cache() {
       sleep 0.1
     done
   fi
+  [[ -z $remote_cache_own_dir ]] || rm -rf "$remote_cache_own_dir"
 }
