@@ -25,7 +25,7 @@ finish() {
 }
 trap finish EXIT
 
-cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+cmake --install "$build" --prefix "$scratch/prefix" --strip >/dev/null  # stripped, as the Debian package installs it
 workspace="$scratch/workspace"
 mkdir -p "$workspace"
 cp "$top/examples/bazel/.bazelrc" "$workspace/"
