@@ -23,7 +23,7 @@ servers=(first)
 finish() {
   local base
   for base in "${servers[@]}"; do
-    "$bazel" --output_user_root="$bazel_root" --output_base="$bazel_root/$base" shutdown 2>/dev/null || true
+    "$bazel" --nohome_rc --output_user_root="$bazel_root" --output_base="$bazel_root/$base" shutdown 2>/dev/null || true
   done
   stop_remote_cache
 }
@@ -48,12 +48,12 @@ for package in bad bad_type; do
 done
 
 # bazel_on BASE COMMAND ARGUMENTS...: Bazel in output base BASE, as one machine's client. A base
-# named batch-* runs without a server.
+# named batch-* runs without a server. The user's own ~/.bazelrc is left out.
 bazel_on() {
   local base=$1 startup=()
   shift
   [[ $base != batch-* ]] || startup=(--batch)
-  (cd "$workspace" && "$bazel" --output_user_root="$bazel_root" --output_base="$bazel_root/$base" \
+  (cd "$workspace" && "$bazel" --nohome_rc --output_user_root="$bazel_root" --output_base="$bazel_root/$base" \
     "${startup[@]}" "$@" --repo_env=QUARNEL_PREFIX="$prefix" --repo_env=QUARNEL_MODELS="$scenes" \
     --symlink_prefix=/ --color=no --curses=no)
 }

@@ -18,7 +18,7 @@ source "$top/bazel/tests/RemoteCache.sh"
 root="$scratch/bazel"
 finish() {
   for base in cold fresh; do
-    bazel --output_user_root="$root" --output_base="$root/$base" shutdown 2>/dev/null || true
+    bazel --nohome_rc --output_user_root="$root" --output_base="$root/$base" shutdown 2>/dev/null || true
   done
   stop_remote_cache
   rm -rf "$scratch"
@@ -62,11 +62,11 @@ build() {
   local name=$1 base=$2 start end log
   log="$scratch/$name.log"
   start=$(date +%s.%N)
-  (cd "$workspace" && bazel --output_user_root="$root" --output_base="$root/$base" build //:all \
+  (cd "$workspace" && bazel --nohome_rc --output_user_root="$root" --output_base="$root/$base" build //:all \
     --repo_env=QUARNEL_PREFIX="$scratch/prefix" --remote_cache="$remote_cache_url" --symlink_prefix=/ \
     --profile="$scratch/$name.profile.gz" >"$log" 2>&1) || { cat "$log" >&2; exit 1; }
   end=$(date +%s.%N)
-  (cd "$workspace" && bazel --output_user_root="$root" --output_base="$root/$base" \
+  (cd "$workspace" && bazel --nohome_rc --output_user_root="$root" --output_base="$root/$base" \
     analyze-profile "$scratch/$name.profile.gz" 2>/dev/null) >"$scratch/$name.phases"
   local processes
   processes=$(grep -o 'INFO: [0-9]* process[es]*: .*' "$log" | tail -n 1 | sed 's/^INFO: //')
