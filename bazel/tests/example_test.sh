@@ -3,8 +3,8 @@
 #   - a cold build with a remote cache (nginx, WebDAV) and a disk cache, its outputs the same
 #     bytes as quarnel_add_character's for the same options, no absolute path in any action's
 #     command line or environment and no machine's name in any output;
-#   - a fresh output base (a second machine) on each cache runs no conversion, every one a
-#     cache hit, and gets the same bytes;
+#   - a fresh output base on each cache runs no conversion, every one a cache hit, and gets the
+#     same bytes; on the remote cache as a second machine, its folders elsewhere;
 #   - a scene whose content changes re-runs that character's actions only;
 #   - wrong targets fail, each with its own message: a missing scene or a wrong value when Bazel
 #     analyses the build, an undeclared companion file under the sandbox, a conversion with the
@@ -37,11 +37,12 @@ for scene in X/Testwuson.X FBX/huesitos.fbx "MDL/MDL (HL1)/man.mdl" "MDL/MDL (HL
   cp "$models/$scene" "$scenes/$scene"
 done
 
-# The example with the installed rules, and the packages that must fail.
-workspace="$scratch/workspace"
+# The example with the installed rules, and the packages that must fail. bazel_on builds the
+# workspace in $workspace with the tree in $tree and the scenes in $scenes.
+workspace="$scratch/workspace" tree=$prefix
 cp -R "$example" "$workspace"
-sed -i "s|path = \"../../bazel\"|path = \"$prefix/share/quarnel/bazel\"|" "$workspace/WORKSPACE"
-grep -q "$prefix/share/quarnel/bazel" "$workspace/WORKSPACE" || fail "the example's WORKSPACE names no rules folder"
+sed -i "s|path = \"../../bazel\"|path = \"$tree/share/quarnel/bazel\"|" "$workspace/WORKSPACE"
+grep -q "$tree/share/quarnel/bazel" "$workspace/WORKSPACE" || fail "the example's WORKSPACE names no rules folder"
 for package in bad bad_type; do
   mkdir -p "$workspace/$package"
   cp "$here/$package.BUILD" "$workspace/$package/BUILD.bazel"
@@ -54,7 +55,7 @@ bazel_on() {
   shift
   [[ $base != batch-* ]] || startup=(--batch)
   (cd "$workspace" && "$bazel" --nohome_rc --output_user_root="$bazel_root" --output_base="$bazel_root/$base" \
-    "${startup[@]}" "$@" --repo_env=QUARNEL_PREFIX="$prefix" --repo_env=QUARNEL_MODELS="$scenes" \
+    "${startup[@]}" "$@" --repo_env=QUARNEL_PREFIX="$tree" --repo_env=QUARNEL_MODELS="$scenes" \
     --symlink_prefix=/ --color=no --curses=no)
 }
 outputs_of() { echo "$bazel_root/$1/execroot/quarnel_example/bazel-out/k8-fastbuild/bin"; }
@@ -116,10 +117,23 @@ quietly cmake -S "$here/cmake_twin" -B "$scratch/cmake" -G Ninja -DCMAKE_PREFIX_
 quietly cmake --build "$scratch/cmake" -j 2
 expect_same_tree "$scratch/cmake/characters" "$first"
 
-# Second machines: a fresh output base on the remote cache, then on the disk cache.
+# A second machine: the workspace, the installed tree and the scenes in other folders, a fresh
+# output base, the remote cache. Then a fresh output base of this machine on the disk cache.
+second="$scratch/second"
+mkdir -p "$second"
+cp -R "$workspace" "$second/workspace"
+cp -R "$prefix" "$second/tree"
+cp -R "$scenes" "$second/models"
+sed -i "s|path = \"$prefix/|path = \"$second/tree/|" "$second/workspace/WORKSPACE"
 for cache in remote disk; do
-  if [[ $cache == remote ]]; then flags=("${remote[@]}"); else flags=("${disk[@]}"); fi
-  fresh=$(bazel_on "batch-$cache" build //:all "${flags[@]}" 2>&1) || fail "the $cache cache build failed: $fresh"
+  if [[ $cache == remote ]]; then
+    flags=("${remote[@]}")
+    fresh=$(workspace="$second/workspace" tree="$second/tree" scenes="$second/models" \
+      bazel_on "batch-$cache" build //:all "${flags[@]}" 2>&1) || fail "the remote cache build failed: $fresh"
+  else
+    flags=("${disk[@]}")
+    fresh=$(bazel_on "batch-$cache" build //:all "${flags[@]}" 2>&1) || fail "the disk cache build failed: $fresh"
+  fi
   [[ $(executed_count "$fresh") == 0 && $(hit_count "$fresh") == "$conversions" ]] ||
     fail "a fresh output base on the $cache cache ran actions, $conversions hits expected: $fresh"
   expect_same_tree "$first" "$(outputs_of "batch-$cache")"
