@@ -102,6 +102,12 @@ expect_files "$first"/{wuson.mds,wuson.mdm,wuson_Wuson_Walk.mda,wuson_Wuson_Run.
 absolute=$(awk '/"commandArgs"/' "$scratch/cold.json" | sed 's/^ *"commandArgs": \["[^"]*", //' |
   grep -o '"/[^"]*"' || true)
 [[ -z $absolute ]] || fail "absolute paths in action command lines: $absolute"
+# The tree travels with each action, so that a remote executor receives it: the plug-in builds
+# brantwick loads and the page quarnel-view packs are inputs, as copies in the tools' repository.
+for input in lib/brantwick/brantwick7.so lib/brantwick/libhost_api.so share/quarnel/viewer.html bin/quarnel-character; do
+  grep -q "\"path\": \"external/quarnel/$input\"" "$scratch/cold.json" || fail "no action has $input among its inputs"
+done
+[[ ! -L $bazel_root/first/external/quarnel/bin/brantwick ]] || fail "the tools' repository links to the tree instead of copying it"
 variables=$(grep '"environmentVariables"' "$scratch/cold.json" | grep -v '\[\]' || true)
 [[ -z $variables ]] || fail "actions got variables: $variables"
 # A short host or user name would be found by chance in the binary files.
