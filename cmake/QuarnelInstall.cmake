@@ -73,6 +73,11 @@ if(TARGET quarnel_viewer)
   install(FILES ${viewer_page} DESTINATION share/quarnel RENAME viewer.html)
 endif()
 
+# The Bazel rules, a repository of their own that a game's WORKSPACE names with
+# local_repository (docs/bazel.md); their tests stay in the source tree.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/bazel/ DESTINATION share/quarnel/bazel
+  PATTERN tests EXCLUDE)
+
 # The README and docs/ keep their places relative to each other, so that every link between
 # them, and every image they show, resolves in the installed tree as in the source tree.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUARNEL_DOC_DESTINATION})

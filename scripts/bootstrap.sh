@@ -40,6 +40,8 @@ test_packages=(
   groff-base
   assimp-utils
   lintian
+  bazel-bootstrap
+  nginx-extras
 )
 
 packages=("${demo_packages[@]}")
