@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CommandLineAnswers.h"
 #include "CommandRun.h"
 #include "ConvertedSample.h"
 #include "ScratchFolder.h"
@@ -306,12 +307,7 @@ TEST(QuarnelInfo, CommandLines) {
   ModelFolder model;
   const std::string usage = "usage: quarnel-info [--check] [--json] [--clip FILE.mda]... NAME\n";
   const std::string hint = "Try 'quarnel-info --help'.\n";
-  const struct {
-    std::vector<std::string> words;
-    int status;
-    std::string out;  // its first line
-    std::string err;
-  } cases[] = {
+  ExpectCommandLineAnswers({
       {{"--help"}, 0, usage, ""},
       {{"model", "--check", "-h"}, 0, usage, ""},
       {{"--bogus", "--version"}, 0, "quarnel-info " + std::string(QUARNEL_VERSION) + "\n", ""},
@@ -328,13 +324,7 @@ TEST(QuarnelInfo, CommandLines) {
        "quarnel-info: clips go with a character's name, not with one file read alone (model.mda)\n" + hint},
       {{"--alone", "model"}, 2, "", "quarnel-info: --alone reads one file: a path ending in .mds, .mdm or .mda, not model\n" + hint},
       {{"model", "--clip", "model.mdm"}, 2, "", "quarnel-info: a clip is a .mda file, not model.mdm\n" + hint},
-  };
-  for (const auto& test : cases) {
-    const CommandRun run = Info(model.folder, test.words);
-    EXPECT_EQ(run.status, test.status) << ::testing::PrintToString(test.words);
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), test.out) << ::testing::PrintToString(test.words);
-    EXPECT_EQ(run.err, test.err) << ::testing::PrintToString(test.words);
-  }
+  }, [&](const std::vector<std::string>& words) { return Info(model.folder, words); });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "CommandLineAnswers.h"
 #include "CommandReport.h"
 #include "CommandRun.h"
 #include "ProjectVersion.h"
@@ -163,12 +164,7 @@ TEST_F(QuarnelViewCommand, AnswersHelpAndVersionAndRefusesAWrongLine) {
   WriteCharacter("walk");
   const std::string usage = "usage: quarnel-view [--clip FILE.mda]... NAME [OUTPUT.html]\n";
   const std::string hint = "Try 'quarnel-view --help'.\n";
-  const struct {
-    std::vector<std::string> words;
-    int status;
-    std::string out;  // its first line
-    std::string err;
-  } cases[] = {
+  ExpectCommandLineAnswers({
       {{"--help"}, 0, usage, ""},
       {{"walk", "--help"}, 0, usage, ""},
       {{"walk", "-h", "out.html"}, 0, usage, ""},
@@ -184,13 +180,7 @@ TEST_F(QuarnelViewCommand, AnswersHelpAndVersionAndRefusesAWrongLine) {
       {{"--alone", "walk.mds", "--clip", "walk.mda"}, 2, "",
        "quarnel-view: clips go with a character's name, not with one file read alone (walk.mds)\n" + hint},
       {{"walk", "--clip=walk.mdm"}, 2, "", "quarnel-view: a clip is a .mda file, not walk.mdm\n" + hint},
-  };
-  for (const auto& c : cases) {
-    const CommandRun run = RunViewOutputsApart(c.words);
-    EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.words);
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.out) << ::testing::PrintToString(c.words);
-    EXPECT_EQ(run.err, c.err) << ::testing::PrintToString(c.words);
-  }
+  }, [&](const std::vector<std::string>& words) { return RunViewOutputsApart(words); });
   for (const char* page : {"walk.html", "--help", "out.html", "-page.html", "a.html"}) {
     EXPECT_FALSE(std::filesystem::exists(folder_.Path(page))) << page;
   }
