@@ -30,10 +30,14 @@ def out_base_of(filepath):
 
 
 def check_folder(folder):
+    """Refuses a folder the files cannot be written in, before anything is exported."""
     if not os.path.isdir(folder):
-        raise ToolError("%s: the folder does not exist" % folder)
-    if not os.access(folder, os.W_OK | os.X_OK):
-        raise ToolError("%s: the folder cannot be written" % folder)
+        raise ToolError("%s: the folder cannot be written: it is not a folder" % folder)
+    try:
+        probe = tempfile.NamedTemporaryFile(dir=folder, prefix=".io_quarnel.")
+    except OSError as error:
+        raise ToolError("%s: the folder cannot be written: %s" % (folder, error.strerror))
+    probe.close()
 
 
 class EXPORT_SCENE_OT_quarnel_character(bpy.types.Operator, ExportHelper):

@@ -1,0 +1,158 @@
+# The add-on's tests, run in headless Blender by CTest (blender/CMakeLists.txt), one case a run:
+#   blender -b --factory-startup --python-exit-code 1 --python addon_test.py -- --addon DIR
+#           --scratch DIR --place PLACE_CHARACTER --command CMD... --case CASE
+import os
+import sys
+import unittest
+
+import bpy
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import addon_harness as harness  # noqa: E402
+
+ARGS = harness.parse_arguments()
+TOOLS = harness.tools_folder(ARGS)
+
+# Within this share of the bounds' diagonal of Blender's mesh the game places every vertex at
+# every sample; what is left is the weights below the converter's threshold, pruned.
+EXPORT_TOLERANCE = 1e-3
+# The way back carries the game's placement exactly but for float rounding.
+IMPORT_TOLERANCE = 1e-5
+
+
+def fresh_scene():
+    return harness.fresh_scene(ARGS.addon, TOOLS)
+
+
+def last_report():
+    from io_quarnel import export_operator
+    return list(export_operator.LAST_REPORT)
+
+
+def export(out_base, **options):
+    return bpy.ops.export_scene.quarnel_character(filepath=out_base + ".mds", **options)
+
+
+def written(folder):
+    return sorted(name for name in os.listdir(folder) if not name.startswith("."))
+
+
+class ExportAccuracy(unittest.TestCase):
+    def test_game_places_every_vertex_where_blender_shows_it_at_every_sample(self):
+        folder = harness.fresh_folder(os.path.join(ARGS.scratch, "out"))
+        fresh_scene()
+        armature, meshes = harness.build_kit()
+        out_base = os.path.join(folder, "hero")
+        self.assertEqual(export(out_base, movement="KEEP"), {"FINISHED"})
+        self.assertEqual(written(folder), ["hero.mdm", "hero.mds", "hero_walk.mda", "hero_wave.mda"])
+
+        placement = harness.read_placement(ARGS.place, out_base)
+        self.assertEqual(sorted(placement), ["walk", "wave"])
+        scene = bpy.context.scene
+        for clip, frames in placement.items():
+            action = bpy.data.actions[clip]
+            first, last = (int(f) for f in action.frame_range)
+            self.assertEqual(len(frames), last - first + 1, clip)
+            armature.animation_data.action = action
+            worst = 0.0
+            for sample, game in enumerate(frames):
+                scene.frame_set(first + sample)
+                shown = harness.evaluated_points(meshes)
+                worst = max(worst, harness.nearest_both_ways(game, shown) / harness.diagonal(shown))
+            print("%s: largest distance from Blender's mesh %.3g of the diagonal" % (clip, worst))
+            self.assertLess(worst, EXPORT_TOLERANCE, clip)
+
+
+class ImportBack(unittest.TestCase):
+    def test_imported_character_plays_the_game_placement_at_every_key(self):
+        folder = harness.fresh_folder(os.path.join(ARGS.scratch, "out"))
+        fresh_scene()
+        harness.build_kit()
+        out_base = os.path.join(folder, "hero")
+        self.assertEqual(export(out_base), {"FINISHED"})
+        placement = harness.read_placement(ARGS.place, out_base)
+
+        scene = harness.fresh_scene(ARGS.addon, TOOLS, fps=30)
+        self.assertEqual(bpy.ops.import_scene.quarnel_character(filepath=out_base + ".mds", frame_rate=24),
+                         {"FINISHED"})
+        self.assertEqual((scene.render.fps, scene.render.fps_base), (24, 1.0))
+        self.assertEqual(sorted(a.name for a in bpy.data.actions), ["walk", "wave"])
+        armature = next(o for o in scene.objects if o.type == "ARMATURE")
+        meshes = [o for o in scene.objects if o.type == "MESH"]
+        for clip, frames in placement.items():
+            armature.animation_data.action = bpy.data.actions[clip]
+            worst = 0.0
+            for key, game in enumerate(frames):
+                scene.frame_set(key)
+                shown = harness.evaluated_points(meshes)
+                worst = max(worst, harness.nearest_both_ways(shown, game) / harness.diagonal(game))
+            print("%s: largest distance from the game's placement %.3g of the diagonal" % (clip, worst))
+            self.assertLess(worst, IMPORT_TOLERANCE, clip)
+
+
+class Warnings(unittest.TestCase):
+    def exported_warnings(self, **kit):
+        folder = harness.fresh_folder(os.path.join(ARGS.scratch, "out"))
+        fresh_scene()
+        harness.build_kit(**kit)
+        self.assertEqual(export(os.path.join(folder, "hero")), {"FINISHED"})
+        return [text for kind, text in last_report() if kind == "WARNING"]
+
+    def test_shape_keys_are_reported(self):
+        warnings = self.exported_warnings(shape_keys=True)
+        self.assertTrue(any("Body" in w and "shape keys" in w for w in warnings), warnings)
+
+    def test_keyed_bone_scale_is_reported(self):
+        warnings = self.exported_warnings(keyed_scale=True)
+        self.assertTrue(any("spine" in w and "scale" in w for w in warnings), warnings)
+
+
+class Errors(unittest.TestCase):
+    def expect_refusal(self, build, message, out_base=None, tools=TOOLS):
+        folder = harness.fresh_folder(os.path.join(ARGS.scratch, "out"))
+        harness.fresh_scene(ARGS.addon, tools)
+        build()
+        with self.assertRaises(RuntimeError) as refusal:
+            export(out_base or os.path.join(folder, "hero"))
+        self.assertIn(message, str(refusal.exception))
+        self.assertEqual(written(folder), [])
+        self.assertEqual([k for k, _ in last_report()], ["ERROR"])
+
+    def test_no_armature(self):
+        self.expect_refusal(lambda: harness.tube("Body", (0, 0, 0), (0, 0, 1), 0.2), "no armature")
+
+    def test_armature_that_deforms_no_mesh(self):
+        def build():
+            harness.build_armature("Rig", harness.KIT_BONES)
+            harness.tube("Body", (0, 0, 1), (0, 0, 2), 0.2)
+        self.expect_refusal(build, 'armature "Rig" deforms no mesh')
+
+    def test_deformed_mesh_without_weights(self):
+        def build():
+            armature = harness.build_armature("Rig", harness.KIT_BONES)
+            body = harness.tube("Body", (0, 0, 1), (0, 0, 2), 0.2)
+            body.modifiers.new("Armature", "ARMATURE").object = armature
+        self.expect_refusal(build, 'mesh "Body" has no weights on the bones of "Rig"')
+
+    def test_commands_not_found(self):
+        empty = harness.fresh_folder(os.path.join(ARGS.scratch, "no-tools"))
+        path = os.environ.get("PATH", "")
+        os.environ["PATH"] = empty
+        try:
+            self.expect_refusal(harness.build_kit, "brantwick and quarnel not found", tools=empty)
+        finally:
+            os.environ["PATH"] = path
+
+    def test_folder_that_cannot_be_written(self):
+        blocker = os.path.join(ARGS.scratch, "a-file")
+        open(blocker, "w").close()
+        self.expect_refusal(harness.build_kit, "cannot be written", out_base=os.path.join(blocker, "hero"))
+
+
+CASES = {"export_accuracy": ExportAccuracy, "import_back": ImportBack, "warnings": Warnings,
+         "errors": Errors}
+
+suite = unittest.defaultTestLoader.loadTestsFromTestCase(CASES[ARGS.case])
+result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
+if not result.wasSuccessful():
+    raise SystemExit(1)
