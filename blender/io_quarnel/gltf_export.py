@@ -23,7 +23,7 @@ def lossless_settings(operator_properties):
         export_optimize_animation_size=False,
         export_reset_pose_bones=True,
         export_morph=False,            # the game's mesh has no shape keys
-        export_materials="NONE",
+        export_materials="PLACEHOLDER",  # one surface a material slot, no images written
         export_image_format="NONE",
         export_cameras=False,
         export_lights=False,
