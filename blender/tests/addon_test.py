@@ -149,8 +149,24 @@ class Errors(unittest.TestCase):
         self.expect_refusal(harness.build_kit, "cannot be written", out_base=os.path.join(blocker, "hero"))
 
 
+class Installed(unittest.TestCase):
+    """The add-on as installed (--addon PREFIX/share/blender/scripts/addons) finds the commands
+    in PREFIX/bin with no tools folder set and none on PATH."""
+
+    def test_installed_add_on_finds_the_installed_commands(self):
+        folder = harness.fresh_folder(os.path.join(ARGS.scratch, "out"))
+        empty = harness.fresh_folder(os.path.join(ARGS.scratch, "no-tools"))
+        os.environ["PATH"] = empty
+        harness.fresh_scene(ARGS.addon, "")
+        import io_quarnel
+        self.assertTrue(io_quarnel.__file__.startswith(ARGS.addon), io_quarnel.__file__)
+        harness.build_kit()
+        self.assertEqual(export(os.path.join(folder, "hero")), {"FINISHED"})
+        self.assertEqual(written(folder), ["hero.mdm", "hero.mds", "hero_walk.mda", "hero_wave.mda"])
+
+
 CASES = {"export_accuracy": ExportAccuracy, "import_back": ImportBack, "warnings": Warnings,
-         "errors": Errors}
+         "errors": Errors, "installed": Installed}
 
 suite = unittest.defaultTestLoader.loadTestsFromTestCase(CASES[ARGS.case])
 result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
