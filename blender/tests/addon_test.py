@@ -49,6 +49,7 @@ class ExportAccuracy(unittest.TestCase):
         placement = harness.read_placement(ARGS.place, out_base)
         self.assertEqual(sorted(placement), ["walk", "wave"])
         scene = bpy.context.scene
+        worst_of = {}
         for clip, frames in placement.items():
             action = bpy.data.actions[clip]
             first, last = (int(f) for f in action.frame_range)
@@ -60,6 +61,8 @@ class ExportAccuracy(unittest.TestCase):
                 shown = harness.evaluated_points(meshes)
                 worst = max(worst, harness.nearest_both_ways(game, shown) / harness.diagonal(shown))
             print("%s: largest distance from Blender's mesh %.3g of the diagonal" % (clip, worst))
+            worst_of[clip] = worst
+        for clip, worst in worst_of.items():
             self.assertLess(worst, EXPORT_TOLERANCE, clip)
 
 
