@@ -52,7 +52,12 @@ class Brantwick : public SceneExport {
   void AddRigidVertex(TriangleMesh* mesh, SceneNode* node, int i);
   void AddSkinVertex(SkinInterface* skin, SkinContext* context, TriangleMesh* mesh, int i);
   void AddRigidSkinVertex(RigidSkinContext* context, int i);
-  void AddWeight(SceneNode* boneNode, const Point3& p, float w, ExportVertex* vertex, bool local);
+  // A weight whose offset a rigid-vertex skin gives in the bone's axes, or one whose point a
+  // skin gives around the mesh node's position in the world's axes.
+  void AddBoneLocalWeight(SceneNode* boneNode, const Point3& offset, float w, ExportVertex* vertex);
+  void AddWorldWeight(SceneNode* boneNode, const Point3& meshPoint, float w, ExportVertex* vertex);
+  std::unique_ptr<ExportWeight> NewWeight(SceneNode* boneNode, float w);
+  void KeepWeight(std::unique_ptr<ExportWeight> weight, ExportVertex* vertex);
   void AddSurface(int materialId, SceneNode* node);
 
   // Sampling and writing.

@@ -2,6 +2,27 @@
 // axes.
 #include "Brantwick.h"
 
+#include <cmath>
+
+namespace {
+
+// An axis whose length is within this of 1 is a unit axis carried through float rounding,
+// not a scale: such a transform is used as it stands, which keeps the bytes of every node
+// without scale (taking the scale out would divide by a length of 0.99999994 and move bits).
+constexpr float kUnitAxisTolerance = 1e-5f;
+
+bool HasScale(const Matrix3& m) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(Length(m.GetRow(i)) - 1.0f) > kUnitAxisTolerance) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The offset is taken in the node's axes without their scale, as every pose is sampled: a
+// mesh under a scaled node (a prop parented to a bone of a scaled armature) is then drawn at
+// the size the scene shows.
 void Brantwick::AddRigidVertex(TriangleMesh* mesh, SceneNode* node, int i) {
   TimeValue now = hostInterface->GetTime();
   auto vertex = std::make_unique<ExportVertex>();
@@ -9,7 +30,9 @@ void Brantwick::AddRigidVertex(TriangleMesh* mesh, SceneNode* node, int i) {
   weight->bone = BoneIndexOf(node);
   weight->weight = 1.0f;
   Point3 world = node->GetObjectTransform(now) * mesh->GetVertex(i);
-  weight->offset = Inverse(node->GetNodeTransform(now)) * world;
+  Matrix3 axes = node->GetNodeTransform(now);
+  if (HasScale(axes)) axes.NoScale();
+  weight->offset = Inverse(axes) * world;
   vertex->weights.push_back(std::move(weight));
   vertex->weightCount = static_cast<int32_t>(vertex->weights.size());
   vertices.push_back(std::move(vertex));
@@ -23,7 +46,7 @@ void Brantwick::AddSkinVertex(SkinInterface* skin, SkinContext* context, Triangl
     int b = context->GetAssignedBone(i, j);
     if (b < 0) continue;
     float w = context->GetBoneWeight(i, j);
-    AddWeight(skin->GetBoneNode(b), p, w, vertex.get(), false);
+    AddWorldWeight(skin->GetBoneNode(b), p, w, vertex.get());
   }
   vertices.push_back(std::move(vertex));
 }
@@ -37,10 +60,10 @@ void Brantwick::AddRigidSkinVertex(RigidSkinContext* context, int i) {
       for (int j = 0; j < nodeCount; ++j) {
         float w = source->GetWeight(j);
         Point3 o = source->GetOffset(j);
-        AddWeight(source->GetNode(j), o, w, vertex.get(), true);
+        AddBoneLocalWeight(source->GetNode(j), o, w, vertex.get());
       }
     } else {
-      AddWeight(source->GetRigidNode(), source->GetRigidOffset(), 1.0f, vertex.get(), true);
+      AddBoneLocalWeight(source->GetRigidNode(), source->GetRigidOffset(), 1.0f, vertex.get());
     }
     context->ReleaseVertexInterface(source);
   }
@@ -49,25 +72,43 @@ void Brantwick::AddRigidSkinVertex(RigidSkinContext* context, int i) {
 
 // A bone node the host cannot name adds no weight: there is no bone whose axes could hold
 // the offset.
-void Brantwick::AddWeight(SceneNode* boneNode, const Point3& p, float w, ExportVertex* vertex, bool local) {
-  if (boneNode == nullptr) return;
-  TimeValue now = hostInterface->GetTime();
+std::unique_ptr<ExportWeight> Brantwick::NewWeight(SceneNode* boneNode, float w) {
+  if (boneNode == nullptr) return nullptr;
   auto weight = std::make_unique<ExportWeight>();
   weight->bone = BoneIndexOf(boneNode);
-  Matrix3 b = boneNode->GetNodeTransform(now);
-  if (local) {
-    weight->offset = Point3(Length(b.GetRow(0)) * p.x, Length(b.GetRow(1)) * p.y, Length(b.GetRow(2)) * p.z);
-  } else {
-    Matrix3 n = currentNode->GetNodeTransform(now);
-    n.NoScale();
-    Point3 tN = n.GetRow(3);
-    b.NoScale();
-    Point3 tB = b.GetRow(3);
-    b.NoTrans();
-    Point3 d = (p + tN) - tB;
-    weight->offset = d * Inverse(b);
-  }
   weight->weight = w;
+  return weight;
+}
+
+void Brantwick::KeepWeight(std::unique_ptr<ExportWeight> weight, ExportVertex* vertex) {
   vertex->weights.push_back(std::move(weight));
   vertex->weightCount = static_cast<int32_t>(vertex->weights.size());
+}
+
+// A rigid-vertex skin gives the offset in the bone's own axes: only their scale is put in.
+void Brantwick::AddBoneLocalWeight(SceneNode* boneNode, const Point3& offset, float w, ExportVertex* vertex) {
+  std::unique_ptr<ExportWeight> weight = NewWeight(boneNode, w);
+  if (!weight) return;
+  Matrix3 bone = boneNode->GetNodeTransform(hostInterface->GetTime());
+  weight->offset = Point3(Length(bone.GetRow(0)) * offset.x, Length(bone.GetRow(1)) * offset.y,
+                          Length(bone.GetRow(2)) * offset.z);
+  KeepWeight(std::move(weight), vertex);
+}
+
+// A skin gives the point around the mesh node's position in the world's axes: it is moved to
+// the bone's position and turned into the bone's unscaled axes.
+void Brantwick::AddWorldWeight(SceneNode* boneNode, const Point3& meshPoint, float w, ExportVertex* vertex) {
+  std::unique_ptr<ExportWeight> weight = NewWeight(boneNode, w);
+  if (!weight) return;
+  TimeValue now = hostInterface->GetTime();
+  Matrix3 n = currentNode->GetNodeTransform(now);
+  n.NoScale();
+  Point3 tN = n.GetRow(3);
+  Matrix3 b = boneNode->GetNodeTransform(now);
+  b.NoScale();
+  Point3 tB = b.GetRow(3);
+  b.NoTrans();
+  Point3 d = (meshPoint + tN) - tB;
+  weight->offset = d * Inverse(b);
+  KeepWeight(std::move(weight), vertex);
 }

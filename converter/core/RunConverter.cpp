@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ProjectVersion.h"
+#include "WeightThreshold.h"
 
 #include "core/CommandLine.h"
 #include "core/ModelLoader.h"
@@ -24,9 +25,6 @@
 #include "writers/WriteMds.h"
 
 namespace {
-
-// Weights below this share of a vertex are dropped (the float nearest 0.02).
-constexpr float kWeightThreshold = 0.02f;
 
 // Each writer reports its own failure; the run stops at the first one.
 bool WriteOutputs(const Converter& converter) {

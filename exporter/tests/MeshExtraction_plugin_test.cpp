@@ -82,6 +82,23 @@ TEST_P(MeshExtraction, MeshesWithoutSkinNumberVerticesOnReverseCornersAndShareSu
   EXPECT_EQ(file.surfaces[1].id, 5);
 }
 
+// A prop parented to a bone of an armature scaled 100 (as an FBX in centimetres has it): its
+// offset is in the unscaled axes every pose is sampled in, so it is drawn at the scene's size.
+TEST_P(MeshExtraction, MeshUnderScaledNodeTakesOffsetsInUnscaledAxes) {
+  MemoryNode* armature = scene.AddNode("Armature");
+  armature->SetLocalTransform(ScaleMatrix(Point3(100, 100, 100)));
+  MemoryNode* helmet = scene.AddMeshNode("tag_helmet", TriangleMesh3(0.5f, 1, false), armature);
+  helmet->SetLocalTransform(RotationZMatrix(1.5707964f) * TranslationMatrix(Point3(0, 0, 1.5f)));
+
+  SklFile file = ExportOnce();
+  ASSERT_EQ(file.vertices.size(), 3u);
+  // In the node's unscaled axes each point is 100 times its mesh point (the node's scale stays
+  // in the offset), not the mesh point itself.
+  ExpectWeights(file.vertices[0], {{1, 1.0f, Point3(0, 0, 50)}});
+  ExpectWeights(file.vertices[1], {{1, 1.0f, Point3(100, 0, 50)}});
+  ExpectWeights(file.vertices[2], {{1, 1.0f, Point3(0, 100, 50)}});
+}
+
 TEST_P(MeshExtraction, MaterialIdsAreSixteenBitUnsigned) {
   scene.AddMeshNode("tag_big", TriangleMesh3(0, 65535, false));
   SklFile file = ExportOnce();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "WeightThreshold.h"
+
 namespace {
 
 using Weights = std::vector<std::pair<int, float>>;
@@ -34,15 +36,42 @@ std::vector<Weights> FileWeights(const aiMesh& mesh, const NodePlan& plan) {
   return weights;
 }
 
-// Shares of their sum, as the host's skin keeps them; but a point that gives a share to a
-// zero-scale joint keeps its other weights as they stand (none, when that was all it had).
-Weights SkinShares(const Weights& weights, int meshNode) {
-  if (!weights.empty() && weights.front().first == kZeroScaleJoint) return Weights(weights.begin() + 1, weights.end());
+float SumOf(const Weights& weights) {
   float total = 0.0f;
   for (const auto& entry : weights) total += entry.second;
+  return total;
+}
+
+// The weights whose share of the point is one the game keeps. When none is (more than 50
+// even influences), the heaviest stands alone, the first of equals.
+Weights WeightsTheGameKeeps(const Weights& weights, float total, bool* noneKept) {
+  Weights kept;
+  for (const auto& entry : weights) {
+    if (!(entry.second / total < kWeightThreshold)) kept.push_back(entry);
+  }
+  *noneKept = kept.empty();
+  if (*noneKept) {
+    kept.push_back(*std::max_element(weights.begin(), weights.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; }));
+  }
+  return kept;
+}
+
+// Shares of their sum, as the host's skin keeps them, less those the game would drop (the
+// converter cuts them and keeps the rest as they are, which would leave the point short of
+// its whole weight): the shares handed on sum to 1 in the game too. A point that gives a share
+// to a zero-scale joint keeps its other weights as they stand (none, when that was all it
+// had): it is short of 1 on purpose.
+Weights SkinShares(const Weights& weights, int meshNode, bool* noneKept) {
+  *noneKept = false;
+  if (!weights.empty() && weights.front().first == kZeroScaleJoint) return Weights(weights.begin() + 1, weights.end());
+  float total = SumOf(weights);
   if (!(total > 0.0f)) return {{meshNode, 1.0f}};
+  const Weights kept = WeightsTheGameKeeps(weights, total, noneKept);
+  // A point that loses nothing is divided by the same sum as before, to the same bits.
+  if (kept.size() != weights.size()) total = SumOf(kept);
   Weights shares;
-  for (const auto& entry : weights) shares.emplace_back(entry.first, entry.second / total);
+  for (const auto& entry : kept) shares.emplace_back(entry.first, entry.second / total);
   return shares;
 }
 
@@ -53,7 +82,7 @@ class Welder {
   // The key holds the point as the file gives it, how it is placed and its file weights,
   // so points weld only when the file makes them the same.
   std::uint32_t Vertex(int placement, const aiVector3D& point, const Point3& position, const Weights& weights,
-                       const Weights& shares) {
+                       const Weights& shares, bool noneKept) {
     std::vector<double> key{static_cast<double>(placement), point.x, point.y, point.z};
     for (const auto& entry : weights) {
       key.push_back(entry.first);
@@ -63,6 +92,7 @@ class Welder {
     if (found.second) {
       target_->mesh.vertices.push_back(position);
       if (target_->skinned) target_->weights.push_back(shares);
+      if (noneKept) ++target_->verticesWithNoKeptWeight;
     }
     return found.first->second;
   }
@@ -92,8 +122,9 @@ void AddSource(const MeshSource& source, int placement, int meshNode, const Node
     const aiVector3D& point = mesh.mVertices[i];
     Point3 position = target->skinned ? ToPoint3(Apply(FromFileVector(point), source.toWorld))
                                       : Point3(point.x, point.y, point.z);
-    Weights shares = target->skinned ? SkinShares(fileWeights[i], meshNode) : Weights();
-    vertexOf[i] = welder->Vertex(placement, point, position, fileWeights[i], shares);
+    bool noneKept = false;
+    Weights shares = target->skinned ? SkinShares(fileWeights[i], meshNode, &noneKept) : Weights();
+    vertexOf[i] = welder->Vertex(placement, point, position, fileWeights[i], shares, noneKept);
     if (withUv) {
       const aiVector3D* uv = mesh.mTextureCoords[0];
       textureVertexOf[i] = uv ? welder->TextureVertex(uv[i].x, uv[i].y) : welder->TextureVertex(0.0f, 0.0f);

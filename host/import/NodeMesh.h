@@ -25,9 +25,12 @@ struct MeshSource {
 struct NodeMesh {
   MeshData mesh;
   bool skinned = false;
-  // Per vertex of a skinned mesh: (planned bone node, weight), the weights summing to 1 but
-  // where the vertex gave a share to a zero-scale joint (they stand as the file has them).
+  // Per vertex of a skinned mesh: (planned bone node, weight), each a share the game keeps and
+  // together summing to 1, but where the vertex gave a share to a zero-scale joint (they stand
+  // as the file has them).
   std::vector<std::vector<std::pair<int, float>>> weights;
+  // Vertices whose every share was too light to keep: each follows its heaviest bone alone.
+  std::size_t verticesWithNoKeptWeight = 0;
 };
 
 // In a node with a skinned mesh, every point is a world position at bind time, and a point

@@ -1,6 +1,7 @@
 #include "SceneImport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -19,6 +20,7 @@
 #include "SkinBind.h"
 #include "SkinModifier.h"
 #include "UpAxis.h"
+#include "WeightThreshold.h"
 #include "ZeroScaleJoints.h"
 
 namespace {
@@ -146,13 +148,16 @@ void SetSkinnedObject(NodeMesh assembled, const ImportedScene& imported, MemoryN
   node->SetObject(std::move(stack));
 }
 
-void AddMeshes(const aiScene& scene, const ImportPlan& plan, const std::vector<Affine>& world,
-               ImportedScene* imported) {
+// Answers how many vertices had no share heavy enough to keep.
+std::size_t AddMeshes(const aiScene& scene, const ImportPlan& plan, const std::vector<Affine>& world,
+                      ImportedScene* imported) {
+  std::size_t noneKept = 0;
   for (std::size_t n = 0; n < plan.nodes.nodes.size(); ++n) {
     if (plan.nodes.nodes[n].FileNode()->mNumMeshes == 0) continue;
     MemoryNode* node = imported->nodes[n];
     NodeMesh assembled =
         AssembleNodeMesh(NodeMeshSources(scene, plan, n, world[n]), static_cast<int>(n), plan.nodes);
+    noneKept += assembled.verticesWithNoKeptWeight;
     if (assembled.skinned) {
       imported->skinnedMeshes.push_back(SummarizeSkinnedMesh(assembled, *node));
       SetSkinnedObject(std::move(assembled), *imported, node);
@@ -160,6 +165,7 @@ void AddMeshes(const aiScene& scene, const ImportPlan& plan, const std::vector<A
       node->SetObject(std::make_unique<MeshObject>(std::move(assembled.mesh)));
     }
   }
+  return noneKept;
 }
 
 std::string FileNameOf(const std::string& path) {
@@ -206,12 +212,19 @@ bool MakeImportPlan(const aiScene& scene, const std::string& path, int animation
   return FindSkinBinding(scene, plan->nodes, plan->rest, &plan->binding, error);
 }
 
+std::string NoWeightKeptSentence(std::size_t vertices) {
+  char threshold[32];
+  std::snprintf(threshold, sizeof threshold, "%g", static_cast<double>(kWeightThreshold));
+  return std::to_string(vertices) + (vertices == 1 ? " vertex has" : " vertices have") + " no weight of " +
+         threshold + " of its whole or more, the lightest the game keeps: each follows its heaviest bone alone";
+}
+
 std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, const ImportPlan& plan) {
   auto imported = std::make_unique<ImportedScene>();
   imported->scene = std::make_unique<MemoryScene>();
   std::vector<Affine> bindWorld = BindLayoutWorld(plan);
   AddNodes(scene, animation, plan, bindWorld, imported.get());
-  AddMeshes(scene, plan, bindWorld, imported.get());
+  const std::size_t noneKept = AddMeshes(scene, plan, bindWorld, imported.get());
   TimeInterval range = plan.clock->AnimationRange();
   imported->scene->SetAnimRange(range.start, range.end);
   imported->frameRate = plan.clock->frameRate;
@@ -225,6 +238,7 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
                                     "\" is scaled to zero: its weights are left out and the other weights of its "
                                     "vertices are kept as they are");
   }
+  if (noneKept > 0) imported->assumptions.push_back(NoWeightKeptSentence(noneKept));
   for (const std::string& bone : plan.bonesWithoutNodes) {
     imported->assumptions.push_back("bone \"" + bone + "\" names no node: it stays where the skin binds it");
   }

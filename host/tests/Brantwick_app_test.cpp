@@ -369,13 +369,15 @@ TEST_F(BrantwickCommand, ListShowsWhatThePluginWouldSeeAndExportsNothing) {
        "  \"Wuson\": 2124 vertices, 3732 triangles, 37 bones, at most 4 bones a vertex\n"
        "nodes: 39\n"
        "bones that name no node: none\n"},
+      // A weight of anim_test.x's is a share of under 0.02 on some vertices: the game cuts it, and
+      // the count is of the bones kept.
       {Model("X/anim_test.x"),
        "up axis: +Y (shown Z up)\n"
        "frame rate: 24 per second\n"
        "animations: 1\n"
        "  0 \"cylinder_test\": 0.958 s, frames 1 to 24 at 24 per second, 4 channels\n"
        "skinned meshes: 1\n"
-       "  \"pCylinder1\": 422 vertices, 840 triangles, 4 bones, at most 4 bones a vertex\n"
+       "  \"pCylinder1\": 422 vertices, 840 triangles, 4 bones, at most 3 bones a vertex\n"
        "nodes: 6\n"
        "bones that name no node: \"joint3\" \"joint4\"\n"},
   };

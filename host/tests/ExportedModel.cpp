@@ -2,13 +2,21 @@
 
 #include <cmath>
 
+#include "WeightThreshold.h"
 #include "core/ModelLoader.h"
+#include "stages/PruneVertexWeights.h"
+#include "stages/SortVertexWeights.h"
 
 std::unique_ptr<Converter> LoadExportedModel(const std::string& path) {
   auto model = std::make_unique<Converter>();
   model->inputFileName = path;
   if (!LoadModel(*model)) return nullptr;
   return model;
+}
+
+void KeepTheGamesWeights(Converter& model) {
+  SortVertexWeights(model);
+  PruneVertexWeights(model, kWeightThreshold);
 }
 
 Vec3 PlacedVertex(const Converter& model, int vertex, int frame) {

@@ -13,6 +13,9 @@
 // exporter's own.
 std::unique_ptr<Converter> LoadExportedModel(const std::string& path);
 
+// Each vertex's weights cut as the converter cuts them: what the game places the vertex by.
+void KeepTheGamesWeights(Converter& model);
+
 Vec3 PlacedVertex(const Converter& model, int vertex, int frame);
 
 // The host times an export samples at: from the first frame, sampleCount samples stepTicks

@@ -174,6 +174,29 @@ aiVector3D FileSkinning::SkinnedPoint(unsigned meshIndex, unsigned vertex, const
   return sum / total;
 }
 
+aiVector3D FileSkinning::KeptSkinnedPoint(unsigned meshIndex, unsigned vertex,
+                                          const std::vector<aiMatrix4x4>& skin) const {
+  const std::vector<std::pair<unsigned, float>>& weights = weightsOf_[meshIndex][vertex];
+  double total = 0.0;
+  for (const auto& entry : weights) total += entry.second;
+  std::vector<std::pair<unsigned, float>> kept;
+  for (const auto& entry : weights) {
+    if (entry.second / total >= 0.02f) kept.push_back(entry);
+  }
+  if (kept.empty() && !weights.empty()) {
+    kept.push_back(*std::max_element(weights.begin(), weights.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; }));
+  }
+  const aiVector3D& point = scene_->mMeshes[meshIndex]->mVertices[vertex];
+  aiVector3D sum;
+  float keptTotal = 0.0f;
+  for (const auto& [bone, weight] : kept) {
+    sum += (skin[bone] * point) * weight;
+    keptTotal += weight;
+  }
+  return sum / keptTotal;
+}
+
 std::vector<const aiNode*> FileSkinning::MeshNodes() const {
   std::vector<const aiNode*> found;
   std::vector<const aiNode*> pending{scene_->mRootNode};

@@ -28,6 +28,9 @@ class FileSkinning {
   std::vector<aiMatrix4x4> SkinMatricesWithoutScaleMotion(unsigned mesh, double tick) const;
   // A point of a mesh skinned by the matrices: its weights as shares of their sum.
   aiVector3D SkinnedPoint(unsigned mesh, unsigned vertex, const std::vector<aiMatrix4x4>& skin) const;
+  // The same with the shares a game keeps: those under 0.02 left out, the rest as shares of
+  // what is left (the heaviest alone when none is kept).
+  aiVector3D KeptSkinnedPoint(unsigned mesh, unsigned vertex, const std::vector<aiMatrix4x4>& skin) const;
 
   // Nodes with meshes, depth first in file order.
   std::vector<const aiNode*> MeshNodes() const;

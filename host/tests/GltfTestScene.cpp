@@ -59,10 +59,9 @@ class BufferWriter {
   int viewCount_ = 0;
 };
 
-std::string MeshAccessors(BufferWriter* buffer) {
+std::string MeshAccessors(const std::vector<float>& weights, BufferWriter* buffer) {
   const std::vector<float> positions{0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
-  const std::vector<std::uint16_t> joints{0, 1, 2, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0};
-  const std::vector<float> weights{0.5f, 0.3f, 0.2f, 0, 0.6f, 0.2f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  const std::vector<std::uint16_t> joints{0, 1, 2, 0, 0, 1, 2, 0, 0, 1, 2, 0, 0, 1, 2, 0};
   const std::vector<std::uint16_t> indices{0, 1, 2, 1, 3, 2};
   int position = buffer->Add(positions, kFloat, "VEC3", 4, ",\"min\":[0,0,0],\"max\":[1,1,0]");
   int joint = buffer->Add(joints, kUnsignedShort, "VEC4", 4);
@@ -122,7 +121,7 @@ void WriteGltfTestScene(const GltfTestScene& scene, const std::string& path) {
                      "{\"name\":\"weightless\",\"scale\":[" + rest + "," + rest + "," + rest + "]},"
                      "{\"name\":\"body\",\"mesh\":0,\"skin\":0}],";
   // One at a time: each adds to the buffer, which is written last.
-  text += MeshAccessors(&buffer) + ",";
+  text += MeshAccessors(scene.weights, &buffer) + ",";
   text += Skin(&buffer) + ",";
   text += Clip(scene, &buffer) + ",";
   text += buffer.Json() + "}";

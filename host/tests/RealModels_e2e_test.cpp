@@ -163,12 +163,15 @@ float Distance(const Vec3& a, const aiVector3D& b) {
 
 struct PlacementErrors {
   float modelSize = 0.0f;
-  float largest = 0.0f;            // against the file's skinning
+  float largest = 0.0f;              // against the file's skinning with the shares a game keeps
   float largestWithoutScale = 0.0f;  // against it with bone scale held at bind
-  float scaleMotion = 0.0f;        // between the two references
+  float scaleMotion = 0.0f;          // between the two references
+  float gameLargest = 0.0f;          // the game's weights against the file's skinning with all of its
 };
 
-PlacementErrors MeasurePlacement(const FileSkinning& file, const Converter& model, int frameRate) {
+// model: the exported file as written; game: the same with the weights the converter keeps.
+PlacementErrors MeasurePlacement(const FileSkinning& file, const Converter& model, const Converter& game,
+                                 int frameRate) {
   ExpectedVertices expected = WeldAsTheFileGivesThem(file);
   int ticksPerFrame = kTicksPerSecond / frameRate;
   std::vector<int> ticks = ExportSampleTicks(1, LastFrame(file, frameRate) + 1, frameRate, 20.0, ticksPerFrame);
@@ -184,10 +187,12 @@ PlacementErrors MeasurePlacement(const FileSkinning& file, const Converter& mode
         std::vector<aiMatrix4x4> skin = file.SkinMatrices(mesh, tick);
         std::vector<aiMatrix4x4> unscaled = file.SkinMatricesWithoutScaleMotion(mesh, tick);
         for (unsigned i = 0; i < file.Scene().mMeshes[mesh]->mNumVertices; ++i) {
-          aiVector3D reference = TurnedToZUp(file.SkinnedPoint(mesh, i, skin));
-          aiVector3D withoutScale = TurnedToZUp(file.SkinnedPoint(mesh, i, unscaled));
+          aiVector3D reference = TurnedToZUp(file.KeptSkinnedPoint(mesh, i, skin));
+          aiVector3D withoutScale = TurnedToZUp(file.KeptSkinnedPoint(mesh, i, unscaled));
           Vec3 placed = PlacedVertex(model, expected.indexOf[{n, k, i}], static_cast<int>(f));
+          Vec3 inGame = PlacedVertex(game, expected.indexOf[{n, k, i}], static_cast<int>(f));
           errors.largest = std::max(errors.largest, Distance(placed, reference));
+          errors.gameLargest = std::max(errors.gameLargest, Distance(inGame, TurnedToZUp(file.SkinnedPoint(mesh, i, skin))));
           errors.largestWithoutScale = std::max(errors.largestWithoutScale, Distance(placed, withoutScale));
           errors.scaleMotion = std::max(errors.scaleMotion, (reference - withoutScale).Length());
           if (f == 0) {
@@ -204,13 +209,21 @@ PlacementErrors MeasurePlacement(const FileSkinning& file, const Converter& mode
   return errors;
 }
 
+// The exported weights are the shares a game keeps (the light ones cut, the rest summing to 1):
+// against the file's skinning with those shares, the placement is exact but for rounding; the
+// game's placement against the file's skinning with every weight is printed beside it (what
+// cutting light weights costs).
 TEST_P(RealModelRoad, EveryVertexLandsWhereTheFilesOwnSkinningPutsItAtEveryFrame) {
-  PlacementErrors errors = MeasurePlacement(*file_, *model_, GetParam().frameRate);
+  std::unique_ptr<Converter> game = LoadExportedModel(base_ + ".skl");
+  ASSERT_NE(game, nullptr);
+  KeepTheGamesWeights(*game);
+  PlacementErrors errors = MeasurePlacement(*file_, *model_, *game, GetParam().frameRate);
   ASSERT_GT(errors.modelSize, 0.0f);
   std::printf("%s: model size %g, largest error %g (%.5f%% of the size); against bind-scale bones %.5f%%; "
-              "scale motion %.5f%%\n",
+              "scale motion %.5f%%; the game's against every weight %.5f%%\n",
               GetParam().name, errors.modelSize, errors.largest, 100.0 * errors.largest / errors.modelSize,
-              100.0 * errors.largestWithoutScale / errors.modelSize, 100.0 * errors.scaleMotion / errors.modelSize);
+              100.0 * errors.largestWithoutScale / errors.modelSize, 100.0 * errors.scaleMotion / errors.modelSize,
+              100.0 * errors.gameLargest / errors.modelSize);
   RecordProperty("largest_error_per_mille_of_size", std::to_string(1000.0 * errors.largest / errors.modelSize));
   EXPECT_LE(errors.largest, 0.001f * errors.modelSize);
 }

@@ -245,7 +245,7 @@ TEST(SceneImport, SkinnedMeshAtAFrameIsWhereTheFilesSkinningPutsIt) {
   std::vector<Point3> shown = WorldMesh(OnlyNode(*imported, "Cylinder"), t);
   std::vector<aiMatrix4x4> skin = file.SkinMatrices(0, tick);
   for (unsigned i = 0; i < file.Scene().mMeshes[0]->mNumVertices; ++i) {
-    EXPECT_LT(DistanceToNearest(shown, TurnedToZUp(file.SkinnedPoint(0, i, skin))), 1e-3f) << i;
+    EXPECT_LT(DistanceToNearest(shown, TurnedToZUp(file.KeptSkinnedPoint(0, i, skin))), 1e-3f) << i;
   }
   ASSERT_TRUE(SetFrameRate(30));
 }
@@ -426,27 +426,30 @@ void PrintTo(const ZeroScaleCase& c, std::ostream* out) { *out << c.name; }
 
 class ZeroScaleJoint : public ::testing::TestWithParam<ZeroScaleCase> {};
 
-// The points of GltfTestScene.h, turned Z-up. Where the weightless joint is left out, its share
-// is gone and the point's other weights stand as the file gives them; a point without such a
-// share keeps shares of its sum, as every point of an ordinary file.
+// The points of GltfTestScene.h, turned Z-up, with a light knee weight on the first two. Where
+// the weightless joint is left out, its share is gone and the point's other weights stand as the
+// file gives them, the light one too; a point without such a share keeps shares of its sum, less
+// those the game would drop (under 0.02), rescaled to sum 1, as every point of an ordinary file.
 TEST_P(ZeroScaleJoint, IsNoNodeAndLeavesItsPointsOtherWeightsAsTheyStand) {
   const ZeroScaleCase& c = GetParam();
   ScratchFolder scratch;
   GltfTestScene scene;
   scene.weightlessRestScale = c.restScale;
   scene.weightlessScaleKeys = c.scaleKeys;
+  scene.weights = {0.5f, 0.01f, 0.2f, 0, 0.6f, 0.01f, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0};
   const std::string path = scratch.Path() + "/scene.gltf";
   WriteGltfTestScene(scene, path);
   auto imported = Import(path);
   ASSERT_NE(imported, nullptr);
   EXPECT_EQ(imported->NodesNamed("weightless").empty(), c.leftOut);
   using Weights = std::map<std::string, float>;
-  std::map<std::string, Weights> expected{{"0 0 0", {{"hips", 0.5f}, {"knee", 0.3f}, {"weightless", 0.2f}}},
-                                          {"1 0 0", {{"hips", 0.75f}, {"knee", 0.25f}}},
+  // The knee's 0.01 is a share of 0.0141 and 0.0164 of the two sums.
+  std::map<std::string, Weights> expected{{"0 0 0", {{"hips", 0.5f / 0.7f}, {"weightless", 0.2f / 0.7f}}},
+                                          {"1 0 0", {{"hips", 1.0f}}},
                                           {"0 0 1", {{"weightless", 1.0f}}},
                                           {"1 0 1", {{"knee", 1.0f}}}};
   if (c.leftOut) {
-    expected["0 0 0"].erase("weightless");
+    expected["0 0 0"] = {{"hips", 0.5f}, {"knee", 0.01f}};
     expected["0 0 1"].erase("weightless");
   }
   std::map<std::string, Weights> actual = WeightsByPoint(OnlyNode(*imported, "body"));
@@ -500,5 +503,53 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ClipIndexTooLarge", Model("X/Testwuson.X"), "3", "no animation \"3\""},
         FailureCase{"NoClips", Data("seam_quad.obj"), "0", "no animation \"0\" (it has no animations)"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A DirectX text scene: bones B0 to B(boneCount - 1) under the root, and the mesh "body", one
+// triangle whose first vertex every bone weighs evenly; the other two follow B0 alone.
+std::string EvenlyWeightedScene(int boneCount) {
+  const std::string matrix = "1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n";
+  const std::string identity = "FrameTransformMatrix {\n" + matrix + "}\n";
+  std::string text = "xof 0303txt 0032\nFrame Root {\n" + identity;
+  for (int b = 0; b < boneCount; ++b) text += "Frame B" + std::to_string(b) + " {\n" + identity + "}\n";
+  text += "Frame body {\n" + identity + "Mesh {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n";
+  text += "XSkinMeshHeader {\n" + std::to_string(boneCount) + ";\n" + std::to_string(boneCount) + ";\n" +
+          std::to_string(boneCount) + ";\n}\n";
+  for (int b = 0; b < boneCount; ++b) {
+    const bool first = b == 0;
+    text += "SkinWeights {\n\"B" + std::to_string(b) + "\";\n" + (first ? "3;\n0,1,2;\n" : "1;\n0;\n");
+    text += first ? "0.1,1.0,1.0;\n" : "0.1;\n";
+    text += matrix + "}\n";
+  }
+  return text + "}\n}\n}\n";
+}
+
+// More than 50 even influences leave no share the game keeps: the vertex follows one bone
+// wholly, and the import says so once. Forty are each 0.025 of the whole and stay.
+TEST(SceneImport, AVertexWithNoShareHeavyEnoughFollowsItsHeaviestBoneAlone) {
+  struct Case {
+    int bones;
+    std::size_t largestInfluenceCount;
+    int said;
+  };
+  for (const Case& c : {Case{51, 1, 1}, Case{40, 40, 0}}) {
+    SCOPED_TRACE(c.bones);
+    ScratchFolder scratch;
+    const std::string path = scratch.Path() + "/even.x";
+    WriteFileContents(path, EvenlyWeightedScene(c.bones));
+    auto imported = Import(path);
+    ASSERT_NE(imported, nullptr);
+    ASSERT_EQ(imported->skinnedMeshes.size(), 1u);
+    EXPECT_EQ(imported->skinnedMeshes[0].largestInfluenceCount, c.largestInfluenceCount);
+    const std::string said = "1 vertex has no weight of 0.02 of its whole or more, the lightest the game keeps: "
+                             "each follows its heaviest bone alone";
+    EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(), said), c.said);
+    std::map<std::string, std::map<std::string, float>> weights = WeightsByPoint(OnlyNode(*imported, "body"));
+    if (c.said == 1) EXPECT_EQ(weights["0 0 0"], (std::map<std::string, float>{{"B0", 1.0f}}));
+  }
+}
 
 }  // namespace

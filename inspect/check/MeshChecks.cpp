@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "WeightThreshold.h"
 #include "check/FloatChecks.h"
 #include "read/GameFileLayout.h"
 
@@ -73,10 +74,10 @@ void CheckWeight(const MeshWeight& weight, const MeshWeight* heavierBefore, int6
                    boneCount < 0 ? "not a bone number"
                                  : "not one of the " + IntText(boneCount) + " bones of the .mds");
   }
-  if (weight.weight < kLightestWeight) {
+  if (weight.weight < kWeightThreshold) {
     findings.Fault(FindingKind::WeightValue, offset + mdm::kWeightValue, name() + " weight",
                    FloatText(weight.weight),
-                   "below " + LimitText(kLightestWeight) + ", the lightest weight kept");
+                   "below " + LimitText(kWeightThreshold) + ", the lightest weight kept");
   } else if (heavierBefore != nullptr && weight.weight > heavierBefore->weight) {
     findings.Fault(FindingKind::WeightOrder, offset + mdm::kWeightValue, name() + " weight",
                    FloatText(weight.weight),

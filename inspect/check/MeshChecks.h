@@ -12,8 +12,6 @@ namespace inspect {
 // boneCount is the .mds's, or -1 without it.
 void CheckMesh(const Mesh& mesh, int64_t boneCount, FileFindings& findings);
 
-// The converter drops weights under this; a lighter one was written by something else.
-constexpr float kLightestWeight = 0.02f;
 // Below this, a vertex has lost a share of its weight a person would notice.
 constexpr float kLowWeightSum = 0.9f;
 

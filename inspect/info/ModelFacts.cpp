@@ -17,6 +17,12 @@ MeshFacts GatherMeshFacts(const Mesh& mesh) {
     for (const MeshVertex& vertex : surface.vertices) {
       facts.weights += vertex.weights.size();
       facts.largestWeightCount = std::max<uint64_t>(facts.largestWeightCount, vertex.weights.size());
+      double sum = 0.0;
+      for (const MeshWeight& weight : vertex.weights) sum += weight.weight;
+      if (sum < kWholeWeightSum) {
+        ++facts.verticesShortOfWholeWeight;
+        facts.largestWeightShortfall = std::max(facts.largestWeightShortfall, 1.0 - sum);
+      }
     }
   }
   if (facts.vertices > 0) {

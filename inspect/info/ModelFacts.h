@@ -23,7 +23,15 @@ struct MeshFacts {
   uint64_t weights = 0;
   uint64_t largestWeightCount = 0;  // per vertex
   double averageWeightCount = 0.0;
+  // Vertices whose weights sum under kWholeWeightSum (a game pulls them toward the origin by
+  // what they lack), and the most any of them lacks.
+  uint64_t verticesShortOfWholeWeight = 0;
+  double largestWeightShortfall = 0.0;
 };
+
+// A sum of weights written with six decimals, each rescaled to share a whole, is within 1e-6
+// of 1 a weight; one further off than this lost a share of its weight.
+constexpr double kWholeWeightSum = 0.999;
 
 struct AnimationFacts {
   uint64_t frames = 0;

@@ -31,7 +31,11 @@ Json MeshJson(const MeshFacts& mesh) {
           {"triangles", mesh.triangles},
           {"weights", mesh.weights},
           {"weightsPerVertex",
-           {{"largest", mesh.largestWeightCount}, {"average", mesh.averageWeightCount}}}};
+           {{"largest", mesh.largestWeightCount}, {"average", mesh.averageWeightCount}}},
+          {"weightSums",
+           {{"under", kWholeWeightSum},
+            {"verticesUnder", mesh.verticesShortOfWholeWeight},
+            {"largestShortfall", mesh.largestWeightShortfall}}}};
 }
 
 // A clip that could not be read has its name and file only.

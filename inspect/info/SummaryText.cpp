@@ -96,6 +96,13 @@ void PrintMesh(const MeshFacts& mesh, std::FILE* out) {
   }
   std::fprintf(out, "Weights per vertex: largest %llu, average %.2f\n",
                static_cast<unsigned long long>(mesh.largestWeightCount), mesh.averageWeightCount);
+  std::fprintf(out, "Weights summing under %g: ", kWholeWeightSum);
+  if (mesh.verticesShortOfWholeWeight == 0) {
+    std::fprintf(out, "none\n");
+  } else {
+    std::fprintf(out, "%s, short by at most %.6f\n",
+                 Counted(mesh.verticesShortOfWholeWeight, "vertex", "vertices").c_str(), mesh.largestWeightShortfall);
+  }
 }
 
 void PrintClip(const LoadedClip& clip, const AnimationFacts& animation, std::FILE* out) {

@@ -58,6 +58,7 @@ TEST(QuarnelInfo, SummaryOfAConversion) {
             "           5          3          1\n"
             "           8          3          1\n"
             "Weights per vertex: largest 2, average 1.50\n"
+            "Weights summing under 0.999: none\n"
             "\n"
             "Clip model: 2 frames\n"
             "  Root travel: 0 along its path, 0 0 0 from first frame to last\n"
@@ -122,6 +123,19 @@ TEST(QuarnelInfo, CheckJsonGivesEachFindingsKind) {
                                         "bones of the .mds"}}));
 }
 
+// A vertex whose weights no longer sum to 1 is counted with what it lacks, in both forms.
+TEST(QuarnelInfo, SummaryCountsVerticesShortOfTheirWholeWeight) {
+  ModelFolder model(".mdm", 324, 0x3DCCCCCD);  // weight 2, the 0.4 beside a 0.6, now 0.1
+  const CommandRun text = Info(model.folder, {"model"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Weights summing under 0.999: 1 vertex, short by at most 0.300000\n"), std::string::npos)
+      << text.out;
+  const nlohmann::json json = nlohmann::json::parse(Info(model.folder, {"--json", "model"}).out);
+  EXPECT_EQ(json.at("mesh").at("weightSums").at("under"), 0.999);
+  EXPECT_EQ(json.at("mesh").at("weightSums").at("verticesUnder"), 1);
+  EXPECT_NEAR(json.at("mesh").at("weightSums").at("largestShortfall").get<double>(), 0.3, 1e-6);
+}
+
 TEST(QuarnelInfo, JsonCarriesTheSummary) {
   ModelFolder model;
   const CommandRun run = Info(model.folder, {"--json", "model"});
@@ -133,6 +147,7 @@ TEST(QuarnelInfo, JsonCarriesTheSummary) {
   EXPECT_EQ(json.at("mesh").at("surfaces").at(1).at("id"), 8);
   EXPECT_EQ(json.at("mesh").at("weights"), 9);
   EXPECT_EQ(json.at("mesh").at("weightsPerVertex").at("largest"), 2);
+  EXPECT_EQ(json.at("mesh").at("weightSums").at("verticesUnder"), 0);
   ASSERT_EQ(json.at("clips").size(), 1u);
   EXPECT_EQ(json.at("clips").at(0).at("name"), "model");
   EXPECT_EQ(json.at("clips").at(0).at("file").at("path"), "model.mda");

@@ -4,6 +4,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { readCharacter, clipNameOf } from '../src/Character.js';
+import { LIGHTEST_WEIGHT } from '../src/format/readMesh.js';
+import { ROOT_TRAVEL_THRESHOLD } from '../src/format/checkTravel.js';
 import { describeFinding, Findings, FINDING_KINDS, KEPT_FINDINGS_PER_KIND } from '../src/format/Findings.js';
 import { describePlacementSample, framesWithinBudget, placementStepsPerFrame } from '../src/checkModel.js';
 import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../src/skin/modelPoses.js';
@@ -16,6 +18,18 @@ const readGameModel = (files) => readCharacter(characterFiles(files));
 function faults(model) {
   return model.findings.list.filter((finding) => finding.severity === 'fault');
 }
+
+// The page is built apart from the C++ code, so it keeps its own copy of the converter's figures.
+test('the page judges weights and travel by the converter\'s own figures', () => {
+  const figure = (header, name) => {
+    const text = readFileSync(new URL(`../../common/${header}`, import.meta.url), 'utf8');
+    const found = text.match(new RegExp(`constexpr float ${name} = ([0-9.]+)f;`));
+    assert.ok(found, `${name} in common/${header}`);
+    return Math.fround(Number(found[1]));
+  };
+  assert.equal(LIGHTEST_WEIGHT, figure('WeightThreshold.h', 'kWeightThreshold'));
+  assert.equal(ROOT_TRAVEL_THRESHOLD, figure('RootTravelThreshold.h', 'kRootTravelThreshold'));
+});
 
 test('the example skeleton of the format page reads back', () => {
   const bytes = Uint8Array.from(Buffer.from(

@@ -7,7 +7,8 @@ import { MESH, meshBlocks } from './layout.js';
 
 const { surface: SURFACE, vertex: VERTEX, weight: WEIGHT } = MESH;
 // The converter drops lighter weights; a lighter one (but the placeholder) was written by something else.
-const LIGHTEST_WEIGHT = Math.fround(0.02);
+// The converter's figure (common/WeightThreshold.h); a test holds the two equal.
+export const LIGHTEST_WEIGHT = Math.fround(0.02);
 // Below this the game draws the vertex visibly toward the origin.
 const LOW_WEIGHT_SUM = Math.fround(0.9);
 
