@@ -117,6 +117,7 @@ int Export(const AppOptions& options, ImportedScene* imported, ProgressLine* pro
 struct RunSayings {
   std::set<std::string> assumptions;  // already said
   std::string rootNotice;             // said once the run has written what it was asked for
+  bool rootTravels = false;           // the notice names a bone that travels in its clip
 };
 
 // What the import had to assume, each sentence said once however many clips are exported.
@@ -160,7 +161,12 @@ int ExportClip(const AppOptions& options, const ClipRun& clip, RunSayings* sayin
   if (*written) {
     const WrittenModel model = ReadWrittenModel(options.outputPath);
     progress.Close(WrittenSummary(options.outputPath, model, ProgressLine::SteadySeconds() - started));
-    if (model.readable) sayings->rootNotice = RootBoneNotice(model);
+    // Of several clips, a walk's notice names its travelling bone; a clip that stands names the top.
+    const bool travels = model.readable && SomeBoneTravels(model);
+    if (model.readable && (travels || !sayings->rootTravels)) {
+      sayings->rootNotice = RootBoneNotice(model);
+      sayings->rootTravels = travels;
+    }
   }
   return status;
 }

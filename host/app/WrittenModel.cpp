@@ -21,6 +21,27 @@ WrittenBone BoneOfLine(const std::string& line) {
   return bone;
 }
 
+// The "Offset x y z" lines of the frames: each frame's bones in bone order, every frame's
+// positions written over the last one's, the first frame's kept apart.
+void ReadPositions(std::ifstream& in, WrittenModel* model) {
+  long long frame = -1;
+  long long bone = -1;
+  for (std::string line; std::getline(in, line);) {
+    long long number = 0;
+    WrittenPosition position;
+    if (std::sscanf(line.c_str(), " Frame %lld", &number) == 1) {
+      frame = number;
+    } else if (std::sscanf(line.c_str(), " Bone %lld", &number) == 1) {
+      bone = number;
+    } else if (std::sscanf(line.c_str(), " Offset %lf %lf %lf", &position.x, &position.y, &position.z) == 3) {
+      if (frame < 0 || bone < 0 || bone >= static_cast<long long>(model->bones.size())) continue;
+      WrittenBone& written = model->bones[static_cast<std::size_t>(bone)];
+      if (frame == 0) written.first = position;
+      written.last = position;
+    }
+  }
+}
+
 }  // namespace
 
 WrittenModel ReadWrittenModel(const std::string& path) {
@@ -43,6 +64,7 @@ WrittenModel ReadWrittenModel(const std::string& path) {
       model.vertices = count;
     } else if (std::sscanf(line.c_str(), "NumFrames %lld", &count) == 1) {
       model.frames = count;
+      ReadPositions(in, &model);
       break;
     }
   }

@@ -2,7 +2,10 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstdio>
+
+#include "RootTravelThreshold.h"
 
 namespace {
 
@@ -18,6 +21,34 @@ std::string FileSize(long long bytes) {
 // The converter's own test: whole names, letter case ignored.
 bool IsRootName(const std::string& name) {
   return strcasecmp(name.c_str(), "origin") == 0 || strcasecmp(name.c_str(), "Bip01") == 0;
+}
+
+double NetTravel(const WrittenBone& bone) {
+  return std::hypot(bone.last.x - bone.first.x, bone.last.y - bone.first.y, bone.last.z - bone.first.z);
+}
+
+bool Travels(const WrittenBone& bone) { return NetTravel(bone) >= kRootTravelThreshold; }
+
+// Whether a bone above this one travels too: then this one travels with it, not of its own.
+bool RidesOnATravellingBone(const WrittenModel& model, const WrittenBone& bone) {
+  std::size_t steps = 0;  // a damaged parent chain that loops ends after as many steps as bones
+  for (long long parent = bone.parent; parent >= 0 && parent < static_cast<long long>(model.bones.size()) &&
+                                       steps < model.bones.size();
+       parent = model.bones[static_cast<std::size_t>(parent)].parent, ++steps) {
+    if (Travels(model.bones[static_cast<std::size_t>(parent)])) return true;
+  }
+  return false;
+}
+
+// The bone that root NAME should name: of the topmost bones whose position travels as far as
+// quarnel takes out of a root's poses, the one that travels farthest; nullptr when none does.
+const WrittenBone* TravellingRoot(const WrittenModel& model) {
+  const WrittenBone* farthest = nullptr;
+  for (const WrittenBone& bone : model.bones) {
+    if (!Travels(bone) || RidesOnATravellingBone(model, bone)) continue;
+    if (farthest == nullptr || NetTravel(bone) > NetTravel(*farthest)) farthest = &bone;
+  }
+  return farthest;
 }
 
 }  // namespace
@@ -37,6 +68,8 @@ std::string WrittenSummary(const std::string& path, const WrittenModel& model, d
          FileSize(model.bytes) + " in " + time;
 }
 
+bool SomeBoneTravels(const WrittenModel& model) { return TravellingRoot(model) != nullptr; }
+
 std::string RootBoneNotice(const WrittenModel& model) {
   if (model.bones.empty()) return "";
   const WrittenBone* top = nullptr;
@@ -46,6 +79,11 @@ std::string RootBoneNotice(const WrittenModel& model) {
   }
   std::string notice =
       "no bone is named \"origin\" or \"Bip01\": quarnel keeps the root's travel in the poses unless given root NAME";
-  if (top != nullptr) notice += " (the top bone here is \"" + top->name + "\")";
+  const WrittenBone* travelling = TravellingRoot(model);
+  if (travelling != nullptr) {
+    notice += " (the topmost bone that travels here is \"" + travelling->name + "\")";
+  } else if (top != nullptr) {
+    notice += " (the top bone here is \"" + top->name + "\")";
+  }
   return notice;
 }

@@ -11,8 +11,14 @@ std::string WrittenSummary(const std::string& path, const WrittenModel& model, d
 
 // The converter takes a walk's travel out of the poses only from a bone named "origin" or
 // "Bip01" unless told another name: when no bone is so named, the notice that says so and names
-// the top bone; "" otherwise (and for a model without bones, which has no travel to take).
+// the bone to give: the topmost bone whose position travels, from the first frame to the last,
+// as far as quarnel takes out of a root's poses (a scene's armature or a light above the bones
+// stays still), or the top bone when none travels that far; "" otherwise (and for a model
+// without bones, which has no travel to take).
 std::string RootBoneNotice(const WrittenModel& model);
+
+// Whether RootBoneNotice names a bone that travels.
+bool SomeBoneTravels(const WrittenModel& model);
 
 // A count with its thousands set apart by commas: 2124 is "2,124".
 std::string WithThousands(long long count);

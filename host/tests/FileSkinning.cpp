@@ -197,6 +197,37 @@ aiVector3D FileSkinning::KeptSkinnedPoint(unsigned meshIndex, unsigned vertex,
   return sum / keptTotal;
 }
 
+aiMatrix4x4 FileSkinning::RigidWorldAt(const aiNode* node, double tick, bool withoutScaleMotion) const {
+  aiMatrix4x4 now = WorldAt(node, tick);
+  if (!withoutScaleMotion) return now;
+  aiMatrix4x4 rest = node->mTransformation;
+  for (const aiNode* above = node->mParent; above; above = above->mParent) rest = above->mTransformation * rest;
+  for (int axis = 0; axis < 3; ++axis) {
+    float stretch = AxisLength(rest, axis) / AxisLength(now, axis);
+    for (int row = 0; row < 3; ++row) now[row][axis] *= stretch;
+  }
+  return now;
+}
+
+std::vector<aiVector3D> FileSkinning::PlacedPoints(double tick, bool withoutScaleMotion) const {
+  std::vector<aiVector3D> points;
+  for (const aiNode* node : MeshNodes()) {
+    for (unsigned k = 0; k < node->mNumMeshes; ++k) {
+      const unsigned mesh = node->mMeshes[k];
+      const aiMesh& data = *scene_->mMeshes[mesh];
+      if (data.mNumBones == 0) {
+        const aiMatrix4x4 world = RigidWorldAt(node, tick, withoutScaleMotion);
+        for (unsigned i = 0; i < data.mNumVertices; ++i) points.push_back(world * data.mVertices[i]);
+        continue;
+      }
+      const std::vector<aiMatrix4x4> skin =
+          withoutScaleMotion ? SkinMatricesWithoutScaleMotion(mesh, tick) : SkinMatrices(mesh, tick);
+      for (unsigned i = 0; i < data.mNumVertices; ++i) points.push_back(SkinnedPoint(mesh, i, skin));
+    }
+  }
+  return points;
+}
+
 std::vector<const aiNode*> FileSkinning::MeshNodes() const {
   std::vector<const aiNode*> found;
   std::vector<const aiNode*> pending{scene_->mRootNode};

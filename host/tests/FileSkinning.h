@@ -32,6 +32,12 @@ class FileSkinning {
   // what is left (the heaviest alone when none is kept).
   aiVector3D KeptSkinnedPoint(unsigned mesh, unsigned vertex, const std::vector<aiMatrix4x4>& skin) const;
 
+  // Every point of every mesh node at a tick, nodes depth first, their meshes in order: a
+  // skinned mesh's points through its skin, a mesh without bones carried rigidly by its node.
+  // Without scale motion, each bone and each rigid mesh node keeps its world axes at the
+  // lengths they had at rest.
+  std::vector<aiVector3D> PlacedPoints(double tick, bool withoutScaleMotion = false) const;
+
   // Nodes with meshes, depth first in file order.
   std::vector<const aiNode*> MeshNodes() const;
   // Each point's weights (bone name, raw weight), one entry per bone name, sorted by name.
@@ -41,6 +47,7 @@ class FileSkinning {
   aiMatrix4x4 LocalAt(const aiNode* node, double tick) const;
   aiMatrix4x4 MeshBind(unsigned mesh) const;
   aiMatrix4x4 BoneWorldAt(unsigned mesh, unsigned bone, double tick) const;
+  aiMatrix4x4 RigidWorldAt(const aiNode* node, double tick, bool withoutScaleMotion) const;
 
   Assimp::Importer importer_;
   const aiScene* scene_ = nullptr;

@@ -82,7 +82,7 @@ CommandRun RootBoneWord::exported;
 
 TEST_F(RootBoneWord, TheExportSaysTheTravelStaysInThePoses) {
   EXPECT_NE(exported.err.find("brantwick: no bone is named \"origin\" or \"Bip01\": quarnel keeps the root's travel "
-                              "in the poses unless given root NAME (the top bone here is \"Hips\")\n"),
+                              "in the poses unless given root NAME (the topmost bone that travels here is \"Hips\")\n"),
             std::string::npos)
       << exported.err;
 }

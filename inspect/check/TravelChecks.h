@@ -10,9 +10,10 @@
 namespace inspect {
 
 // Needs a skeleton and a clip of as many bones, both free of faults. Warns (travel-in-poses, in
-// the clip's findings) when the clip stores no root movement in any frame while a bone without
-// parent travels, from the first frame to the last, as far as quarnel takes out of a root bone's
-// poses on its own; names the bone that travels farthest.
+// the clip's findings) when the clip stores no root movement in any frame while a bone travels,
+// from the first frame to the last in model space, as far as quarnel takes out of a root bone's
+// poses on its own; of the topmost such bones (none above them travels that far), names the one
+// that travels farthest.
 void CheckTravelInPoses(const Skeleton& skeleton, const Animation& animation, FileFindings& findings);
 
 }  // namespace inspect

@@ -221,9 +221,18 @@ TEST(RoadBack, AWalkWithItsTravelPutBackComesBackWithTheSameRootMovements) {
   EXPECT_LT(largest, 1e-5);
 }
 
+bool StoresRootMovement(const Animation& animation) {
+  const std::size_t last = animation.frames.size();
+  return last > 0 && Distance(TravelUpTo(animation, last - 1), Point{}) > 0.0;
+}
+
+// A .glb written without --add-travel leaves the stored root movement behind: a bone that moved
+// against the root (the sample's spine) then travels in the poses of a clip that stores none,
+// and the warning says so rightly.
 TEST(RoadBack, TheConvertedGlbHasNoFindingTheOriginalHasNot) {
   for (const char* name : kCharacters) {
-    const std::set<std::string> before = FindingKinds(kModels + "/a/" + name);
+    std::set<std::string> before = FindingKinds(kModels + "/a/" + name);
+    if (StoresRootMovement(ReadGameFiles(kModels + "/a/" + name).model.animation)) before.insert("travel-in-poses");
     for (const std::string& kind : FindingKinds(kModels + "/b/" + std::string(name))) {
       EXPECT_TRUE(before.count(kind)) << name << ": " << kind;
     }
