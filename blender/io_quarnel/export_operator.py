@@ -133,7 +133,7 @@ class EXPORT_SCENE_OT_quarnel_character(bpy.types.Operator, ExportHelper):
             clips=[a.name for a in actions], scene_rate=scene_rate(context.scene),
             sample_rate=self.sample_rate or scene_rate(context.scene),
             scale=self.scale, root_bone=self.root_of(armature, actions), movement=self.movement)
-        for notice in scene_gather.shape_key_notices(meshes + props):
+        for notice in scene_gather.shape_key_notices(meshes + props) + scene_gather.bone_scale_notices(actions):
             self.say("WARNING", notice)
 
         def report(kind, text):

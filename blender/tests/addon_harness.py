@@ -205,6 +205,24 @@ def build_kit(keyed_scale=False, shape_keys=False):
     return armature, [body, sword]
 
 
+def prune_light_weights(mesh, armature, threshold=0.02):
+    """Drops each vertex's weight shares below threshold and rescales the rest to sum 1, as the
+    game keeps them, so that Blender shows what the files can carry."""
+    deform = {b.name for b in armature.data.bones if b.use_deform}
+    groups = {g.index for g in mesh.vertex_groups if g.name in deform}
+    for vertex in mesh.data.vertices:
+        weights = [(g.group, g.weight) for g in vertex.groups if g.group in groups and g.weight > 0]
+        total = sum(w for _, w in weights)
+        if total <= 0:
+            continue
+        kept = [(i, w / total) for i, w in weights if w / total >= threshold]
+        kept_total = sum(w for _, w in kept)
+        for index, _ in weights:
+            mesh.vertex_groups[index].remove([vertex.index])
+        for index, share in kept:
+            mesh.vertex_groups[index].add([vertex.index], share / kept_total, "REPLACE")
+
+
 def evaluated_points(objects):
     """Where Blender's evaluated meshes put every vertex now, in world space."""
     depsgraph = bpy.context.evaluated_depsgraph_get()

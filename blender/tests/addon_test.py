@@ -13,9 +13,12 @@ import addon_harness as harness  # noqa: E402
 ARGS = harness.parse_arguments()
 TOOLS = harness.tools_folder(ARGS)
 
-# Within this share of the bounds' diagonal of Blender's mesh the game places every vertex at
-# every sample; what is left is the weights below the converter's threshold, pruned.
-EXPORT_TOLERANCE = 1e-3
+# Against Blender's own mesh the game is off by what the converter's pruning of weight shares
+# below 0.02 costs: 0.12% of the diagonal on this character's wave, whose thin arm has
+# many light automatic weights. Against the same mesh with those shares pruned in Blender the
+# game is exact but for float rounding.
+EXPORT_TOLERANCE = 2e-3
+PRUNED_TOLERANCE = 1e-5
 # The way back carries the game's placement exactly but for float rounding.
 IMPORT_TOLERANCE = 1e-5
 
@@ -48,22 +51,29 @@ class ExportAccuracy(unittest.TestCase):
 
         placement = harness.read_placement(ARGS.place, out_base)
         self.assertEqual(sorted(placement), ["walk", "wave"])
+        for clip, frames in placement.items():
+            first, last = (int(f) for f in bpy.data.actions[clip].frame_range)
+            self.assertEqual(len(frames), last - first + 1, clip)
+        self.expect_placement(armature, meshes, placement, EXPORT_TOLERANCE, "Blender's mesh")
+        harness.prune_light_weights(meshes[0], armature)
+        self.expect_placement(armature, meshes, placement, PRUNED_TOLERANCE, "its light weights pruned")
+
+    def expect_placement(self, armature, meshes, placement, tolerance, what):
         scene = bpy.context.scene
         worst_of = {}
         for clip, frames in placement.items():
             action = bpy.data.actions[clip]
-            first, last = (int(f) for f in action.frame_range)
-            self.assertEqual(len(frames), last - first + 1, clip)
+            first = int(action.frame_range[0])
             armature.animation_data.action = action
             worst = 0.0
             for sample, game in enumerate(frames):
                 scene.frame_set(first + sample)
                 shown = harness.evaluated_points(meshes)
                 worst = max(worst, harness.nearest_both_ways(game, shown) / harness.diagonal(shown))
-            print("%s: largest distance from Blender's mesh %.3g of the diagonal" % (clip, worst))
+            print("%s: largest distance from %s %.3g of the diagonal" % (clip, what, worst))
             worst_of[clip] = worst
         for clip, worst in worst_of.items():
-            self.assertLess(worst, EXPORT_TOLERANCE, clip)
+            self.assertLess(worst, tolerance, "%s against %s" % (clip, what))
 
 
 class ImportBack(unittest.TestCase):
