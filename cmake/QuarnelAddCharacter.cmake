@@ -5,10 +5,11 @@
 #   [FRAME_RATE r] [SAMPLE_RATE s]                              # brantwick's
 #   [SCALE s] [OFFSET x y z] [KEEP_MOVEMENT | REMOVE_MOVEMENT]  # quarnel's
 #   [ROOT_BONE bone]            # quarnel's root word: the bone whose travel is root movement
-#   [GLB] [PREVIEW])            # also NAME.glb (quarnel-gltf), NAME.html (quarnel-view)
+#   [GLB] [PREVIEW]             # also NAME.glb (quarnel-gltf), NAME.html (quarnel-view)
+#   [CHECK])                    # quarnel-info --check on the character; a fault fails the build
 #
-# Adds the build rules that export one character from its scene and convert it, and a target
-# NAME (built by default) that depends on all of them. Outputs in OUTPUT_DIR:
+# Adds the build rule that makes one character from its scene with quarnel-character, and a
+# target NAME (built by default) that depends on it. Outputs in OUTPUT_DIR:
 #   NAME.mds, NAME.mdm     the skeleton and mesh
 #   NAME.mda               the animation, without ANIMATIONS
 #   NAME_CLIP.mda          each clip's animation, with ANIMATIONS (characters other than
@@ -18,21 +19,16 @@
 # The game files are listed in the target's QUARNEL_OUTPUTS property, for install() or packing;
 # NAME.glb and NAME.html are for people, and left out.
 #
-# Each clip is exported by a step of its own and converted by another, so the build runs clips
-# side by side, and an option re-runs only the steps it reaches: an export option (and the
-# scene, and brantwick) its clips' exports and what follows them, a conversion option only the
-# conversions. The skeleton and mesh come from the first clip's export (its first frame is the
-# reference pose they are measured in), so they are the same bytes as `brantwick SCENE NAME.skl
-# [--animation FIRST] ...` then `quarnel NAME ...` give by hand. Intermediate .skl files stay
-# under CMAKE_CURRENT_BINARY_DIR/quarnel/NAME.
+# quarnel-character decides the layout, exports and converts the clips side by side and writes
+# the files as one set; the names are worked out here too, since a build rule must name its
+# outputs. It re-runs when the scene, a command it runs or one of the options changes. What it
+# and the tools it runs say, warnings among it, shows in the build's output.
 #
 # An option is added in three places: its keyword in quarnel_add_character's lists, a line that
-# turns its value into brantwick flags or quarnel words (with a check, through _quarnel_fail), and
-# the list those join.
+# turns its value into quarnel-character's flags or quarnel's words (with a check, through
+# _quarnel_fail), and the list those join.
 
 include_guard(GLOBAL)
-
-set(_QUARNEL_RUN_STEP "${CMAKE_CURRENT_LIST_DIR}/QuarnelRunStep.sh")
 
 # Stops the configure at a wrong call. The first line says which character and what is wrong;
 # CMake's error block follows, its call stack ending at the caller's line.
@@ -173,63 +169,58 @@ function(_quarnel_options_file file)
   endif()
 endfunction()
 
-# Exports one clip into skl: `brantwick SCENE SKL FLAGS...`.
-function(_quarnel_add_export name scene skl clip_text)
-  set(flags ${ARGN})
-  _quarnel_options_file("${skl}.options" "${scene}" ${flags})
-  add_custom_command(OUTPUT "${skl}"
-    COMMAND "${_QUARNEL_RUN_STEP}" "${name}" "${scene}" --writes "${skl}"
-            -- "$<TARGET_FILE:Quarnel::brantwick>" "${scene}" "${skl}" ${flags}
-    DEPENDS "${scene}" "$<TARGET_FILE:Quarnel::brantwick>" "${skl}.options" "${_QUARNEL_RUN_STEP}"
-    COMMENT "Character ${name}: exporting ${clip_text} from ${scene}"
+# The character's files with quarnel-character: `quarnel-character SCENE OUTPUT_DIR/NAME
+# ARGUMENTS...`. OUTPUTS are the files it writes; WHAT says what, in the build's progress.
+function(_quarnel_add_game_files name scene output_dir work_dir what)
+  cmake_parse_arguments(PARSE_ARGV 5 game "" "" "OUTPUTS;ARGUMENTS")
+  _quarnel_options_file("${work_dir}/${name}.options" "${scene}" ${game_ARGUMENTS})
+  add_custom_command(OUTPUT ${game_OUTPUTS}
+    COMMAND "$<TARGET_FILE:Quarnel::quarnel-character>" "${scene}" "${output_dir}/${name}" ${game_ARGUMENTS}
+    DEPENDS "${scene}" "$<TARGET_FILE:Quarnel::quarnel-character>" "$<TARGET_FILE:Quarnel::brantwick>"
+            "$<TARGET_FILE:Quarnel::quarnel>" "${work_dir}/${name}.options"
+    COMMENT "Character ${name}: writing ${what} from ${scene}"
     VERBATIM)
 endfunction()
 
 # Writes one file for people from the character's game files, with a Quarnel command that takes
 # a character: `TOOL CHARACTER OUTPUT ARGUMENTS...`. It re-runs when one of FILES changes. Its
 # options file goes into WORK_DIR.
-#   _quarnel_add_character_file(NAME SCENE WORK_DIR TOOL OUTPUT FILES file... ARGUMENTS argument...)
-function(_quarnel_add_character_file name scene work_dir tool output)
-  cmake_parse_arguments(PARSE_ARGV 5 character "" "" "FILES;ARGUMENTS")
+#   _quarnel_add_character_file(NAME WORK_DIR TOOL OUTPUT FILES file... ARGUMENTS argument...)
+function(_quarnel_add_character_file name work_dir tool output)
+  cmake_parse_arguments(PARSE_ARGV 4 character "" "" "FILES;ARGUMENTS")
   _quarnel_require_tools(${name} ${tool})
   get_filename_component(character_dir "${output}" DIRECTORY)
   get_filename_component(output_name "${output}" NAME)
   set(options_file "${work_dir}/${output_name}.options")
   _quarnel_options_file("${options_file}" ${character_ARGUMENTS})
   add_custom_command(OUTPUT "${output}"
-    COMMAND "${_QUARNEL_RUN_STEP}" "${name}" "${scene}" --writes "${output}"
-            -- "$<TARGET_FILE:Quarnel::${tool}>" "${character_dir}/${name}" "${output}" ${character_ARGUMENTS}
-    DEPENDS ${character_FILES} "$<TARGET_FILE:Quarnel::${tool}>" "${options_file}" "${_QUARNEL_RUN_STEP}"
+    COMMAND "$<TARGET_FILE:Quarnel::${tool}>" "${character_dir}/${name}" "${output}" ${character_ARGUMENTS}
+    DEPENDS ${character_FILES} "$<TARGET_FILE:Quarnel::${tool}>" "${options_file}"
     COMMENT "Character ${name}: writing ${output_name}"
     VERBATIM)
 endfunction()
 
-# Converts skl with quarnel's words and copies what it writes into place:
-#   _quarnel_add_conversion(NAME SCENE SKL STEP WHAT WORDS word... WRITES ext... TO file...)
-# quarnel writes SKL's base name with each extension of WRITES; each goes to its file of TO.
-# STEP names the step's options file; WHAT says what it converts, in the build's progress.
-function(_quarnel_add_conversion name scene skl step what)
-  cmake_parse_arguments(PARSE_ARGV 5 conversion "" "" "WORDS;WRITES;TO")
-  string(REGEX REPLACE "\\.skl$" "" base "${skl}")
-  set(copies)
-  foreach(extension destination IN ZIP_LISTS conversion_WRITES conversion_TO)
-    list(APPEND copies --copy "${base}.${extension}" "${destination}")
-  endforeach()
-  set(options_file "${base}.${step}.options")
-  _quarnel_options_file("${options_file}" ${conversion_WORDS})
-  add_custom_command(OUTPUT ${conversion_TO}
-    COMMAND "${_QUARNEL_RUN_STEP}" "${name}" "${scene}" ${copies}
-            -- "$<TARGET_FILE:Quarnel::quarnel>" "${base}" ${conversion_WORDS}
-    DEPENDS "${skl}" "$<TARGET_FILE:Quarnel::quarnel>" "${options_file}" "${_QUARNEL_RUN_STEP}"
-    COMMENT "Character ${name}: converting ${what}"
+# quarnel-info --check on the character's files: a fault fails the build, warnings show in its
+# output. The stamp file marks the files checked, so that the check runs again only when they
+# change.
+function(_quarnel_add_check name work_dir character)
+  cmake_parse_arguments(PARSE_ARGV 3 check "" "" "FILES;ARGUMENTS")
+  _quarnel_require_tools(${name} quarnel-info)
+  set(stamp "${work_dir}/${name}.checked")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND "$<TARGET_FILE:Quarnel::quarnel-info>" --check ${check_ARGUMENTS} "${character}"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+    DEPENDS ${check_FILES} "$<TARGET_FILE:Quarnel::quarnel-info>"
+    COMMENT "Character ${name}: checking its game files"
     VERBATIM)
+  set(_quarnel_check_stamp "${stamp}" PARENT_SCOPE)
 endfunction()
 
 function(quarnel_add_character name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "KEEP_MOVEMENT;REMOVE_MOVEMENT;GLB;PREVIEW"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "KEEP_MOVEMENT;REMOVE_MOVEMENT;GLB;PREVIEW;CHECK"
     "SCENE;OUTPUT_DIR;FRAME_RATE;SAMPLE_RATE;SCALE;ROOT_BONE" "ANIMATIONS;OFFSET")
   _quarnel_check_call(${name} "${arg_UNPARSED_ARGUMENTS}" "${arg_KEYWORDS_MISSING_VALUES}")
-  _quarnel_require_tools(${name} brantwick quarnel)
+  _quarnel_require_tools(${name} quarnel-character brantwick quarnel)
   _quarnel_scene_path(scene ${name} "${arg_SCENE}" "${CMAKE_CURRENT_SOURCE_DIR}")
   get_filename_component(output_dir "${arg_OUTPUT_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
 
@@ -248,43 +239,44 @@ function(quarnel_add_character name)
   _quarnel_clip_files(clip_files ${name} "${output_dir}" "${arg_ANIMATIONS}")
   set(work_dir "${CMAKE_CURRENT_BINARY_DIR}/quarnel/${name}")
   file(MAKE_DIRECTORY "${work_dir}")
-  set(skeleton_and_mesh "${output_dir}/${name}.mds" "${output_dir}/${name}.mdm")
+  set(outputs "${output_dir}/${name}.mds" "${output_dir}/${name}.mdm" ${clip_files})
 
-  set(index 0)
-  foreach(clip_file IN LISTS clip_files)
-    set(skl "${work_dir}/clip${index}.skl")
-    if(NOT "${arg_ANIMATIONS}" STREQUAL "")  # a clip may be named "0" or "off"
-      list(GET arg_ANIMATIONS ${index} clip)
-      _quarnel_add_export(${name} "${scene}" "${skl}" "${clip}" --animation "${clip}" ${export_flags})
-    else()
-      set(clip "(the scene's first clip)")
-      _quarnel_add_export(${name} "${scene}" "${skl}" "${clip}" ${export_flags})
-    endif()
-    if(index EQUAL 0)
-      _quarnel_add_conversion(${name} "${scene}" "${skl}" base "the skeleton and mesh"
-        WORDS baseOnly ${convert_words} WRITES mds mdm TO ${skeleton_and_mesh})
-    endif()
-    _quarnel_add_conversion(${name} "${scene}" "${skl}" animation "animation ${clip}"
-      WORDS animOnly ${convert_words} WRITES mda TO "${clip_file}")
-    math(EXPR index "${index} + 1")
+  set(clip_flags)
+  foreach(clip IN LISTS arg_ANIMATIONS)
+    list(APPEND clip_flags "--animation=${clip}")
   endforeach()
+  list(LENGTH clip_files clip_count)
+  if(clip_count EQUAL 1)
+    set(what "the game files")
+  else()
+    set(what "the game files of ${clip_count} clips")
+  endif()
+  set(arguments ${clip_flags} ${export_flags})
+  if(convert_words)
+    list(APPEND arguments -- ${convert_words})
+  endif()
+  _quarnel_add_game_files(${name} "${scene}" "${output_dir}" "${work_dir}" "${what}"
+    OUTPUTS ${outputs} ARGUMENTS ${arguments})
 
-  set(outputs ${skeleton_and_mesh} ${clip_files})
-  # The files for people name the clips, in the order given, so that no other .mda in the
-  # folder slips in.
+  # The files for people and the check name the clips, in the order given, so that no other
+  # .mda in the folder slips in.
   set(clip_arguments ${clip_files})
   list(TRANSFORM clip_arguments PREPEND "--clip=")
-  set(for_people)
+  set(also)
   if(arg_GLB)
-    _quarnel_add_character_file(${name} "${scene}" "${work_dir}" quarnel-gltf "${output_dir}/${name}.glb"
+    _quarnel_add_character_file(${name} "${work_dir}" quarnel-gltf "${output_dir}/${name}.glb"
       FILES ${outputs} ARGUMENTS ${clip_arguments})
-    list(APPEND for_people "${output_dir}/${name}.glb")
+    list(APPEND also "${output_dir}/${name}.glb")
   endif()
   if(arg_PREVIEW)
-    _quarnel_add_character_file(${name} "${scene}" "${work_dir}" quarnel-view "${output_dir}/${name}.html"
+    _quarnel_add_character_file(${name} "${work_dir}" quarnel-view "${output_dir}/${name}.html"
       FILES ${outputs} ARGUMENTS ${clip_arguments})
-    list(APPEND for_people "${output_dir}/${name}.html")
+    list(APPEND also "${output_dir}/${name}.html")
   endif()
-  add_custom_target(${name} ALL DEPENDS ${outputs} ${for_people})
+  if(arg_CHECK)
+    _quarnel_add_check(${name} "${work_dir}" "${output_dir}/${name}" FILES ${outputs} ARGUMENTS ${clip_arguments})
+    list(APPEND also "${_quarnel_check_stamp}")
+  endif()
+  add_custom_target(${name} ALL DEPENDS ${outputs} ${also})
   set_target_properties(${name} PROPERTIES QUARNEL_OUTPUTS "${outputs}")
 endfunction()

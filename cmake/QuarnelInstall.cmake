@@ -14,10 +14,10 @@ set(QUARNEL_PLUGIN_DESTINATION lib/brantwick)
 set(QUARNEL_CONFIG_DESTINATION lib/cmake/Quarnel)
 set(QUARNEL_DOC_DESTINATION share/doc/quarnel)
 
-# Every command the project ships: the one list of them. A command this configuration does not
-# build is left out, and so is its man page. Each installed command becomes the imported target
-# Quarnel::COMMAND of the package configuration, through the export set QuarnelTargets.
-set(QUARNEL_COMMANDS quarnel brantwick quarnel-info quarnel-gltf quarnel-view)
+# Every command the project ships is in QUARNEL_COMMANDS (the top-level list file): the one
+# list of them. A command this configuration does not build is left out, and so is its man page.
+# Each installed command becomes the imported target Quarnel::COMMAND of the package
+# configuration, through the export set QuarnelTargets.
 
 # The build's binaries that the package holds, for working out its dependencies.
 set(QUARNEL_SHIPPED_TARGETS)
@@ -95,7 +95,6 @@ install(FILES
   ${PROJECT_BINARY_DIR}/package/QuarnelConfigVersion.cmake
   ${CMAKE_CURRENT_LIST_DIR}/QuarnelAddCharacter.cmake
   DESTINATION ${QUARNEL_CONFIG_DESTINATION})
-install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/QuarnelRunStep.sh DESTINATION ${QUARNEL_CONFIG_DESTINATION})
 
 include(${CMAKE_CURRENT_LIST_DIR}/QuarnelPackage.cmake)
 

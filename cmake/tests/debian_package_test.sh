@@ -25,7 +25,7 @@ errors_and_warnings=$(grep -E '^[EW]: ' <<<"$findings" || true)
 [[ -z $errors_and_warnings ]] || fail "lintian finds errors or warnings in the package:"$'\n'"$errors_and_warnings"
 hardening=$(grep ': hardening-' <<<"$findings" || true)
 [[ -z $hardening ]] || fail "lintian finds binaries that are not hardened:"$'\n'"$hardening"
-[[ $(file -b "$build/converter/quarnel") == *"not stripped"* ]] || fail "cpack stripped the build's own quarnel"
+[[ $(file -b "$build/bin/quarnel") == *"not stripped"* ]] || fail "cpack stripped the build's own quarnel"
 
 root="$scratch/root"
 dpkg-deb -x "$package" "$root"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quarnel_add_character refuses a call it cannot carry out, at configure time, with a first line
-# naming the character and what is wrong; a step that fails at build time names the character
-# and the scene before the tool's own message, fails the build and leaves no output behind.
+# naming the character and what is wrong; a step that fails at build time shows the tool's own
+# message, then names the character and the scene, fails the build and leaves no output behind.
 #   function_errors_test.sh INSTALLED_PREFIX SCRATCH
 set -euo pipefail
 source "$(dirname "$0")/TestHelpers.sh"
@@ -45,16 +45,17 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   [[ $output == *"CMakeLists.txt:4 (quarnel_add_character)"* ]] || fail "'$call' does not name the caller's line: $output"
 done
 
-# A scene brantwick cannot read: the build fails, and the failed step says first which
-# character and scene, then what brantwick said; no error block of CMake's follows.
+# A scene brantwick cannot read: the build fails with brantwick's own message, then
+# quarnel-character's line naming the character, the scene and the failed step; no error block
+# of CMake's follows.
 output=$(configure_call "quarnel_add_character(hero SCENE $scratch/broken.x)") || fail "configure: $output"
 if output=$(cmake --build "$scratch/project/build" 2>&1); then
   fail "the build of a broken scene succeeded"
 fi
-step_output=$(sed -n '/^character hero/,$p' <<<"$output")
-[[ $(head -n 1 <<<"$step_output") == "character hero (scene $scratch/broken.x): brantwick failed (exit status 1)" ]] ||
-  fail "the failure does not start with the character and the scene: $output"
-[[ $(sed -n 2p <<<"$step_output") == "brantwick: "* ]] || fail "brantwick's own message does not follow: $output"
+step_output=$(sed -n '/^brantwick: /,$p' <<<"$output")
+[[ $(head -n 1 <<<"$step_output") == "brantwick: $scratch/broken.x: "* ]] || fail "brantwick's own message is not shown: $output"
+[[ $(sed -n 2p <<<"$step_output") == "quarnel-character: $scratch/project/build/hero: nothing written: brantwick ended with status 1 on the scene's first clip of $scratch/broken.x" ]] ||
+  fail "the failure does not name the character and the scene: $output"
 [[ $output != *"CMake Error"* ]] || fail "the failure ends with CMake's error block: $output"
 leftovers=$(find "$scratch/project/build" -maxdepth 1 -name 'hero*' | tr '\n' ' ')
 [[ -z $leftovers ]] || fail "a failed build left outputs: $leftovers"

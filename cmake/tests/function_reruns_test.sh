@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# Which steps a change re-runs. Export and conversion are separate steps: a conversion option
-# (SCALE, OFFSET, the movement words, ROOT_BONE) re-runs only the character's conversions; an
-# export option, or a touched scene, its exports and the conversions that follow; configuring
-# again unchanged runs nothing; a clip added to ANIMATIONS adds its own export and conversion;
-# the .glb and the page follow their character's game files; the other character is never
-# touched.
+# Which steps a change re-runs. A character's game files are one step (quarnel-character, which
+# runs its clips side by side itself): any of its options, or a touched scene, re-runs that step;
+# configuring again unchanged runs nothing; the .glb and the page follow their character's game
+# files; the other character is never touched.
 #   function_reruns_test.sh INSTALLED_PREFIX SCRATCH ASSIMP_TEST_MODELS
 set -euo pipefail
 source "$(dirname "$0")/TestHelpers.sh"
@@ -32,30 +30,23 @@ build_with() {
 build_with Wuson_Walk "" >/dev/null
 expect_files "$scratch"/build/{wuson.mds,wuson.mdm,wuson_Wuson_Walk.mda,skin.mds,skin.mdm,skin.mda,skin.glb,skin.html}
 
-skin_conversions="Character skin: converting animation (the scene's first clip)
-Character skin: converting the skeleton and mesh
-Character skin: writing skin.glb
-Character skin: writing skin.html"
-skin_all="Character skin: converting animation (the scene's first clip)
-Character skin: converting the skeleton and mesh
-Character skin: exporting (the scene's first clip)
-Character skin: writing skin.glb
-Character skin: writing skin.html"
+skin_all="Character skin: writing skin.glb
+Character skin: writing skin.html
+Character skin: writing the game files"
 
 # Each case, applied after the one before it: wuson's clips, skin's options, the steps that run.
 # TOUCH_SCENE touches skin's scene first.
 cases=(
   Wuson_Walk "" ""
-  Wuson_Walk "SCALE;2" "$skin_conversions"
-  Wuson_Walk "OFFSET;0;0;1" "$skin_conversions"
-  Wuson_Walk "KEEP_MOVEMENT" "$skin_conversions"
-  Wuson_Walk "REMOVE_MOVEMENT" "$skin_conversions"
-  Wuson_Walk "REMOVE_MOVEMENT;ROOT_BONE;nodes[0]" "$skin_conversions"
+  Wuson_Walk "SCALE;2" "$skin_all"
+  Wuson_Walk "OFFSET;0;0;1" "$skin_all"
+  Wuson_Walk "KEEP_MOVEMENT" "$skin_all"
+  Wuson_Walk "REMOVE_MOVEMENT" "$skin_all"
+  Wuson_Walk "REMOVE_MOVEMENT;ROOT_BONE;nodes[0]" "$skin_all"
   Wuson_Walk "REMOVE_MOVEMENT;SAMPLE_RATE;10" "$skin_all"
   Wuson_Walk "REMOVE_MOVEMENT;SAMPLE_RATE;10;FRAME_RATE;24" "$skin_all"
   TOUCH_SCENE "REMOVE_MOVEMENT;SAMPLE_RATE;10;FRAME_RATE;24" "$skin_all"
-  "Wuson_Walk;Wuson_Run" "REMOVE_MOVEMENT;SAMPLE_RATE;10;FRAME_RATE;24" "Character wuson: converting animation Wuson_Run
-Character wuson: exporting Wuson_Run"
+  "Wuson_Walk;Wuson_Run" "REMOVE_MOVEMENT;SAMPLE_RATE;10;FRAME_RATE;24" "Character wuson: writing the game files of 2 clips"
 )
 clips=Wuson_Walk
 for ((i = 0; i < ${#cases[@]}; i += 3)); do

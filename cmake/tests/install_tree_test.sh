@@ -11,10 +11,9 @@ build=$1 prefix=$2
 rm -rf "$prefix"
 quietly cmake --install "$build" --prefix "$prefix"
 
-expect_files "$prefix"/bin/{quarnel,quarnel-info,brantwick} \
+expect_files "$prefix"/bin/{quarnel,quarnel-info,brantwick,quarnel-character} \
   "$prefix"/lib/brantwick/{brantwick7.so,brantwick6.so,brantwick51.so,libhost_api.so} \
   "$prefix"/lib/cmake/Quarnel/Quarnel{Config,ConfigVersion,Targets,AddCharacter}.cmake \
-  "$prefix"/lib/cmake/Quarnel/QuarnelRunStep.sh \
   "$prefix"/share/doc/quarnel/{README.md,copyright,changelog.gz} \
   "$prefix"/share/doc/quarnel/docs/{brantwick.md,skl-format.md,mds-format.md,build-integration.md}
 
