@@ -128,7 +128,7 @@ class EXPORT_SCENE_OT_quarnel_character(bpy.types.Operator, ExportHelper):
         out_base = out_base_of(self.filepath)
         check_folder(os.path.dirname(out_base) or ".")
         tools_folder = preferences.tools_folder(context)
-        tools.require_commands([tools.BRANTWICK, tools.QUARNEL], tools_folder)
+        tools.require_commands([tools.CHARACTER], tools_folder)
         settings = CharacterSettings(
             clips=[a.name for a in actions], scene_rate=scene_rate(context.scene),
             sample_rate=self.sample_rate or scene_rate(context.scene),

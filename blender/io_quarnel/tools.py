@@ -3,11 +3,9 @@ import os
 import shutil
 import subprocess
 
-# The commands the add-on runs. quarnel-character does a whole export; brantwick and quarnel
-# are its two steps, used when quarnel-character is not installed; quarnel-gltf is the import.
+# The commands the add-on runs: quarnel-character does a whole export (it runs brantwick and
+# quarnel, found beside it), quarnel-gltf the import.
 CHARACTER = "quarnel-character"
-BRANTWICK = "brantwick"
-QUARNEL = "quarnel"
 GLTF = "quarnel-gltf"
 
 

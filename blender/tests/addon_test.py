@@ -152,7 +152,7 @@ class Errors(unittest.TestCase):
         path = os.environ.get("PATH", "")
         os.environ["PATH"] = empty
         try:
-            self.expect_refusal(harness.build_kit, "brantwick and quarnel not found", tools=empty)
+            self.expect_refusal(harness.build_kit, "quarnel-character not found", tools=empty)
         finally:
             os.environ["PATH"] = path
 
