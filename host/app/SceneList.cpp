@@ -11,7 +11,8 @@ void PrintClips(const ImportedScene& imported, std::FILE* out) {
       std::fprintf(out, "too long for the host's time");
     } else {
       std::fprintf(out, "frames 1 to %d at %d per second", clip.lastFrame, clip.frameRate);
-      if (clip.frameRateFromKeys) std::fprintf(out, " (the rate its keys lie on)");
+      // A rate found from the keys is always paced on them.
+      if (clip.pacedOnKeys) std::fprintf(out, " (the rate its keys lie on, %s)", kPacedOnKeys);
     }
     std::fprintf(out, ", %u channels\n", clip.channels);
   }

@@ -12,6 +12,11 @@ namespace {
 constexpr int kSlowestFrameRate = 10;
 constexpr int kFastestFrameRate = 120;
 
+// How far a key may miss a frame and still be taken as lying on it: far above the rounding of
+// key times stored as float seconds and turned into milliseconds, far below the gap between
+// the frames of two rates the host keeps.
+constexpr double kKeyOnFrame = 1e-4;
+
 }  // namespace
 
 int HostFrameRateOf(double ticksPerSecond) {
@@ -27,8 +32,10 @@ int HostFrameRateOf(double ticksPerSecond) {
 bool FileGivesNoFrameRate(const aiScene& scene) {
   aiString format;
   if (scene.mMetaData == nullptr || !scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT, format)) return false;
-  // assimp names its glTF 1 and glTF 2 readers "glTF Importer" and "glTF2 Importer".
-  return std::string(format.C_Str()).rfind("glTF", 0) == 0;
+  // assimp names its glTF 1 and glTF 2 readers "glTF Importer" and "glTF2 Importer", and its
+  // Collada reader "Collada Importer".
+  const std::string name = format.C_Str();
+  return name.rfind("glTF", 0) == 0 || name == "Collada Importer";
 }
 
 double ClipClock::ClipTickAt(TimeValue t) const {
@@ -41,11 +48,6 @@ TimeInterval ClipClock::AnimationRange() const {
 }
 
 namespace {
-
-// How far a key may miss a frame and still be taken as lying on it: far above the rounding of
-// key times stored as float seconds and turned into milliseconds, far below the gap between
-// the frames of two rates the host keeps.
-constexpr double kKeyOnFrame = 1e-4;
 
 template <typename Key>
 void AddKeyTicks(const Key* keys, unsigned count, std::vector<double>* ticks) {
@@ -70,6 +72,17 @@ bool KeysLieOnFrames(const std::vector<double>& ticks, double firstTick, double 
     if (!(std::fabs(frame - std::round(frame)) <= kKeyOnFrame)) return false;
   }
   return true;
+}
+
+// Whether the keys, which lie on the rate's frames, stand on every frame from the first key to
+// the last: a clip written one key a frame (as from game files), whatever its rate.
+bool KeysFillEveryFrame(const std::vector<double>& ticks, double firstTick, double ticksPerSecond, int frameRate) {
+  std::vector<long long> frames;
+  for (double tick : ticks) frames.push_back(std::llround((tick - firstTick) / ticksPerSecond * frameRate));
+  std::sort(frames.begin(), frames.end());
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+  // Sorted and distinct, they fill 0 to the last exactly when the last is one less than their count.
+  return frames.size() > 1 && frames.front() == 0 && frames.back() == static_cast<long long>(frames.size()) - 1;
 }
 
 // The smallest rate the host keeps whose frames every key lies on, or 0 when the default
@@ -115,19 +128,25 @@ bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock
     const int keysRate = FrameRateOfKeys(ticks, first, clock->ticksPerSecond);
     clock->frameRateFromKeys = keysRate != 0;
     if (keysRate != 0) clock->frameRate = keysRate;
+    // A clip on a rate of its own is paced however sparse its keys; one on the default rate's
+    // frames only when it has a key on every frame (sparser keys are sampled where they fall).
+    clock->pacedOnKeys = clock->frameRateFromKeys ||
+                         (KeysLieOnFrames(ticks, first, clock->ticksPerSecond, kDefaultFrameRate) &&
+                          KeysFillEveryFrame(ticks, first, clock->ticksPerSecond, kDefaultFrameRate));
   }
   clock->firstTick = first;
   double end = std::max(last, animation->mDuration);
   clock->seconds = (end - first) / clock->ticksPerSecond;
-  // Frames are counted up to the one that holds the clip's end; a sliver of rounding past a
-  // whole frame does not add one.
-  double frames = std::ceil((end - first) / clock->ticksPerSecond * clock->frameRate - 1e-6);
+  // Frames are counted up to the one that holds the clip's end; the rounding of a stored key
+  // time past a whole frame (a 2-second glTF clip at 24 measures 48.0000020 frames) does not
+  // add one, as it does not move a key off its frame.
+  double frames = std::ceil((end - first) / clock->ticksPerSecond * clock->frameRate - kKeyOnFrame);
   double limit = static_cast<double>(INT_MAX / clock->TicksPerFrame() - 1);
   if (!(frames <= limit)) {
     *error = "animation \"" + std::string(animation->mName.C_Str()) + "\" is too long for the host's time";
     return false;
   }
   clock->lastFrame = frames > 0.0 ? static_cast<int>(frames) : 0;
-  if (clock->frameRateFromKeys) clock->pace = PaceForSamplesOnKeys(*clock);
+  if (clock->pacedOnKeys) clock->pace = PaceForSamplesOnKeys(*clock);
   return true;
 }

@@ -189,6 +189,7 @@ std::vector<ClipSummary> SummarizeClips(const aiScene& scene) {
     clip.seconds = clock.seconds;
     clip.frameRate = clock.frameRate;
     clip.frameRateFromKeys = clock.frameRateFromKeys;
+    clip.pacedOnKeys = clock.pacedOnKeys;
     clip.lastFrame = fits ? clock.lastFrame + 1 : -1;
     clips.push_back(clip);
   }
@@ -242,10 +243,11 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
   for (const std::string& bone : plan.bonesWithoutNodes) {
     imported->assumptions.push_back("bone \"" + bone + "\" names no node: it stays where the skin binds it");
   }
-  if (plan.clock->frameRateFromKeys) {
+  if (plan.clock->pacedOnKeys) {
     imported->assumptions.push_back("the file gives no frame rate; animation \"" +
                                     std::string(scene.mAnimations[animation]->mName.C_Str()) + "\" plays at " +
-                                    std::to_string(plan.clock->frameRate) + " per second, the rate its keys lie on");
+                                    std::to_string(plan.clock->frameRate) + " per second, the rate its keys lie on, " +
+                                    kPacedOnKeys);
   }
   if (plan.clock->ticksPerSecondAssumed) {
     imported->assumptions.push_back("the animation gives no ticks per second; taken as " +

@@ -9,12 +9,16 @@
 
 #include "MemoryScene.h"
 
+// Said of a clip paced on its keys, in --list and in the export's notice.
+constexpr const char* kPacedOnKeys = "paced so that sample k at that rate takes key k";
+
 // What a person picks an export's options by (brantwick --list).
 struct ClipSummary {
   std::string name;
   double seconds = 0.0;
   int frameRate = 30;
   bool frameRateFromKeys = false;  // the file gives none; the keys lie on this one's frames
+  bool pacedOnKeys = false;        // sampled at that rate, sample k takes key k (ClipClock.h)
   int lastFrame = 0;  // the range's end at that rate (it starts at frame 1); -1: too long for the host
   unsigned channels = 0;
 };

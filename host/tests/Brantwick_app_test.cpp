@@ -293,7 +293,8 @@ TEST_F(BrantwickCommand, AGltfClipPlaysAtItsKeysRateAndAZeroScaleJointIsNoBoneEa
   CommandRun list = Run({"--list", path});
   ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("\nframe rate: 20 per second\n"), std::string::npos) << list.out;
-  EXPECT_NE(list.out.find("\n  0 \"bend\": 0.400 s, frames 1 to 9 at 20 per second (the rate its keys lie on), "),
+  EXPECT_NE(list.out.find("\n  0 \"bend\": 0.400 s, frames 1 to 9 at 20 per second (the rate its keys lie on, "
+                          "paced so that sample k at that rate takes key k), "),
             std::string::npos)
       << list.out;
   CommandRun run = Run({path, Output(), "--animation", "all"});
@@ -302,7 +303,7 @@ TEST_F(BrantwickCommand, AGltfClipPlaysAtItsKeysRateAndAZeroScaleJointIsNoBoneEa
             "brantwick: " + path + ": joint \"weightless\" is scaled to zero: its weights are left out and the other "
             "weights of its vertices are kept as they are\n"
             "brantwick: " + path + ": the file gives no frame rate; animation \"bend\" plays at 20 per second, "
-            "the rate its keys lie on\n");
+            "the rate its keys lie on, paced so that sample k at that rate takes key k\n");
   const std::string text = ReadFileContents(Output("out_bend.skl"));
   EXPECT_EQ(CountAfter(text, "NumFrames"), 9);
   EXPECT_NE(text.find("\nNumBones 3\nBone 0 -1 hips\nBone 1 0 knee\nBone 2 -1 body\n"), std::string::npos) << text;

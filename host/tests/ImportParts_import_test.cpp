@@ -40,6 +40,7 @@ struct ClockCase {
   bool assumed;
   bool fileGivesNoRate = false;  // as for glTF
   bool rateFromKeys = false;
+  bool paced = false;  // sampled at the rate, sample k takes key k
 };
 
 // Key ticks on assimp's millisecond clock for a glTF clip keyed count times a second: the
@@ -47,6 +48,11 @@ struct ClockCase {
 std::vector<double> GltfKeyTicks(int count, float perSecond, float firstSecond = 0.0f) {
   std::vector<double> ticks;
   for (int k = 0; k < count; ++k) ticks.push_back(static_cast<double>(firstSecond + static_cast<float>(k) / perSecond) * 1000.0);
+  return ticks;
+}
+
+std::vector<double> LastKeyAt(std::vector<double> ticks, double last) {
+  ticks.back() = last;
   return ticks;
 }
 
@@ -60,6 +66,7 @@ TEST_P(ClipClockCases, FrameRateAndRangeFollowTheFilesClock) {
   ASSERT_TRUE(MakeClipClock(clip.get(), c.fileGivesNoRate, &clock, &error)) << error;
   EXPECT_EQ(clock.frameRate, c.frameRate);
   EXPECT_EQ(clock.frameRateFromKeys, c.rateFromKeys);
+  EXPECT_EQ(clock.pacedOnKeys, c.paced);
   EXPECT_EQ(clock.lastFrame, c.lastFrame);
   EXPECT_EQ(clock.ticksPerSecondAssumed, c.assumed);
   TimeInterval range = clock.AnimationRange();
@@ -69,9 +76,8 @@ TEST_P(ClipClockCases, FrameRateAndRangeFollowTheFilesClock) {
   EXPECT_DOUBLE_EQ(clock.ClipTickAt(range.start), c.keys.front());
   EXPECT_TRUE(clock.ShowsBindLayout(range.start - 1));
   EXPECT_FALSE(clock.ShowsBindLayout(range.start));
-  // A clip whose rate came from its keys is sampled on its frames, one for one, by an export
-  // of its range at that rate.
-  if (c.rateFromKeys) {
+  // A paced clip is sampled on its frames, one for one, by an export of its range at that rate.
+  if (c.paced) {
     const std::vector<int> samples = ExportSampleTicks(1, c.lastFrame + 1, c.frameRate, c.frameRate, 4800 / c.frameRate);
     ASSERT_EQ(samples.size(), static_cast<std::size_t>(c.lastFrame + 1));
     for (std::size_t k = 0; k < samples.size(); ++k) {
@@ -102,17 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"OneInstant", 30.0, 0.0, {0.0}, 30, 0, false},
         // A file without a frame rate: the smallest rate the host keeps whose frames every key
         // lies on, unless the default rate's do already.
-        ClockCase{"KeysTwentyASecond", 1000.0, 800.0, GltfKeyTicks(17, 20.0f), 20, 16, false, true, true},
-        ClockCase{"KeysTwentyASecondFromALateStart", 1000.0, 0.0, GltfKeyTicks(9, 20.0f, 1.3f), 20, 8, false, true, true},
-        ClockCase{"KeysSixteenASecondTakeTheSmallestRateTheyFit", 1000.0, 0.0, GltfKeyTicks(5, 16.0f), 16, 4, false, true,
+        ClockCase{"KeysTwentyASecond", 1000.0, 800.0, GltfKeyTicks(17, 20.0f), 20, 16, false, true, true, true},
+        ClockCase{"KeysTwentyASecondFromALateStart", 1000.0, 0.0, GltfKeyTicks(9, 20.0f, 1.3f), 20, 8, false, true, true,
                   true},
-        ClockCase{"KeysOnTheDefaultRatesFrames", 1000.0, 0.0, GltfKeyTicks(7, 30.0f), 30, 6, false, true, false},
+        ClockCase{"KeysSixteenASecondTakeTheSmallestRateTheyFit", 1000.0, 0.0, GltfKeyTicks(5, 16.0f), 16, 4, false, true,
+                  true, true},
+        // A key on every frame of the default rate is paced as well; sparser keys on its frames
+        // are not.
+        ClockCase{"KeysOnEveryFrameOfTheDefaultRate", 1000.0, 0.0, GltfKeyTicks(7, 30.0f), 30, 6, false, true, false,
+                  true},
         ClockCase{"KeysFifteenASecondLieOnTheDefaultRatesFramesToo", 1000.0, 0.0, GltfKeyTicks(4, 15.0f), 30, 6,
                   false, true, false},
+        // Float seconds put a 2-second clip at 24 a second 2e-6 of a frame past its 48th: no 49th.
+        ClockCase{"KeysTwentyFourASecondForTwoSeconds", 1000.0, 0.0, LastKeyAt(GltfKeyTicks(49, 24.0f), 2000.0000834),
+                  24, 48, false, true, true, true},
         ClockCase{"OneKey", 1000.0, 0.0, {250.0}, 30, 0, false, true, false},
         ClockCase{"KeysOnNoKeptRate", 1000.0, 0.0, GltfKeyTicks(3, 7.0f), 30, 9, false, true, false},
         // The same keys from a file whose clock is its own keep the default rate.
-        ClockCase{"OtherFormatKeysTwentyASecond", 1000.0, 800.0, GltfKeyTicks(17, 20.0f), 30, 24, false, false, false}),
+        ClockCase{"OtherFormatKeysTwentyASecond", 1000.0, 800.0, GltfKeyTicks(17, 20.0f), 30, 24, false, false, false},
+        // A clock of its own whose end the file stores a hair past a whole frame.
+        ClockCase{"EndJustPastAFrame", 24.0, 48.00002, {0.0, 48.00002}, 24, 48, false}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 TEST(ClipClock, NoClipIsOneStillFrame) {

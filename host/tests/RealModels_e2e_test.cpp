@@ -92,7 +92,8 @@ int LastFrame(const FileSkinning& file, int frameRate) {
                      channel.mRotationKeys[channel.mNumRotationKeys - 1].mTime,
                      channel.mScalingKeys[channel.mNumScalingKeys - 1].mTime});
   }
-  return static_cast<int>(std::ceil((last - file.FirstTick()) / file.TicksPerSecond() * frameRate - 1e-6));
+  // A stored time 1e-4 of a frame past a whole frame is its rounding, not a frame more.
+  return static_cast<int>(std::ceil((last - file.FirstTick()) / file.TicksPerSecond() * frameRate - 1e-4));
 }
 
 class RealModelRoad : public ::testing::TestWithParam<RealModel> {

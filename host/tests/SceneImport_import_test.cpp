@@ -339,7 +339,7 @@ TEST(SceneImport, OnlyAGltfFileGivesNoFrameRate) {
   const std::pair<const char*, bool> files[] = {
       {"glTF2/simple_skin/simple_skin.gltf", true}, {"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb", true},
       {"glTF/BoxTextured-glTF/BoxTextured.gltf", true}, {"X/Testwuson.X", false}, {"FBX/huesitos.fbx", false},
-      {"BVH/01_01.bvh", false}, {"Collada/duck.dae", false}};
+      {"BVH/01_01.bvh", false}, {"Collada/duck.dae", true}};
   for (const auto& [file, givesNoRate] : files) {
     Assimp::Importer importer;
     std::string reason;
@@ -361,6 +361,7 @@ struct GltfRateCase {
   int frameRate;
   int lastFrame;  // the range's end, in frames
   bool rateFromKeys;
+  bool paced;
 };
 
 void PrintTo(const GltfRateCase& c, std::ostream* out) { *out << c.name; }
@@ -381,17 +382,21 @@ TEST_P(GltfClipRate, IsTheRateItsKeysLieOnWhenTheDefaultRatesFramesMissThem) {
   ASSERT_EQ(imported->clips.size(), 1u);
   EXPECT_EQ(imported->clips[0].frameRate, c.frameRate);
   EXPECT_EQ(imported->clips[0].frameRateFromKeys, c.rateFromKeys);
+  EXPECT_EQ(imported->clips[0].pacedOnKeys, c.paced);
   EXPECT_EQ(imported->clips[0].lastFrame, c.lastFrame);
   EXPECT_EQ(imported->scene->GetAnimRange().end, c.lastFrame * (4800 / c.frameRate));
   const std::string said = "the file gives no frame rate; animation \"bend\" plays at " + std::to_string(c.frameRate) +
-                           " per second, the rate its keys lie on";
-  EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(), said), c.rateFromKeys ? 1 : 0);
+                           " per second, the rate its keys lie on, paced so that sample k at that rate takes key k";
+  EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(), said), c.paced ? 1 : 0);
 }
 
+// Keys on every frame are paced at any rate, 30 included; keys every 0.1 s on 30's frames are not.
 INSTANTIATE_TEST_SUITE_P(Keys, GltfClipRate,
-                         ::testing::Values(GltfRateCase{"TwentyASecond", KeyTimes(9, 20.0f), 20, 9, true},
-                                           GltfRateCase{"ThirtyASecond", KeyTimes(9, 30.0f), 30, 9, false},
-                                           GltfRateCase{"OneKey", {0.0f}, 30, 1, false}),
+                         ::testing::Values(GltfRateCase{"TwentyASecond", KeyTimes(9, 20.0f), 20, 9, true, true},
+                                           GltfRateCase{"ThirtyASecond", KeyTimes(9, 30.0f), 30, 9, false, true},
+                                           GltfRateCase{"TenASecondOnThirtysFrames", KeyTimes(4, 10.0f), 30, 10, false,
+                                                        false},
+                                           GltfRateCase{"OneKey", {0.0f}, 30, 1, false, false}),
                          [](const ::testing::TestParamInfo<GltfRateCase>& info) { return std::string(info.param.name); });
 
 // Each point of the node's skinned mesh at time 0 ("x y z" in whole units), with its weights

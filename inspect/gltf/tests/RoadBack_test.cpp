@@ -158,8 +158,8 @@ PoseGaps LargestPoseGaps(const GameModel& a, const GameModel& b, double diagonal
 
 // The share of the diagonal quarnel-gltf printed as the .glb's largest distance from the game:
 // the sample's hand-made weights agree on no bind pose, so its .glb is only that faithful.
-double PrintedGlbFidelity(const std::string& name) {
-  std::ifstream in(kModels + "/" + name + ".glb.txt");
+double PrintedGlbFidelity(const std::string& folder, const std::string& name) {
+  std::ifstream in(folder + "/" + name + ".glb.txt");
   std::string line;
   double largest = 0.0;
   while (std::getline(in, line)) {
@@ -172,12 +172,14 @@ double PrintedGlbFidelity(const std::string& name) {
 }
 
 // b is a again: bones, frames, surfaces, triangles, and in every frame the placement and (when
-// `withPoses`) the poses, within `tolerance` of the bounds' diagonal.
-void ExpectSameCharacter(const std::string& name, const std::string& other, double tolerance, bool withPoses) {
-  const GameModel a = ReadSound(kModels + "/a/" + name);
-  const GameModel b = ReadSound(kModels + "/" + other + "/" + name);
-  const std::string what = name + " (" + other + ")";
-  tolerance = std::max(tolerance, 1.01 * PrintedGlbFidelity(name));
+// `withPoses`) the poses, within `tolerance` of the bounds' diagonal. The characters are those
+// under `folder` (kModels unless given).
+void ExpectSameCharacter(const std::string& name, const std::string& other, double tolerance, bool withPoses,
+                         const std::string& folder = kModels) {
+  const GameModel a = ReadSound(folder + "/a/" + name);
+  const GameModel b = ReadSound(folder + "/" + other + "/" + name);
+  const std::string what = name + " (" + (folder == kModels ? "" : folder.substr(kModels.size() + 1) + "/") + other + ")";
+  tolerance = std::max(tolerance, 1.01 * PrintedGlbFidelity(folder, name));
   ExpectSameBones(a, b, what);
   ASSERT_EQ(a.animation.frames.size(), b.animation.frames.size()) << what;
   EXPECT_EQ(a.mesh.surfaces.size(), b.mesh.surfaces.size()) << what;
@@ -189,8 +191,8 @@ void ExpectSameCharacter(const std::string& name, const std::string& other, doub
     placement = std::max(placement, PlacementGap(PlacedVertices(a, f), PlacedVertices(b, f), reach) / diagonal);
   }
   const PoseGaps poses = LargestPoseGaps(a, b, diagonal);
-  std::printf("%-14s %s: placement %.2g, bone positions %.2g, bone axes %.2g, root movement %.2g\n", name.c_str(),
-              other.c_str(), placement, poses.position, poses.axes, poses.rootMovement);
+  std::printf("%-24s %zu frames, placement %.2g, bone positions %.2g, bone axes %.2g, root movement %.2g\n",
+              what.c_str(), a.animation.frames.size(), placement, poses.position, poses.axes, poses.rootMovement);
   EXPECT_LT(placement, tolerance) << what;
   EXPECT_LT(poses.rootMovement, tolerance) << what;
   if (!withPoses) return;
@@ -200,6 +202,16 @@ void ExpectSameCharacter(const std::string& name, const std::string& other, doub
 
 TEST(RoadBack, TheGlbExportedAndConvertedAgainGivesTheSameGameFiles) {
   for (const char* name : kCharacters) ExpectSameCharacter(name, "b", 1e-5, true);
+}
+
+// At every sample rate a game uses, 30 (the host's default) among them: a .glb keyed once a
+// frame is paced so that its keys are sampled one for one, and comes back frame for frame.
+TEST(RoadBack, AtEverySampleRateTheGlbComesBackAsTheSameGameFiles) {
+  for (const char* rate : {"20", "24", "25", "30", "60"}) {
+    for (const char* name : {"wuson_walk", "epileptic", "huesitos", "simple_skin"}) {
+      ExpectSameCharacter(name, "b", 1e-5, true, kModels + "/rates/" + rate);
+    }
+  }
 }
 
 // The stored root movements are all that carries the walk's travel in the game files, so the
@@ -307,7 +319,7 @@ TEST(RoadBack, BlenderPlacesEveryVertexWhereTheGameDoesAtEveryKey) {
       largest = std::max(largest, NearestBothWays(game, blender[f], 1e-3 * diagonal));
     }
     std::printf("%-14s Blender: placement %.2g\n", name, largest / diagonal);
-    EXPECT_LT(largest / diagonal, std::max(1e-5, 1.01 * PrintedGlbFidelity(name))) << name;
+    EXPECT_LT(largest / diagonal, std::max(1e-5, 1.01 * PrintedGlbFidelity(kModels, name))) << name;
   }
 }
 

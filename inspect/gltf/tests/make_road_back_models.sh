@@ -8,6 +8,8 @@
 # and, when BLENDER is given, Blender's reading of every .glb (NAME.blender: where its
 # evaluated meshes put each vertex at each key) and its own export of it after an import
 # (NAME.blender.glb), carried back as c/NAME.*.
+# and, under rates/R for each sample rate R of 20, 24, 25, 30 and 60, a few scenes exported at
+# that sample rate (a/NAME.*), written with R keys a second (NAME.glb) and exported back at R (b/NAME.*).
 # Besides the scenes, the sample (walker) and a generated model whose one vertex needs ten joint
 # sets among vertices that need one (heavy_vertex, from WRITE_HOSTILE_SKL).
 #   make_road_back_models.sh OUT_DIR BRANTWICK QUARNEL QUARNEL_GLTF SAMPLE_SKL WRITE_HOSTILE_SKL [BLENDER SCRIPT]
@@ -76,6 +78,27 @@ for name in "${names[@]}"; do
   "$brantwick" "$out_dir/$name.glb" "$out_dir/b/$name.skl" 2>"$out_dir/b/$name.brantwick.txt"
   "$quarnel" "$out_dir/b/$name" ${words_of[$name]:-}
   glbs+=("$out_dir/$name.glb")
+done
+
+# The road back at the sample rates games use: a .glb keyed once a frame comes back frame for frame.
+rate_characters=(
+  "wuson_walk|X/Testwuson.X|--animation Wuson_Walk"
+  "epileptic|X/BCN_Epileptic.X|"
+  "huesitos|FBX/huesitos.fbx|"
+  "simple_skin|glTF2/simple_skin/simple_skin.gltf|"
+)
+for rate in 20 24 25 30 60; do
+  rate_dir=$out_dir/rates/$rate
+  mkdir -p "$rate_dir/a" "$rate_dir/b"
+  for entry in "${rate_characters[@]}"; do
+    IFS='|' read -r name scene options <<<"$entry"
+    # shellcheck disable=SC2086 # the options are words
+    "$brantwick" "$models/$scene" "$rate_dir/a/$name.skl" $options --sample-rate "$rate" 2>/dev/null
+    "$quarnel" "$rate_dir/a/$name"
+    "$quarnel_gltf" "$rate_dir/a/$name" "$rate_dir/$name.glb" --fps "$rate" >"$rate_dir/$name.glb.txt"
+    "$brantwick" "$rate_dir/$name.glb" "$rate_dir/b/$name.skl" --sample-rate "$rate" 2>"$rate_dir/b/$name.brantwick.txt"
+    "$quarnel" "$rate_dir/b/$name"
+  done
 done
 
 if [[ -n $blender ]]; then
