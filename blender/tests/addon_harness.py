@@ -157,7 +157,8 @@ def key_action(armature, name, first, last, pose):
 
 
 KIT_BONES = [
-    ("hips", None, (0, 0, 1.0), (0, 0, 1.2), True),
+    ("root", None, (0, 0, 0), (0, 0, 0.2), False),  # at the feet, still, as many rigs have it
+    ("hips", "root", (0, 0, 1.0), (0, 0, 1.2), True),
     ("spine", "hips", (0, 0, 1.2), (0, 0, 1.6), True),
     ("head", "spine", (0, 0, 1.6), (0, 0, 1.9), True),
     ("arm_L", "spine", (0.2, 0, 1.5), (0.7, 0, 1.5), True),
@@ -178,8 +179,9 @@ def wave_pose(bones, t):
 
 
 def build_kit(keyed_scale=False, shape_keys=False):
-    """The character the tests export: a body weighted automatically to five bones, a prop held
-    by hand_L, a tag_weapon bone, and two actions over their own ranges (walk 1-24, wave 5-20)."""
+    """The character the tests export: a body weighted automatically to five bones under a still
+    root bone, a prop held by hand_L, a tag_weapon bone, and two actions over their own ranges
+    (walk 1-24, wave 5-20)."""
     armature = build_armature("Rig", KIT_BONES)
     body = join([tube("body", (0, 0, 0.95), (0, 0, 1.9), 0.22, rings=10),
                  tube("arm", (0.15, 0, 1.5), (0.88, 0, 1.5), 0.06, rings=8)], "Body")

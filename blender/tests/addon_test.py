@@ -42,8 +42,14 @@ def written(folder):
 
 class ExportAccuracy(unittest.TestCase):
     def test_game_places_every_vertex_where_blender_shows_it_at_every_sample(self):
+        # Blender's default rate and the host's own, where glTF clips are paced differently.
+        for fps in (24, 30):
+            with self.subTest(fps=fps):
+                self.export_and_compare(fps)
+
+    def export_and_compare(self, fps):
         folder = harness.fresh_folder(os.path.join(ARGS.scratch, "out"))
-        fresh_scene()
+        harness.fresh_scene(ARGS.addon, TOOLS, fps=fps)
         armature, meshes = harness.build_kit()
         out_base = os.path.join(folder, "hero")
         self.assertEqual(export(out_base, movement="KEEP"), {"FINISHED"})
@@ -70,10 +76,21 @@ class ExportAccuracy(unittest.TestCase):
                 scene.frame_set(first + sample)
                 shown = harness.evaluated_points(meshes)
                 worst = max(worst, harness.nearest_both_ways(game, shown) / harness.diagonal(shown))
-            print("%s: largest distance from %s %.3g of the diagonal" % (clip, what, worst))
+            print("%s at %d a second: largest distance from %s %.3g of the diagonal"
+                  % (clip, scene.render.fps, what, worst))
             worst_of[clip] = worst
         for clip, worst in worst_of.items():
             self.assertLess(worst, tolerance, "%s against %s" % (clip, what))
+
+
+    def test_root_bone_is_the_topmost_bone_that_travels(self):
+        fresh_scene()
+        armature, _ = harness.build_kit()
+        from io_quarnel import scene_gather
+        walk, wave = bpy.data.actions["walk"], bpy.data.actions["wave"]
+        # The walk moves hips (below the still root) and turns spine and arm_L; the wave only turns.
+        self.assertEqual(scene_gather.default_root_bone(armature, [walk, wave]), "hips")
+        self.assertEqual(scene_gather.default_root_bone(armature, [wave]), "")
 
 
 class ImportBack(unittest.TestCase):
