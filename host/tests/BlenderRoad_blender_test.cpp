@@ -97,7 +97,7 @@ ListedClip FindClip(const std::string& list, const std::string& action, bool onl
     const std::string clip = name;
     const bool named = clip == action || (clip.size() > action.size() &&
                                           clip.compare(clip.size() - action.size() - 1, std::string::npos, "|" + action) == 0);
-    if (only || named) found = {index, last, rate, line.find("(the rate its keys lie on)") != std::string::npos};
+    if (only || named) found = {index, last, rate, line.find("(the rate its keys lie on") != std::string::npos};
   }
   return found;
 }
