@@ -15,6 +15,7 @@ def parse_arguments():
     parser.add_argument("--scratch", required=True)
     parser.add_argument("--place", help="the place_character helper")
     parser.add_argument("--command", action="append", default=[], help="a command the add-on runs")
+    parser.add_argument("--zip", help="the add-on's zip")
     parser.add_argument("--case")
     return parser.parse_args(sys.argv[sys.argv.index("--") + 1:])
 

@@ -195,8 +195,30 @@ class Installed(unittest.TestCase):
         self.assertEqual(written(folder), ["hero.mdm", "hero.mds", "hero_walk.mda", "hero_wave.mda"])
 
 
+class ZipInstall(unittest.TestCase):
+    """The build's zip, installed by Blender's own Preferences > Add-ons > Install into the user
+    scripts folder the test gives Blender (BLENDER_USER_SCRIPTS)."""
+
+    def test_zip_installs_and_exports(self):
+        import addon_utils
+        scripts = os.environ["BLENDER_USER_SCRIPTS"]
+        harness.fresh_folder(scripts)
+        bpy.ops.wm.read_factory_settings(use_empty=True)
+        self.assertEqual(bpy.ops.preferences.addon_install(filepath=ARGS.zip), {"FINISHED"})
+        addon_utils.enable("io_quarnel", default_set=True, handle_error=None)
+        import io_quarnel
+        self.assertTrue(io_quarnel.__file__.startswith(os.path.join(scripts, "addons", "io_quarnel")),
+                        io_quarnel.__file__)
+        bpy.context.preferences.addons["io_quarnel"].preferences.tools_folder = TOOLS
+        bpy.context.scene.render.fps = 24
+        harness.build_kit()
+        folder = harness.fresh_folder(os.path.join(ARGS.scratch, "out"))
+        self.assertEqual(export(os.path.join(folder, "hero")), {"FINISHED"})
+        self.assertEqual(written(folder), ["hero.mdm", "hero.mds", "hero_walk.mda", "hero_wave.mda"])
+
+
 CASES = {"export_accuracy": ExportAccuracy, "import_back": ImportBack, "warnings": Warnings,
-         "errors": Errors, "installed": Installed}
+         "errors": Errors, "installed": Installed, "zip": ZipInstall}
 
 suite = unittest.defaultTestLoader.loadTestsFromTestCase(CASES[ARGS.case])
 result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
