@@ -173,6 +173,17 @@ class Errors(unittest.TestCase):
         finally:
             os.environ["PATH"] = path
 
+    def test_command_that_fails(self):
+        # A quarnel-character that fails as the real one does, after its own message.
+        failing = harness.fresh_folder(os.path.join(ARGS.scratch, "failing-tools"))
+        command = os.path.join(failing, "quarnel-character")
+        with open(command, "w") as script:
+            script.write('#!/bin/sh\necho "quarnel-character: hero: nothing written: brantwick ended with status 1" >&2\n'
+                         'exit 1\n')
+        os.chmod(command, 0o755)
+        self.expect_refusal(harness.build_kit, "hero: nothing written: brantwick ended with status 1",
+                            tools=failing)
+
     def test_folder_that_cannot_be_written(self):
         blocker = os.path.join(ARGS.scratch, "a-file")
         open(blocker, "w").close()
