@@ -6,6 +6,12 @@ from . import tools
 from .tools import ToolError
 
 
+def decimal(value):
+    """A number as the commands read one: plain digits, never an exponent (1e-06)."""
+    text = ("%.9f" % float(value)).rstrip("0").rstrip(".")
+    return text if text not in ("", "-0") else "0"
+
+
 class CharacterSettings:
     """What an export asks of the commands; each value is a command's word underneath."""
 
@@ -22,7 +28,7 @@ class CharacterSettings:
         if self.root_bone:
             words += ["root", self.root_bone]
         if self.scale != 1.0:
-            words += ["scale", repr(float(self.scale))]
+            words += ["scale", decimal(self.scale)]
         if self.movement == "KEEP":
             words.append("keepMovement")
         elif self.movement == "REMOVE":
@@ -61,7 +67,7 @@ def quarnel_character_arguments(command, scene_path, out_base, settings):
     arguments = [command]
     # Values joined to their options: a clip whose name begins with "-" is never an option.
     arguments += ["--animation=" + clip for clip in settings.clips]
-    arguments += ["--sample-rate=" + repr(float(settings.sample_rate)), scene_path, out_base]
+    arguments += ["--sample-rate=" + decimal(settings.sample_rate), scene_path, out_base]
     words = settings.quarnel_words()
     return arguments + (["--"] + words if words else [])
 

@@ -32,7 +32,8 @@ def out_base_of(filepath):
 def check_folder(folder):
     """Refuses a folder the files cannot be written in, before anything is exported."""
     if not os.path.isdir(folder):
-        raise ToolError("%s: the folder cannot be written: it is not a folder" % folder)
+        why = "it is not a folder" if os.path.exists(folder) else "there is no such folder"
+        raise ToolError("%s: the folder cannot be written: %s" % (folder, why))
     try:
         probe = tempfile.NamedTemporaryFile(dir=folder, prefix=".io_quarnel.")
     except OSError as error:

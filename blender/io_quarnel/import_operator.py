@@ -9,6 +9,7 @@ import bpy
 from bpy_extras.io_utils import ImportHelper
 
 from . import numpy_compat, preferences, tools
+from .character_command import decimal
 from .export_operator import scene_rate
 from .tools import ToolError
 
@@ -76,7 +77,7 @@ class IMPORT_SCENE_OT_quarnel_character(bpy.types.Operator, ImportHelper):
         with tempfile.TemporaryDirectory(prefix="io_quarnel.") as scratch:
             glb = os.path.join(scratch, os.path.basename(base) + ".glb")
             lines = []
-            status = tools.run([gltf, "--fps=%r" % float(rate), "--", base, glb], lines.append)
+            status = tools.run([gltf, "--fps=" + decimal(rate), "--", base, glb], lines.append)
             if status != 0:
                 raise ToolError("\n".join(lines) or "quarnel-gltf failed with status %d" % status)
             clip_names = glb_animation_names(glb)

@@ -83,6 +83,22 @@ class ExportAccuracy(unittest.TestCase):
             self.assertLess(worst, tolerance, "%s against %s" % (clip, what))
 
 
+    def test_scale_multiplies_every_position(self):
+        folder = harness.fresh_folder(os.path.join(ARGS.scratch, "out"))
+        fresh_scene()
+        harness.build_kit()
+        self.assertEqual(export(os.path.join(folder, "plain"), clips=[{"name": "wave", "use": True}]), {"FINISHED"})
+        self.assertEqual(export(os.path.join(folder, "double"), clips=[{"name": "wave", "use": True}], scale=2.0),
+                         {"FINISHED"})
+        self.assertEqual(written(folder), ["double.mdm", "double.mds", "double_wave.mda",
+                                           "plain.mdm", "plain.mds", "plain_wave.mda"])
+        plain = harness.read_placement(ARGS.place, os.path.join(folder, "plain"))["wave"]
+        double = harness.read_placement(ARGS.place, os.path.join(folder, "double"))["wave"]
+        self.assertEqual(len(plain), len(double))
+        for one, two in zip(plain, double):
+            scaled = [tuple(2.0 * c for c in p) for p in one]
+            self.assertLess(harness.nearest_both_ways(scaled, two), 1e-5 * harness.diagonal(scaled))
+
     def test_root_bone_is_the_topmost_bone_that_travels(self):
         fresh_scene()
         armature, _ = harness.build_kit()
