@@ -1,5 +1,7 @@
 #include "SceneList.h"
 
+#include <cmath>
+
 namespace {
 
 void PrintClips(const ImportedScene& imported, std::FILE* out) {
@@ -26,6 +28,27 @@ void PrintSkinnedMeshes(const ImportedScene& imported, std::FILE* out) {
   }
 }
 
+void PrintUnit(const ImportedScene& imported, std::FILE* out) {
+  std::fprintf(out, "unit: ");
+  if (imported.unitInCentimetres > 0.0) {
+    std::fprintf(out, "1 unit = %g cm\n", imported.unitInCentimetres);
+  } else {
+    std::fprintf(out, "not stated\n");
+  }
+  std::fprintf(out, "scaled top nodes:");
+  if (imported.scaledTopNodes.empty()) std::fprintf(out, " none");
+  for (const TopNodeScale& node : imported.scaledTopNodes) {
+    const Point3& s = node.scale;
+    // Even within float rounding: one figure.
+    if (std::fabs(s.x - s.y) <= 1e-5f * s.x && std::fabs(s.y - s.z) <= 1e-5f * s.x) {
+      std::fprintf(out, " \"%s\" %g", node.name.c_str(), s.x);
+    } else {
+      std::fprintf(out, " \"%s\" %g %g %g", node.name.c_str(), s.x, s.y, s.z);
+    }
+  }
+  std::fprintf(out, "\n");
+}
+
 void PrintBonesWithoutNodes(const ImportedScene& imported, std::FILE* out) {
   std::fprintf(out, "bones that name no node:");
   if (imported.bonesWithoutNodes.empty()) std::fprintf(out, " none");
@@ -38,6 +61,7 @@ void PrintBonesWithoutNodes(const ImportedScene& imported, std::FILE* out) {
 void PrintSceneList(const std::string& scenePath, const ImportedScene& imported, std::FILE* out) {
   std::fprintf(out, "scene: %s\n", scenePath.c_str());
   std::fprintf(out, "up axis: %s (shown Z up)\n", imported.upAxis.c_str());
+  PrintUnit(imported, out);
   std::fprintf(out, "frame rate: %d per second\n", imported.frameRate);
   PrintClips(imported, out);
   PrintSkinnedMeshes(imported, out);

@@ -21,6 +21,20 @@ bool ReadIndex(const std::string& text, unsigned long* index) {
   return errno == 0;
 }
 
+// The one clip whose name is "OBJECT|choice", as FBX names an object's action
+// ("Armature|walk"); -1 when none is, or more than one.
+int OnlyClipOfAction(const aiScene& scene, const std::string& choice) {
+  const std::string tail = "|" + choice;
+  int found = -1;
+  for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
+    const std::string name = scene.mAnimations[a]->mName.C_Str();
+    if (name.size() < tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) continue;
+    if (found >= 0) return -1;
+    found = static_cast<int>(a);
+  }
+  return found;
+}
+
 }  // namespace
 
 bool ChooseAnimation(const aiScene& scene, const std::string& choice, int* index, std::string* error) {
@@ -38,6 +52,11 @@ bool ChooseAnimation(const aiScene& scene, const std::string& choice, int* index
   unsigned long number = 0;
   if (ReadIndex(choice, &number) && number < scene.mNumAnimations) {
     *index = static_cast<int>(number);
+    return true;
+  }
+  const int action = OnlyClipOfAction(scene, choice);
+  if (action >= 0) {
+    *index = action;
     return true;
   }
   *error = "no animation \"" + choice + "\" (" + ClipList(scene) + ")";

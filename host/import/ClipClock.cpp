@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include <assimp/commonMetaData.h>
+#include "SourceFormat.h"
 
 namespace {
 
@@ -29,14 +29,7 @@ int HostFrameRateOf(double ticksPerSecond) {
   return kTicksPerSecond % static_cast<int>(whole) == 0 ? static_cast<int>(whole) : 0;
 }
 
-bool FileGivesNoFrameRate(const aiScene& scene) {
-  aiString format;
-  if (scene.mMetaData == nullptr || !scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT, format)) return false;
-  // assimp names its glTF 1 and glTF 2 readers "glTF Importer" and "glTF2 Importer", and its
-  // Collada reader "Collada Importer".
-  const std::string name = format.C_Str();
-  return name.rfind("glTF", 0) == 0 || name == "Collada Importer";
-}
+bool FileGivesNoFrameRate(const aiScene& scene) { return IsGltfScene(scene) || IsColladaScene(scene); }
 
 double ClipClock::ClipTickAt(TimeValue t) const {
   double seconds = static_cast<double>(t - TicksPerFrame()) / kTicksPerSecond;

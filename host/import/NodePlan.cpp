@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "SourceFormat.h"
+
 namespace {
 
 bool IsImporterRootName(const std::string& name, const std::string& fileName) {
@@ -94,7 +96,10 @@ NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse
   NodePlan plan;
   const aiNode* root = scene.mRootNode;
   std::string rootName = root->mName.C_Str();
-  bool dropRoot = root->mNumMeshes == 0 && IsImporterRootName(rootName, fileName) && namesInUse.count(rootName) == 0;
+  // A Collada file's root is its visual scene, which the importer makes a node of whatever it is
+  // called (Blender's is "Scene"): no node of the file's either.
+  bool dropRoot = root->mNumMeshes == 0 && (IsImporterRootName(rootName, fileName) || IsColladaScene(scene)) &&
+                  namesInUse.count(rootName) == 0;
   std::vector<PendingNode> pending;
   if (dropRoot) {
     plan.droppedRoot = root;

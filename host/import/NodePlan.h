@@ -1,7 +1,8 @@
 // Which of the file's nodes the host shows, and how they hang together. assimp adds nodes
 // of its own: a root above the file's top-level nodes, and for FBX pivot helpers named
 // "..._$AssimpFbx$_..." above a node. The root is left out when it carries nothing of the
-// file (no mesh, no bone or animation names it, and a name assimp makes up); each pivot
+// file (no mesh, no bone or animation names it, and a name assimp makes up, or any name in a
+// Collada file, whose root is its visual scene); each pivot
 // helper with one child and no mesh is folded into that child's transform.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "SceneImport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -213,6 +214,50 @@ bool MakeImportPlan(const aiScene& scene, const std::string& path, int animation
   return FindSkinBinding(scene, plan->nodes, plan->rest, &plan->binding, error);
 }
 
+// A file's unit as FBX states it: centimetres per unit.
+double UnitInCentimetres(const aiScene& scene) {
+  if (scene.mMetaData == nullptr) return 0.0;
+  double asDouble = 0.0;
+  if (scene.mMetaData->Get("UnitScaleFactor", asDouble) && std::isfinite(asDouble) && asDouble > 0.0) return asDouble;
+  float asFloat = 0.0f;
+  if (scene.mMetaData->Get("UnitScaleFactor", asFloat) && std::isfinite(asFloat) && asFloat > 0.0f) return asFloat;
+  return 0.0;
+}
+
+// An axis whose length is within this of 1 is a unit axis carried through float rounding.
+constexpr float kUnitAxisTolerance = 1e-5f;
+
+std::vector<TopNodeScale> ScaledTopNodes(const NodePlan& plan, const ImportedScene& imported) {
+  std::vector<TopNodeScale> scaled;
+  for (std::size_t n = 0; n < plan.nodes.size(); ++n) {
+    if (plan.nodes[n].parent >= 0) continue;
+    MemoryNode* node = imported.nodes[n];
+    const Matrix3 transform = node->GetNodeTransform(0);
+    const Point3 scale(Length(transform.GetRow(0)), Length(transform.GetRow(1)), Length(transform.GetRow(2)));
+    if (std::fabs(scale.x - 1.0f) > kUnitAxisTolerance || std::fabs(scale.y - 1.0f) > kUnitAxisTolerance ||
+        std::fabs(scale.z - 1.0f) > kUnitAxisTolerance) {
+      scaled.push_back({node->GetName(), scale});
+    }
+  }
+  return scaled;
+}
+
+// Names that several nodes share: the file's skin and keys name the first of them, while the
+// plug-in, which looks bones up by name, finds the last.
+void SayNamesShared(const NodePlan& plan, std::vector<std::string>* assumptions) {
+  std::map<std::string, int> count;
+  std::vector<std::string> order;
+  for (const PlannedNode& node : plan.nodes) {
+    if (count[node.name]++ == 0) order.push_back(node.name);
+  }
+  for (const std::string& name : order) {
+    if (count[name] < 2) continue;
+    assumptions->push_back(std::to_string(count[name]) + " nodes are named \"" + name +
+                           "\": the file's weights and keys move the first of them, and the plug-in, "
+                           "which finds bones by name, takes the last");
+  }
+}
+
 std::string NoWeightKeptSentence(std::size_t vertices) {
   char threshold[32];
   std::snprintf(threshold, sizeof threshold, "%g", static_cast<double>(kWeightThreshold));
@@ -234,6 +279,9 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
   imported->upAxis = UpAxisName(FindUpAxis(scene));
   imported->clips = SummarizeClips(scene);
   imported->bonesWithoutNodes = plan.bonesWithoutNodes;
+  imported->unitInCentimetres = UnitInCentimetres(scene);
+  imported->scaledTopNodes = ScaledTopNodes(plan.nodes, *imported);
+  SayNamesShared(plan.nodes, &imported->assumptions);
   for (const std::string& joint : plan.nodes.zeroScaleJoints) {
     imported->assumptions.push_back("joint \"" + joint +
                                     "\" is scaled to zero: its weights are left out and the other weights of its "

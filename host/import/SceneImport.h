@@ -31,6 +31,13 @@ struct SkinnedMeshSummary {
   std::size_t largestInfluenceCount = 0;  // the most bones any one vertex has
 };
 
+// A top node whose transform at time 0 scales its axes (Blender's FBX scales its top objects
+// 100, its unit being the centimetre).
+struct TopNodeScale {
+  std::string name;
+  Point3 scale;  // each axis's length
+};
+
 struct ImportedScene {
   std::unique_ptr<MemoryScene> scene;
   std::vector<MemoryNode*> nodes;  // every node, in walk order
@@ -43,6 +50,9 @@ struct ImportedScene {
   std::vector<ClipSummary> clips;
   std::vector<SkinnedMeshSummary> skinnedMeshes;
   std::vector<std::string> bonesWithoutNodes;
+  // The file's unit in centimetres as it states it (FBX's UnitScaleFactor); 0 when it states none.
+  double unitInCentimetres = 0.0;
+  std::vector<TopNodeScale> scaledTopNodes;
 
   // The nodes of that name, in walk order.
   std::vector<MemoryNode*> NodesNamed(const std::string& name) const;

@@ -361,6 +361,8 @@ TEST_F(BrantwickCommand, ListShowsWhatThePluginWouldSeeAndExportsNothing) {
   const Listing listings[] = {
       {Model("X/Testwuson.X"),
        "up axis: +Y (shown Z up)\n"
+       "unit: not stated\n"
+       "scaled top nodes: none\n"
        "frame rate: 30 per second\n"
        "animations: 3\n"
        "  0 \"Wuson_Run\": 0.967 s, frames 1 to 30 at 30 per second, 39 channels\n"
@@ -374,6 +376,8 @@ TEST_F(BrantwickCommand, ListShowsWhatThePluginWouldSeeAndExportsNothing) {
       // the count is of the bones kept.
       {Model("X/anim_test.x"),
        "up axis: +Y (shown Z up)\n"
+       "unit: not stated\n"
+       "scaled top nodes: none\n"
        "frame rate: 24 per second\n"
        "animations: 1\n"
        "  0 \"cylinder_test\": 0.958 s, frames 1 to 24 at 24 per second, 4 channels\n"

@@ -48,6 +48,7 @@ aiVector3D TurnedToZUp(const aiVector3D& p) { return aiVector3D(p.x, -p.z, p.y);
 
 FileSkinning::FileSkinning(const std::string& path, int animation) {
   importer_.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
+  importer_.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_USE_COLLADA_NAMES, true);
   scene_ = importer_.ReadFile(path, aiProcess_Triangulate);
   if (scene_ == nullptr) return;
   for (unsigned m = 0; m < scene_->mNumMeshes; ++m) {

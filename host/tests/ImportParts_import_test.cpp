@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "ChooseAnimation.h"
 #include "ClipClock.h"
 #include "ExportedModel.h"
 #include "NodeChannel.h"
@@ -337,6 +338,30 @@ TEST(NodePlan, GivesANamelessNodeAName) {
   auto scene = TreeWithPivotHelper("$dummy_root");
   scene->mRootNode->mChildren[0]->mName = aiString("");
   EXPECT_EQ(PlannedNames(PlanNodes(*scene, {}, "x.x")), (std::vector<std::string>{"unnamed0", "B", "C"}));
+}
+
+// FBX names a clip after its object and action: "walk" finds "Armature|walk" when no other
+// clip's name ends so; a name or an index still comes first.
+TEST(ChooseAnimation, TakesAnActionsNameWhenOneClipAloneEndsInIt) {
+  aiScene scene;
+  const char* names[] = {"Armature|walk", "Armature|idle", "Prop|idle", "run"};
+  scene.mNumAnimations = 4;
+  scene.mAnimations = new aiAnimation*[4];
+  for (unsigned a = 0; a < 4; ++a) {
+    scene.mAnimations[a] = new aiAnimation();
+    scene.mAnimations[a]->mName = aiString(names[a]);
+  }
+  struct Case {
+    const char* choice;
+    int index;  // -1: refused
+  };
+  for (const Case& c : {Case{"walk", 0}, Case{"Armature|idle", 1}, Case{"run", 3}, Case{"2", 2}, Case{"idle", -1},
+                        Case{"alk", -1}, Case{"Armature", -1}, Case{"|walk", -1}}) {
+    int index = -9;
+    std::string error;
+    EXPECT_EQ(ChooseAnimation(scene, c.choice, &index, &error), c.index >= 0) << c.choice;
+    EXPECT_EQ(index, c.index) << c.choice;
+  }
 }
 
 }  // namespace
