@@ -120,11 +120,14 @@ struct RunSayings {
   bool rootTravels = false;           // the notice names a bone that travels in its clip
 };
 
-// What the import had to assume, each sentence said once however many clips are exported.
+// What the import had to assume, and what the game's files cannot carry of the scene and the
+// clip, each sentence said once however many clips are exported.
 void SayAssumptions(const AppOptions& options, const ImportedScene& imported, std::set<std::string>* said) {
-  for (const std::string& assumption : imported.assumptions) {
-    if (!said->insert(assumption).second) continue;
-    std::fprintf(stderr, "brantwick: %s: %s\n", options.scenePath.c_str(), assumption.c_str());
+  for (const std::vector<std::string>* sentences : {&imported.assumptions, &imported.losses}) {
+    for (const std::string& sentence : *sentences) {
+      if (!said->insert(sentence).second) continue;
+      std::fprintf(stderr, "brantwick: %s: %s\n", options.scenePath.c_str(), sentence.c_str());
+    }
   }
 }
 

@@ -16,7 +16,7 @@ void PrintClips(const ImportedScene& imported, std::FILE* out) {
       // A rate found from the keys is always paced on them.
       if (clip.pacedOnKeys) std::fprintf(out, " (the rate its keys lie on, %s)", kPacedOnKeys);
     }
-    std::fprintf(out, ", %u channels\n", clip.channels);
+    std::fprintf(out, ", %u channels%s\n", clip.channels, clip.movesNoNode ? ", moves no node" : "");
   }
 }
 

@@ -20,6 +20,7 @@
 #include "SceneChecks.h"
 #include "SkinBind.h"
 #include "SkinModifier.h"
+#include "Uncarried.h"
 #include "UpAxis.h"
 #include "WeightThreshold.h"
 #include "ZeroScaleJoints.h"
@@ -149,16 +150,47 @@ void SetSkinnedObject(NodeMesh assembled, const ImportedScene& imported, MemoryN
   node->SetObject(std::move(stack));
 }
 
-// Answers how many vertices had no share heavy enough to keep.
+// The vertices of a node's mesh as the export carries them: a skinned vertex by its bones (by
+// the node itself when no bone weighs it), a rigid one by the node.
+void AddCarriedPoints(const NodeMesh& assembled, MemoryNode* node, const ImportedScene& imported,
+                      std::vector<CarriedPoint>* points) {
+  const Matrix3 nodeAtBind = node->GetNodeTransform(0);
+  for (std::size_t v = 0; v < assembled.mesh.vertices.size(); ++v) {
+    CarriedPoint point;
+    if (!assembled.skinned) {
+      point.atBind = assembled.mesh.vertices[v] * nodeAtBind;
+    } else {
+      point.atBind = assembled.mesh.vertices[v];
+      for (const auto& [bone, weight] : assembled.weights[v]) {
+        point.weights.emplace_back(imported.nodes[static_cast<std::size_t>(bone)], weight);
+      }
+    }
+    if (point.weights.empty()) point.weights.emplace_back(node, 1.0f);
+    points->push_back(std::move(point));
+  }
+}
+
+bool HasShapeKeys(const aiNode& node, const aiScene& scene) {
+  for (unsigned k = 0; k < node.mNumMeshes; ++k) {
+    if (scene.mMeshes[node.mMeshes[k]]->mNumAnimMeshes > 0) return true;
+  }
+  return false;
+}
+
+// Answers how many vertices had no share heavy enough to keep. Every vertex goes into carried,
+// and the meshes with shape keys into the scene's losses.
 std::size_t AddMeshes(const aiScene& scene, const ImportPlan& plan, const std::vector<Affine>& world,
-                      ImportedScene* imported) {
+                      ImportedScene* imported, std::vector<CarriedPoint>* carried) {
   std::size_t noneKept = 0;
+  std::vector<std::string> shapeKeyed;
   for (std::size_t n = 0; n < plan.nodes.nodes.size(); ++n) {
     if (plan.nodes.nodes[n].FileNode()->mNumMeshes == 0) continue;
     MemoryNode* node = imported->nodes[n];
     NodeMesh assembled =
         AssembleNodeMesh(NodeMeshSources(scene, plan, n, world[n]), static_cast<int>(n), plan.nodes);
     noneKept += assembled.verticesWithNoKeptWeight;
+    AddCarriedPoints(assembled, node, *imported, carried);
+    if (HasShapeKeys(*plan.nodes.nodes[n].FileNode(), scene)) shapeKeyed.push_back(node->GetName());
     if (assembled.skinned) {
       imported->skinnedMeshes.push_back(SummarizeSkinnedMesh(assembled, *node));
       SetSkinnedObject(std::move(assembled), *imported, node);
@@ -166,6 +198,8 @@ std::size_t AddMeshes(const aiScene& scene, const ImportPlan& plan, const std::v
       node->SetObject(std::make_unique<MeshObject>(std::move(assembled.mesh)));
     }
   }
+  const std::string shapeKeys = ShapeKeysNotice(shapeKeyed);
+  if (!shapeKeys.empty()) imported->losses.push_back(shapeKeys);
   return noneKept;
 }
 
@@ -186,6 +220,7 @@ std::vector<ClipSummary> SummarizeClips(const aiScene& scene) {
     ClipSummary clip;
     clip.name = scene.mAnimations[a]->mName.C_Str();
     clip.channels = scene.mAnimations[a]->mNumChannels;
+    clip.movesNoNode = ClipMovesNoNode(*scene.mAnimations[a]);
     const bool fits = MakeClipClock(scene.mAnimations[a], FileGivesNoFrameRate(scene), &clock, &tooLong);
     clip.seconds = clock.seconds;
     clip.frameRate = clock.frameRate;
@@ -270,9 +305,17 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
   imported->scene = std::make_unique<MemoryScene>();
   std::vector<Affine> bindWorld = BindLayoutWorld(plan);
   AddNodes(scene, animation, plan, bindWorld, imported.get());
-  const std::size_t noneKept = AddMeshes(scene, plan, bindWorld, imported.get());
+  std::vector<CarriedPoint> carried;
+  const std::size_t noneKept = AddMeshes(scene, plan, bindWorld, imported.get(), &carried);
   TimeInterval range = plan.clock->AnimationRange();
   imported->scene->SetAnimRange(range.start, range.end);
+  if (animation >= 0) {
+    const std::string scaleMotion = ScaleMotionNotice(carried, range, plan.clock->TicksPerFrame());
+    if (!scaleMotion.empty()) imported->losses.push_back(scaleMotion);
+    if (ClipMovesNoNode(*scene.mAnimations[animation])) {
+      imported->losses.push_back(StillClipNotice(scene.mAnimations[animation]->mName.C_Str()));
+    }
+  }
   imported->frameRate = plan.clock->frameRate;
   imported->animationIndex = animation;
   for (unsigned a = 0; a < scene.mNumAnimations; ++a) imported->animationNames.push_back(scene.mAnimations[a]->mName.C_Str());

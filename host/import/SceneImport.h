@@ -21,6 +21,7 @@ struct ClipSummary {
   bool pacedOnKeys = false;        // sampled at that rate, sample k takes key k (ClipClock.h)
   int lastFrame = 0;  // the range's end at that rate (it starts at frame 1); -1: too long for the host
   unsigned channels = 0;
+  bool movesNoNode = false;  // every channel holds its node still: a still pose
 };
 
 struct SkinnedMeshSummary {
@@ -46,6 +47,8 @@ struct ImportedScene {
   int animationIndex = -1;  // the clip played from frame 1; -1 for none
   // What the import had to assume, one sentence each (for example an unknown clock).
   std::vector<std::string> assumptions;
+  // What the game's files cannot carry of the scene and the clip, one sentence each with its size.
+  std::vector<std::string> losses;
   std::string upAxis;  // the file's up axis with its sign, "+Y" for most
   std::vector<ClipSummary> clips;
   std::vector<SkinnedMeshSummary> skinnedMeshes;

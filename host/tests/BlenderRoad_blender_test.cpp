@@ -2,9 +2,9 @@
 // glTF and Collada exporters at their default settings, carried by brantwick and quarnel into
 // game files. At every sample the game's placement is held against the exported file's own
 // skinning (what this road loses) and measured against Blender's evaluated meshes (what the
-// user saw). Vertices are matched by place, not by number: the figure at a sample is the
-// largest distance from a vertex of either set to the nearest vertex of the other, which for
-// meshes whose vertices stand centimetres apart is the error of the worst vertex.
+// user saw). Vertices are matched by place, not by number (the game welds what the file splits):
+// where they stand at the first sample, each to the nearest of the other set, which for meshes
+// whose vertices stand centimetres apart and agree there is the vertex itself.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,18 +36,35 @@ double Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a
 
 using Points = std::vector<Point>;
 
-// The largest distance from a point of either set to the nearest point of the other.
-double FarthestNearest(const Points& from, const Points& to) {
-  double farthest = 0.0;
-  for (const Point& p : from) {
-    double nearest = INFINITY;
-    for (const Point& q : to) nearest = std::min(nearest, Distance(p, q));
-    farthest = std::max(farthest, nearest);
+std::size_t Nearest(const Point& p, const Points& to) {
+  std::size_t nearest = 0;
+  for (std::size_t q = 1; q < to.size(); ++q) {
+    if (Distance(p, to[q]) < Distance(p, to[nearest])) nearest = q;
   }
-  return farthest;
+  return nearest;
 }
 
-double SetDistance(const Points& a, const Points& b) { return std::max(FarthestNearest(a, b), FarthestNearest(b, a)); }
+// Two sets of the same vertices, matched where they stand at the first sample: each vertex of
+// either set to the nearest of the other. The figure at a sample is the largest distance between
+// matched vertices.
+class VertexMatch {
+ public:
+  VertexMatch(const Points& a, const Points& b) {
+    for (const Point& p : a) toB_.push_back(Nearest(p, b));
+    for (const Point& p : b) toA_.push_back(Nearest(p, a));
+  }
+
+  double Largest(const Points& a, const Points& b) const {
+    double largest = 0.0;
+    if (a.size() != toB_.size() || b.size() != toA_.size()) return INFINITY;
+    for (std::size_t i = 0; i < a.size(); ++i) largest = std::max(largest, Distance(a[i], b[toB_[i]]));
+    for (std::size_t j = 0; j < b.size(); ++j) largest = std::max(largest, Distance(b[j], a[toA_[j]]));
+    return largest;
+  }
+
+ private:
+  std::vector<std::size_t> toB_, toA_;
+};
 
 double Diagonal(const Points& points) {
   Point low{INFINITY, INFINITY, INFINITY};
@@ -65,6 +82,9 @@ struct Road {
   const char* action;
   const char* format;  // "fbx", "glb" or "dae"
   bool scaleMotion;    // the action keys a bone's scale, which the game's poses cannot carry
+  // Blender's exporter carries what Blender shows (its Collada exporter moves the kit's props and
+  // the biped's feet; the rig's scale and shape keys are not the format's to carry).
+  bool blenderCarriesIt;
 };
 
 std::string ScenePath(const Road& road) {
@@ -192,14 +212,26 @@ class BlenderRoad : public ::testing::TestWithParam<Road> {
     return seconds;
   }
 
-  Points FilePoints(const FileSkinning& file, double seconds) const {
+  Points FilePoints(const FileSkinning& file, double seconds, bool withoutScaleMotion) const {
     Points points;
-    const bool withoutScaleMotion = GetParam().scaleMotion;
     for (const aiVector3D& p : file.PlacedPoints(file.FirstTick() + seconds * file.TicksPerSecond(), withoutScaleMotion)) {
       const aiVector3D up = zUp_ ? p : TurnedToZUp(p);
       points.push_back({up.x, up.y, up.z});
     }
     return points;
+  }
+
+  // brantwick names the bones whose scale changes and how far the largest change puts a vertex,
+  // measured at the host's frames: near the farthest the game's samples stand from the file.
+  void ExpectTheScaleNoticeSays(double measured) const {
+    const std::string notice = "change scale during the clip from the bind pose, which the game's poses do not "
+                               "carry: a vertex lands up to ";
+    const std::string::size_type at = export_.err.find(notice);
+    ASSERT_NE(at, std::string::npos) << export_.err;
+    EXPECT_EQ(export_.err.find(notice, at + 1), std::string::npos) << "said twice: " << export_.err;
+    const std::string line = export_.err.substr(export_.err.rfind('\n', at) + 1);
+    EXPECT_NE(line.find("middle\""), std::string::npos) << line;
+    EXPECT_NEAR(std::stod(line.substr(line.find(notice) + notice.size())), measured, 0.05 * measured) << line;
   }
 
   std::string scene_;
@@ -209,6 +241,17 @@ class BlenderRoad : public ::testing::TestWithParam<Road> {
   std::string base_;
   CommandRun export_;
   inspect::GameModel game_;
+};
+
+// The largest distances, over every sample, of the game's vertices from the file's own skinning
+// (with bone scale held at the bind's where the format cannot carry it, and with it as the file
+// has it) and from Blender's evaluated meshes.
+struct Figures {
+  std::size_t frames = 0;
+  double size = 0.0;  // the diagonal of the file's bounds at the first sample
+  double againstFile = 0.0;
+  double againstFileWithScale = 0.0;
+  double againstBlender = 0.0;
 };
 
 // Against the file's own skinning, with bone scale held at the bind's where the action keys it
@@ -221,40 +264,132 @@ TEST_P(BlenderRoad, TheGamePlacesEveryVertexWhereTheFilesOwnSkinningPutsIt) {
       ReadBlenderPlaces(kCharacters + "/" + road.character + "_" + road.action + ".blender");
   const std::vector<double> seconds = SampleSeconds();
   ASSERT_EQ(game_.animation.frames.size(), seconds.size());
-  double size = 0.0, againstFile = 0.0, againstBlender = 0.0, blenderSize = 0.0, unitsPerMetre = 1.0;
+  Figures figures;
+  figures.frames = seconds.size();
+  double unitsPerMetre = 1.0;
+  std::unique_ptr<VertexMatch> fileMatch, blenderMatch;
   for (std::size_t f = 0; f < seconds.size(); ++f) {
     const Points game = GamePoints(game_, f);
-    const Points reference = FilePoints(file, seconds[f]);
+    const Points reference = FilePoints(file, seconds[f], road.scaleMotion);
+    const Points withScale = FilePoints(file, seconds[f], false);
     Points seen = blender.At(seconds[f]);
     ASSERT_FALSE(seen.empty()) << "Blender has no sample at " << seconds[f] << " s";
     if (f == 0) {
-      size = Diagonal(reference);
-      blenderSize = Diagonal(seen);
-      unitsPerMetre = UnitsPerMetre(size, blenderSize);
+      figures.size = Diagonal(reference);
+      unitsPerMetre = UnitsPerMetre(figures.size, Diagonal(seen));
     }
     for (Point& p : seen) p = {p.x * unitsPerMetre, p.y * unitsPerMetre, p.z * unitsPerMetre};
-    againstFile = std::max(againstFile, SetDistance(game, reference));
-    againstBlender = std::max(againstBlender, SetDistance(game, seen));
+    if (f == 0) {
+      fileMatch = std::make_unique<VertexMatch>(game, reference);
+      blenderMatch = std::make_unique<VertexMatch>(game, seen);
+    }
+    figures.againstFile = std::max(figures.againstFile, fileMatch->Largest(game, reference));
+    figures.againstFileWithScale = std::max(figures.againstFileWithScale, fileMatch->Largest(game, withScale));
+    figures.againstBlender = std::max(figures.againstBlender, blenderMatch->Largest(game, seen));
   }
+  const double percent = 100.0 / figures.size;
   std::printf("%s %s through %s: %zu frames, size %g, largest error %.4f%% of the size against the file's own "
-              "skinning%s, %.4f%% against Blender's evaluated meshes\n",
-              road.character, road.action, road.format, seconds.size(), size, 100.0 * againstFile / size,
-              road.scaleMotion ? " (bone scale held at the bind's)" : "", 100.0 * againstBlender / size);
-  RecordProperty("error_against_file_percent", std::to_string(100.0 * againstFile / size));
-  RecordProperty("error_against_blender_percent", std::to_string(100.0 * againstBlender / size));
-  EXPECT_LE(againstFile, 0.001 * size);
+              "skinning, %.4f%% against Blender's evaluated meshes",
+              road.character, road.action, road.format, figures.frames, figures.size, percent * figures.againstFile,
+              percent * figures.againstBlender);
+  if (road.scaleMotion) {
+    std::printf(" (bone scale held at the bind's; %.4f%% with the file's)", percent * figures.againstFileWithScale);
+  }
+  std::printf("\n");
+  RecordProperty("error_against_file_percent", std::to_string(percent * figures.againstFile));
+  RecordProperty("error_against_blender_percent", std::to_string(percent * figures.againstBlender));
+  EXPECT_LE(figures.againstFile, 0.001 * figures.size);
+  if (road.blenderCarriesIt) {
+    EXPECT_LE(figures.againstBlender, 0.001 * figures.size);
+  }
+  if (road.scaleMotion) ExpectTheScaleNoticeSays(figures.againstFileWithScale);
 }
 
 const Road kRoads[] = {
-    {"biped", "walk", "fbx", false}, {"biped", "walk", "glb", false}, {"biped", "walk", "dae", false},
-    {"biped", "idle", "fbx", false}, {"biped", "idle", "glb", false}, {"biped", "idle", "dae", false},
-    {"kit", "swing", "fbx", false},  {"kit", "swing", "glb", false},  {"kit", "swing", "dae", false},
-    {"rig", "flex", "fbx", true},    {"rig", "flex", "glb", true},    {"rig", "flex", "dae", true},
+    {"biped", "walk", "fbx", false, true},  {"biped", "walk", "glb", false, true},
+    {"biped", "walk", "dae", false, false}, {"biped", "idle", "fbx", false, true},
+    {"biped", "idle", "glb", false, true},  {"biped", "idle", "dae", false, true},
+    {"kit", "swing", "fbx", false, true},   {"kit", "swing", "glb", false, true},
+    {"kit", "swing", "dae", false, false},  {"rig", "flex", "fbx", true, false},
+    {"rig", "flex", "glb", true, false},    {"rig", "flex", "dae", true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(BlenderCharacters, BlenderRoad, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) {
                            return std::string(info.param.character) + "_" + info.param.action + "_" + info.param.format;
                          });
+
+// Brantwick's export of a scene: what it printed and the frames it wrote.
+struct Export {
+  CommandRun run;
+  std::size_t frames = 0;
+};
+
+Export ExportScene(const ScratchFolder& folder, const std::string& scene, const std::string& clip) {
+  Export exported;
+  const std::string skl = folder.Path("exported.skl");
+  exported.run = RunCommand({BRANTWICK_EXE, scene, skl, "--animation", clip});
+  std::unique_ptr<Converter> model = LoadExportedModel(skl);
+  if (exported.run.status == 0 && model) exported.frames = model->frames.size();
+  return exported;
+}
+
+std::string ClipIndex(const std::string& scene, const std::string& action) {
+  const bool collada = scene.size() > 4 && scene.compare(scene.size() - 4, 4, ".dae") == 0;
+  return std::to_string(FindClip(RunCommand({BRANTWICK_EXE, "--list", scene}).out, action, collada).index);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Blender's Collada holds the active action over the scene's range, which the characters' script
+// sets to the action's; FBX and glTF hold every action.
+TEST(BlenderCharacters, AnActionHasTheSameFrameCountFromEveryFormat) {
+  const std::pair<const char*, const char*> actions[] = {{"biped", "walk"}, {"biped", "idle"}, {"kit", "swing"}, {"rig", "flex"}};
+  ScratchFolder folder;
+  for (const auto& [character, action] : actions) {
+    SCOPED_TRACE(std::string(character) + " " + action);
+    std::map<std::string, std::size_t> frames;
+    for (const char* format : {"fbx", "glb", "dae"}) {
+      const Road road{character, action, format, false, false};
+      const Export exported = ExportScene(folder, ScenePath(road), ClipIndex(ScenePath(road), action));
+      ASSERT_EQ(exported.run.status, 0) << exported.run.err;
+      frames[format] = exported.frames;
+    }
+    EXPECT_EQ(frames["glb"], frames["fbx"]);
+    EXPECT_EQ(frames["dae"], frames["fbx"]);
+  }
+}
+
+// The face's shape keys are said through the formats that carry them to assimp (Blender's
+// Collada exporter leaves them out by default); the clip that keys only them is a glTF
+// animation of its own, which moves no node; the walk's notice names the bone that travels.
+TEST(BlenderCharacters, WhatTheGameCannotCarryIsSaidOncePerExport) {
+  const std::string shapeKeys =
+      "mesh \"Face\" has shape keys, which the game's mesh does not carry: only the basis shape is exported\n";
+  ScratchFolder folder;
+  for (const char* scene : {"rig.fbx", "rig.glb"}) {
+    const CommandRun run = RunCommand({BRANTWICK_EXE, kCharacters + "/" + scene, folder.Path("rig.skl"), "--animation", "all"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, shapeKeys), 1u) << run.err;
+  }
+  const CommandRun collada = RunCommand({BRANTWICK_EXE, kCharacters + "/rig_flex.dae", folder.Path("rig.skl")});
+  EXPECT_EQ(Occurrences(collada.err, "shape keys"), 0u) << collada.err;
+
+  const CommandRun all = RunCommand({BRANTWICK_EXE, kCharacters + "/rig.glb", folder.Path("rig.skl"), "--animation", "all"});
+  EXPECT_EQ(Occurrences(all.err, "animation \"smiling\" moves no node: it exports as a still pose\n"), 1u) << all.err;
+  EXPECT_EQ(Occurrences(all.err, "animation \"flex\" moves no node"), 0u) << all.err;
+  const CommandRun list = RunCommand({BRANTWICK_EXE, "--list", kCharacters + "/rig.glb"});
+  EXPECT_EQ(Occurrences(list.out, "\"smiling\": "), 1u);
+  EXPECT_EQ(Occurrences(list.out, "0 channels, moves no node\n"), 1u) << list.out;
+  EXPECT_EQ(Occurrences(list.out, "moves no node"), 1u) << list.out;
+
+  // Blender's FBX is in centimetres: the walk's 2 m are past the travel quarnel takes out.
+  const Export walk = ExportScene(folder, kCharacters + "/biped.fbx", ClipIndex(kCharacters + "/biped.fbx", "walk"));
+  EXPECT_NE(walk.run.err.find("(the topmost bone that travels here is \"root\")\n"), std::string::npos) << walk.run.err;
+}
 
 }  // namespace

@@ -367,7 +367,8 @@ TEST_F(BrantwickCommand, ListShowsWhatThePluginWouldSeeAndExportsNothing) {
        "animations: 3\n"
        "  0 \"Wuson_Run\": 0.967 s, frames 1 to 30 at 30 per second, 39 channels\n"
        "  1 \"Wuson_Walk\": 3.600 s, frames 1 to 109 at 30 per second, 39 channels\n"
-       "  2 \"Wuson_Bind\": 0.000 s, frames 1 to 1 at 30 per second, 39 channels\n"
+       // The bind pose is one key a channel: it holds every node still.
+       "  2 \"Wuson_Bind\": 0.000 s, frames 1 to 1 at 30 per second, 39 channels, moves no node\n"
        "skinned meshes: 1\n"
        "  \"Wuson\": 2124 vertices, 3732 triangles, 37 bones, at most 4 bones a vertex\n"
        "nodes: 39\n"
