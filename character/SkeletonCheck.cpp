@@ -42,6 +42,10 @@ std::string BoneDescription(const std::string& line) {
 
 std::optional<std::vector<std::string>> ReadSkeletonLines(const std::string& sklPath) {
   std::ifstream file(sklPath);
+  return SkeletonLinesIn(file);
+}
+
+std::optional<std::vector<std::string>> SkeletonLinesIn(std::istream& file) {
   std::string line;
   bool inBones = false;
   std::vector<std::string> bones;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Configures and builds the project: everything, or the targets named after "--".
-#   scripts/build.sh [BUILD_DIR] [sanitize] [-- TARGET...]
-# With "sanitize" the build uses AddressSanitizer and UndefinedBehaviorSanitizer. The build
-# shows its own progress (Ninja's status line).
+#   scripts/build.sh [BUILD_DIR] [sanitize|demo] [-- TARGET...]
+# With "sanitize" the build uses AddressSanitizer and UndefinedBehaviorSanitizer. With "demo"
+# it installs only what the demo's commands need and, in a new build folder, configures without
+# the tests (no GoogleTest); a folder configured before keeps its settings. The build shows its
+# own progress (Ninja's status line).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 positional=()
@@ -19,16 +21,21 @@ done
 build_dir=${positional[0]:-"$top/build"}
 mode=${positional[1]:-}
 
-bash "$top/scripts/bootstrap.sh"
+settings=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SANITIZE=OFF -DQUARNEL_BUILD_TESTS=ON)
+case $mode in
+  sanitize) settings=(-DCMAKE_BUILD_TYPE=Debug -DQUARNEL_SANITIZE=ON -DQUARNEL_BUILD_TESTS=ON) ;;
+  demo)
+    settings=()
+    [[ -f $build_dir/CMakeCache.txt ]] ||
+      settings=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SANITIZE=OFF -DQUARNEL_BUILD_TESTS=OFF)
+    ;;
+  "") ;;
+  *) echo "build.sh: the mode is sanitize or demo, not \"$mode\"" >&2; exit 2 ;;
+esac
+bash "$top/scripts/bootstrap.sh" "$([[ $mode == demo ]] && echo demo || echo test)"
 
-sanitize=OFF
-build_type=RelWithDebInfo
-if [[ $mode == sanitize ]]; then
-  sanitize=ON
-  build_type=Debug
-fi
 echo "build.sh: configuring $build_dir"
-cmake -S "$top" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=$build_type -DQUARNEL_SANITIZE=$sanitize >/dev/null
+cmake -S "$top" -B "$build_dir" -G Ninja "${settings[@]}" >/dev/null
 if ((${#targets[@]} > 0)); then
   echo "build.sh: building ${targets[*]}"
   cmake --build "$build_dir" --target "${targets[@]}"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # quarnel-character's command line as the other commands read theirs: its --help and its man
 # page hold the same options; --version; a value brantwick refuses is this command's mistake,
-# with nothing written; a failure to write the help is a failure.
-#   command_line_test.sh BIN MAN_PAGE SCRATCH
+# with nothing written (not even the folder it made); a failure to write the help is a failure;
+# the completion script completes options, values and files.
+#   command_line_test.sh BIN MAN_PAGE COMPLETION SCRATCH
 set -euo pipefail
-bin=$1 page=$2 scratch=$3
+bin=$1 page=$2 completion=$3 scratch=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
 rm -rf "$scratch" && mkdir -p "$scratch" && cd "$scratch"
 
@@ -22,4 +23,24 @@ status=0
 said=$("$bin/quarnel-character" /usr/share/assimp/models/X/Testwuson.X out/wuson --start abc 2>&1) || status=$?
 [[ $status == 2 && $said == 'quarnel-character: --start must be a whole frame number, not "abc"'$'\n'"Try 'quarnel-character --help'." ]] ||
   fail "a start brantwick refuses: status $status, said: $said"
-[[ -z $(ls -A out) ]] || fail "a refused run left files: $(ls -A out)"
+[[ ! -e out ]] || fail "a refused run left out/ (which it made) behind: $(ls -A out)"
+
+# The completion script loads in bash and completes options, values and files.
+mkdir -p complete/models && touch complete/hero.FBX complete/notes.txt
+completed() {
+  (cd complete && bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _quarnel_character
+                           printf "%s\n" "${COMPREPLY[@]}"' bash "$completion" quarnel-character "$@" | sort | tr '\n' ' ')
+}
+cases=(
+  "--ani" "--animation "
+  "hero.FBX out --release " "5.1 6 7 "
+  "" "hero.FBX models "
+  "hero.FBX mo" "models "
+  "hero.FBX out -- sc" "scale "
+)
+for ((i = 0; i < ${#cases[@]}; i += 2)); do
+  read -r -a words <<<"${cases[i]}"
+  [[ ${cases[i]} == *" " || -z ${cases[i]} ]] && words+=("")
+  got=$(completed "${words[@]}")
+  [[ $got == "${cases[i + 1]}" ]] || fail "completing '${cases[i]}' gave '$got', not '${cases[i + 1]}'"
+done

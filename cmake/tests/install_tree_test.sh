@@ -15,6 +15,7 @@ expect_files "$prefix"/bin/{quarnel,quarnel-info,brantwick,quarnel-character} \
   "$prefix"/lib/brantwick/{brantwick7.so,brantwick6.so,brantwick51.so,libhost_api.so} \
   "$prefix"/lib/cmake/Quarnel/Quarnel{Config,ConfigVersion,Targets,AddCharacter}.cmake \
   "$prefix"/share/doc/quarnel/{README.md,copyright,changelog.gz} \
+  "$prefix"/share/bash-completion/completions/quarnel-character \
   "$prefix"/share/doc/quarnel/docs/{brantwick.md,skl-format.md,mds-format.md,build-integration.md}
 
 for command in "$prefix"/bin/*; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prints how long the game example takes to build from scratch with one job and with two: every
-# character's export, conversion and viewing steps, on the installed package of a built tree. A
+# character's step (quarnel-character) and viewing steps, on the installed package of a built tree. A
 # measurement, not a test; run it on a quiet machine.
 #   examples/game/bench_build.sh [BUILD_DIR]
 set -euo pipefail
@@ -10,7 +10,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
-echo "game example: 4 characters, 5 exports, 9 conversions, a .glb and a page; $(nproc) cores, load average $(cut -d" " -f1 /proc/loadavg)"
+echo "game example: 4 characters (5 exports, 9 conversions within their steps), a .glb and a page; $(nproc) cores, load average $(cut -d" " -f1 /proc/loadavg)"
 for jobs in 1 2; do
   game="$scratch/game-$jobs"
   cmake -S "$top/examples/game" -B "$game" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
