@@ -20,6 +20,7 @@ done
 
 said=$("$bin/quarnel-character" "$scene" out/wuson --animation all --sample-rate 10 -- scale 0.5 removeMovement 2>&1)
 expected='brantwick: no bone is named "origin" or "Bip01": quarnel keeps the root'"'"'s travel in the poses unless given root NAME (the top bone here is "Wuson")
+clip "Wuson_Bind": brantwick: '"$scene"': animation "Wuson_Bind" moves no node: it exports as a still pose
 wrote out/wuson.mds, out/wuson.mdm and 3 clips: out/wuson_Wuson_Run.mda, out/wuson_Wuson_Walk.mda, out/wuson_Wuson_Bind.mda'
 [[ $said == "$expected" ]] || fail "quarnel-character said:"$'\n'"$said"$'\n'"expected:"$'\n'"$expected"
 cmp hand/Wuson_Run.mds out/wuson.mds && cmp hand/Wuson_Run.mdm out/wuson.mdm || fail "the skeleton or mesh differs"
