@@ -134,7 +134,8 @@ class EXPORT_SCENE_OT_quarnel_character(bpy.types.Operator, ExportHelper):
             clips=[a.name for a in actions], scene_rate=scene_rate(context.scene),
             sample_rate=self.sample_rate or scene_rate(context.scene),
             scale=self.scale, root_bone=self.root_of(armature, actions), movement=self.movement)
-        for notice in scene_gather.shape_key_notices(meshes + props) + scene_gather.bone_scale_notices(actions):
+        # brantwick cannot see shape keys in a glTF written without them: the add-on says so.
+        for notice in scene_gather.shape_key_notices(meshes + props):
             self.say("WARNING", notice)
 
         def report(kind, text):

@@ -6,7 +6,6 @@ import re
 from .tools import ToolError
 
 _BONE_LOCATION = re.compile(r'^pose\.bones\["((?:[^"\\]|\\.)*)"\]\.location$')
-_BONE_SCALE = re.compile(r'^pose\.bones\["((?:[^"\\]|\\.)*)"\]\.scale$')
 _BONE_CHANNEL = re.compile(r'^pose\.bones\["')
 
 # A bone whose location keys differ by more than this (in the bone's own units) travels; below
@@ -79,29 +78,6 @@ def action_frames(action):
 
 def _unescape(name):
     return re.sub(r"\\(.)", r"\1", name)
-
-
-def _keyed_change(curve, rest):
-    """How far a curve's keys stray from the rest value."""
-    return max((abs(point.co[1] - rest) for point in curve.keyframe_points), default=0.0)
-
-
-def bone_scale_notices(actions):
-    """The bones whose keyed scale leaves 1 in an action: the game's poses carry no scale, so
-    their vertices are placed as if unscaled."""
-    notices = []
-    for action in actions:
-        scaled = []
-        for curve in action.fcurves:
-            match = _BONE_SCALE.match(curve.data_path)
-            if match and _keyed_change(curve, 1.0) > TRAVEL_TOLERANCE:
-                name = _unescape(match.group(1))
-                if name not in scaled:
-                    scaled.append(name)
-        for name in scaled:
-            notices.append('bone "%s" changes scale in action "%s": the game\'s poses hold no scale, '
-                           'its vertices are placed unscaled' % (name, action.name))
-    return notices
 
 
 def travelling_bones(actions):

@@ -150,7 +150,8 @@ class Warnings(unittest.TestCase):
 
     def test_keyed_bone_scale_is_reported(self):
         warnings = self.exported_warnings(keyed_scale=True)
-        self.assertTrue(any("spine" in w and "scale" in w for w in warnings), warnings)
+        # brantwick's notice, passed through.
+        self.assertTrue(any("brantwick" in w and "spine" in w and "change scale" in w for w in warnings), warnings)
 
 
 class Errors(unittest.TestCase):
