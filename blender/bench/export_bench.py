@@ -1,6 +1,7 @@
 # The export's cost inside Blender (Blender's own start-up left out): a 50-bone character with
-# three 60-frame actions, exported a few times; prints the operator's time and Blender's share
-# of it (its glTF export). Run: cmake --build build --target blender_export_bench
+# three 60-frame actions, exported a few times; prints the operator's time, Blender's share of it
+# (its glTF export) and the commands' (quarnel-character on that glTF), each the best of the
+# runs. Run: cmake --build build --target blender_export_bench
 import math
 import os
 import sys
@@ -56,23 +57,32 @@ def main():
     out = harness.fresh_folder(os.path.join(arguments.scratch, "out"))
 
     # Blender's share: the same glTF export the operator makes, timed alone.
-    from io_quarnel import gltf_export, scene_gather
+    from io_quarnel import character_command, gltf_export, scene_gather
     armature, meshes, props = scene_gather.gather_objects(bpy.context)
-    gltf_times, operator_times = [], []
+    actions = scene_gather.armature_actions(bpy.data)
+    settings = character_command.CharacterSettings(
+        clips=[a.name for a in actions], scene_rate=30, sample_rate=30,
+        root_bone=scene_gather.default_root_bone(armature, actions))
+    gltf_times, command_times, operator_times = [], [], []
     for _ in range(RUNS):
         start = time.perf_counter()
-        gltf_export.write_gltf(bpy.context, os.path.join(out, "scene.glb"), armature, meshes, props)
+        scene_path = os.path.join(out, "scene.glb")
+        gltf_export.write_gltf(bpy.context, scene_path, armature, meshes, props)
         gltf_times.append(time.perf_counter() - start)
+        start = time.perf_counter()
+        character_command.export_character(tools, scene_path, os.path.join(out, "alone"), settings,
+                                           lambda kind, text: None, lambda done, total: None)
+        command_times.append(time.perf_counter() - start)
         start = time.perf_counter()
         result = bpy.ops.export_scene.quarnel_character(filepath=os.path.join(out, "hero.mds"))
         operator_times.append(time.perf_counter() - start)
         assert result == {"FINISHED"}, result
-    operator, gltf = min(operator_times), min(gltf_times)
+    operator, gltf, command = min(operator_times), min(gltf_times), min(command_times)
     print("export bench: %d bones, %d vertices, 3 actions of %d frames, best of %d runs"
           % (BONES, len(body.data.vertices), FRAMES, RUNS))
     print("  operator: %.3f s (goal 2 s)" % operator)
     print("  Blender's glTF export: %.3f s (%.0f%% of the operator)" % (gltf, 100 * gltf / operator))
-    print("  the commands and the rest: %.3f s" % (operator - gltf))
+    print("  quarnel-character alone on that glTF: %.3f s" % command)
 
 
 main()
