@@ -1,18 +1,22 @@
 # The export's cost inside Blender (Blender's own start-up left out): a 50-bone character with
 # three 60-frame actions, exported a few times; prints the operator's time, Blender's share of it
-# (its glTF export) and the commands' (quarnel-character on that glTF), each the best of the
+# (its glTF export) and the commands' (quarnel-character on that glTF), each the median of the
 # runs. Run: cmake --build build --target blender_export_bench
 import math
 import os
+import statistics
 import sys
 import time
 
 import bpy
 
+# The add-on and these helpers are imported from the source tree: leave no bytecode there.
+sys.dont_write_bytecode = True
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 import addon_harness as harness  # noqa: E402
 
-RUNS = 5
+RUNS = 7
 BONES = 50
 FRAMES = 60
 
@@ -77,8 +81,9 @@ def main():
         result = bpy.ops.export_scene.quarnel_character(filepath=os.path.join(out, "hero.mds"))
         operator_times.append(time.perf_counter() - start)
         assert result == {"FINISHED"}, result
-    operator, gltf, command = min(operator_times), min(gltf_times), min(command_times)
-    print("export bench: %d bones, %d vertices, 3 actions of %d frames, best of %d runs"
+    # Medians: a best-of for each part alone would pair runs that differ.
+    operator, gltf, command = (statistics.median(t) for t in (operator_times, gltf_times, command_times))
+    print("export bench: %d bones, %d vertices, 3 actions of %d frames, median of %d runs"
           % (BONES, len(body.data.vertices), FRAMES, RUNS))
     print("  operator: %.3f s (goal 2 s)" % operator)
     print("  Blender's glTF export: %.3f s (%.0f%% of the operator)" % (gltf, 100 * gltf / operator))

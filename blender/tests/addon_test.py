@@ -3,6 +3,9 @@
 #           --scratch DIR --place PLACE_CHARACTER --command CMD... --case CASE
 import os
 import sys
+
+# The add-on and these helpers are imported from the source tree: leave no bytecode there.
+sys.dont_write_bytecode = True
 import unittest
 
 import bpy
