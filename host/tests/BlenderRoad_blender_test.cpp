@@ -100,7 +100,7 @@ struct ListedClip {
   int index = -1;
   int lastFrame = 0;  // the export's default end: the clip's last frame plus 1
   int frameRate = 0;
-  bool rateFromKeys = false;  // the file gives no rate: brantwick paces the clip by its keys
+  bool rateFromKeys = false;  // the file gives no rate: brantwick paces the clip so that samples take keys
 };
 
 // The clip named after the action: FBX prefixes the armature's name ("Armature|walk"), and a
@@ -117,7 +117,7 @@ ListedClip FindClip(const std::string& list, const std::string& action, bool onl
     const std::string clip = name;
     const bool named = clip == action || (clip.size() > action.size() &&
                                           clip.compare(clip.size() - action.size() - 1, std::string::npos, "|" + action) == 0);
-    if (only || named) found = {index, last, rate, line.find("(the rate its keys lie on") != std::string::npos};
+    if (only || named) found = {index, last, rate, line.find(", paced so that") != std::string::npos};
   }
   return found;
 }
@@ -386,10 +386,21 @@ TEST(BlenderCharacters, WhatTheGameCannotCarryIsSaidOncePerExport) {
   EXPECT_EQ(Occurrences(list.out, "\"smiling\": "), 1u);
   EXPECT_EQ(Occurrences(list.out, "0 channels, moves no node\n"), 1u) << list.out;
   EXPECT_EQ(Occurrences(list.out, "moves no node"), 1u) << list.out;
+}
 
-  // Blender's FBX is in centimetres: the walk's 2 m are past the travel quarnel takes out.
-  const Export walk = ExportScene(folder, kCharacters + "/biped.fbx", ClipIndex(kCharacters + "/biped.fbx", "walk"));
+// Blender's armature stands still above the bone that walks. Its FBX is in centimetres: the
+// walk's 2 m are past the travel quarnel takes out of a root's poses on its own.
+TEST(BlenderCharacters, TheWalksTravellingBoneIsTheOneBothToolsName) {
+  ScratchFolder folder;
+  const std::string scene = kCharacters + "/biped.fbx";
+  const Export walk = ExportScene(folder, scene, ClipIndex(scene, "walk"));
   EXPECT_NE(walk.run.err.find("(the topmost bone that travels here is \"root\")\n"), std::string::npos) << walk.run.err;
+  const std::string base = folder.Path("exported");
+  ASSERT_EQ(RunCommand({QUARNEL_EXE, base}).status, 0);
+  const CommandRun kept = RunCommand({QUARNEL_INFO_EXE, "--check", base});
+  EXPECT_NE(kept.out.find("while bone 1 \"root\", the topmost bone that travels"), std::string::npos) << kept.out;
+  ASSERT_EQ(RunCommand({QUARNEL_EXE, base, "root", "root"}).status, 0);
+  EXPECT_EQ(RunCommand({QUARNEL_INFO_EXE, "--check", base}).out, "");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { readCharacter, clipNameOf } from '../src/Character.js';
 import { LIGHTEST_WEIGHT } from '../src/format/readMesh.js';
-import { ROOT_TRAVEL_THRESHOLD } from '../src/format/checkTravel.js';
+import { checkTravelInPoses, ROOT_TRAVEL_THRESHOLD } from '../src/format/checkTravel.js';
 import { describeFinding, Findings, FINDING_KINDS, KEPT_FINDINGS_PER_KIND } from '../src/format/Findings.js';
 import { describePlacementSample, framesWithinBudget, placementStepsPerFrame } from '../src/checkModel.js';
 import { parentFirstOrder, composeModelPoses, POSE_STRIDE } from '../src/skin/modelPoses.js';
@@ -29,6 +29,29 @@ test('the page judges weights and travel by the converter\'s own figures', () =>
   };
   assert.equal(LIGHTEST_WEIGHT, figure('WeightThreshold.h', 'kWeightThreshold'));
   assert.equal(ROOT_TRAVEL_THRESHOLD, figure('RootTravelThreshold.h', 'kRootTravelThreshold'));
+});
+
+// A scene's armature stands still above the bone that walks: the warning names the topmost bone
+// that travels, found in model space through its parent, not the bone without a parent.
+test('travel in the poses is found in the topmost bone that travels', () => {
+  const cases = [
+    { what: 'the top bone walks', top: [6, 0, 0], child: [0, 0, 1], warned: 'bone 0 "armature"' },
+    { what: 'the bone below a still top walks', top: [0, 0, 0], child: [6, 0, 1], warned: 'bone 1 "root"' },
+    { what: 'the walk is shorter than quarnel takes out', top: [0, 0, 0], child: [3.9, 0, 1], warned: null },
+  ];
+  for (const { what, top, child, warned } of cases) {
+    // Two frames of two bones: unturned, the first at rest, the second moved.
+    const poses = new Float32Array([0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, ...top, 0, 0, 0, 1, ...child]);
+    const animation = { numBones: 2, numFrames: 2, poses, rootDeltas: new Float32Array(6), blocks: { rootDeltas: 80 } };
+    const said = [];
+    const findings = { warning: (kind, offset, field, value, text) => said.push({ kind, text }) };
+    checkTravelInPoses({ parents: [-1, 0], names: ['armature', 'root'] }, animation, findings);
+    assert.equal(said.length, warned ? 1 : 0, what);
+    if (warned) {
+      assert.equal(said[0].kind, 'travel-in-poses', what);
+      assert.ok(said[0].text.includes(`while ${warned}, the topmost bone that travels, moves 6 `), `${what}: ${said[0].text}`);
+    }
+  }
 });
 
 test('the example skeleton of the format page reads back', () => {
