@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <sstream>
 
 extern char** environ;
@@ -107,7 +106,6 @@ RunResult RunJobs(const std::vector<ProcessJob>& jobs, unsigned parallel) {
   RunResult result;
   result.outcomes.resize(jobs.size());
   std::map<pid_t, std::size_t> running;
-  std::set<pid_t> stopped;  // stopped by the run after another job failed
   std::size_t next = 0;
   const sigset_t waited = WaitedSignals();
   const struct timespec pause = {0, 100 * 1000 * 1000};  // a lost SIGCHLD costs at most this
@@ -139,16 +137,12 @@ RunResult RunJobs(const std::vector<ProcessJob>& jobs, unsigned parallel) {
       outcome.log = ReadWhole(jobs[found->second].logPath);
       if (!jobs[found->second].errorLogPath.empty()) outcome.errorLog = ReadWhole(jobs[found->second].errorLogPath);
       const int index = static_cast<int>(found->second);
-      const bool stoppedHere = stopped.count(done) > 0;
       running.erase(found);
-      // The first failure stops the rest: the set is lost whatever they do. Of failures that
-      // come together, the first in job order is the one reported, so that a run says the same
-      // each time.
-      if (Failed(outcome) && !stoppedHere && result.stopSignal == 0 && (result.failed < 0 || index < result.failed)) {
+      // A failure starts no further job, since the set is lost whatever they do, but lets those
+      // running end: every job before the failed one then ends too, and the first failure in
+      // job order is the one reported, the same on every run whatever the timing.
+      if (Failed(outcome) && result.stopSignal == 0 && (result.failed < 0 || index < result.failed)) {
         result.failed = index;
-        for (const auto& [pid, other] : running) {
-          if (stopped.insert(pid).second) kill(pid, SIGTERM);
-        }
       }
     }
   }

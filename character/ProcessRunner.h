@@ -26,8 +26,8 @@ struct ProcessOutcome {
 struct RunResult {
   std::vector<ProcessOutcome> outcomes;  // one per job, in job order
   int stopSignal = 0;  // the signal that stopped the run, or 0
-  // The first job (in job order) that failed, or -1. Once one fails, no further job starts
-  // and those still running are stopped.
+  // The first job (in job order) that failed, or -1. Once one fails, no further job starts;
+  // those running are waited for.
   int failed = -1;
 };
 

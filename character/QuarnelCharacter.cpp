@@ -8,12 +8,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
+#include <filesystem>
 #include <system_error>
 #include <thread>
-#include <filesystem>
 #include <vector>
 
 #include "CharacterOptions.h"
@@ -24,6 +22,7 @@
 #include "SafeOutputFile.h"
 #include "SkeletonCheck.h"
 #include "ToolLocation.h"
+#include "ToolNotices.h"
 
 namespace {
 
@@ -46,31 +45,6 @@ struct Run {
 };
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string::size_type start = 0;
-  while (start < text.size()) {
-    std::string::size_type end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
-
-// What a tool said that a person should see: its progress lines ("Stage 2/4 : ...") and
-// brantwick's closing line (which names the work folder's file) left out.
-std::vector<std::string> Notices(const std::string& log) {
-  std::vector<std::string> notices;
-  for (const std::string& line : Lines(log)) {
-    if (line.empty() || StartsWith(line, "Stage ") || StartsWith(line, "wrote ")) continue;
-    notices.push_back(line);
-  }
-  return notices;
-}
 
 std::string ToolFailure(const std::string& tool, const ProcessOutcome& outcome) {
   if (!outcome.started) return "cannot run " + tool + ": " + OutputErrorText(outcome.status);
@@ -115,7 +89,7 @@ std::optional<int> PlanRun(Run& run) {
   if (listed.stopSignal != 0) return Interrupted(run, listed.stopSignal);
   const ProcessOutcome& outcome = listed.outcomes[0];
   if (listed.failed >= 0) {
-    for (const std::string& line : Notices(outcome.errorLog)) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line : NoticesIn(outcome.errorLog)) std::fprintf(stderr, "%s\n", line.c_str());
     return NothingWritten(run, "the scene's clips are unknown: " + ToolFailure("brantwick --list", outcome));
   }
   const std::string mistake = PlanEveryClip(run.name, outcome.log, run.clips);
@@ -126,27 +100,16 @@ std::optional<int> PlanRun(Run& run) {
 // A mistake brantwick found in the options this command handed on: said as this command's own.
 std::optional<int> AsOwnMisuse(const ProcessOutcome& outcome) {
   if (!outcome.exited || outcome.status != 2) return std::nullopt;
-  for (const std::string& line : Lines(outcome.log)) {
-    if (StartsWith(line, "brantwick: ")) return ReportMisuse(kProgram, line.substr(11));
+  for (const std::string& line : LinesOf(outcome.log)) {
+    if (line.compare(0, 11, "brantwick: ") == 0) return ReportMisuse(kProgram, line.substr(11));
   }
   return std::nullopt;
 }
 
-// Says each clip's notices: those every clip gave once as the tool said them, the others after
-// the clip's name. notices[i] are clip i's.
 void PassNoticesOn(const Run& run, const std::vector<std::vector<std::string>>& notices) {
-  std::map<std::string, std::size_t> clipsSaying;
-  for (const std::vector<std::string>& clip : notices) {
-    for (const std::string& line : std::set<std::string>(clip.begin(), clip.end())) ++clipsSaying[line];
-  }
-  std::set<std::string> said;
-  for (std::size_t i = 0; i < notices.size(); ++i) {
-    for (const std::string& line : notices[i]) {
-      const bool common = notices.size() == 1 || clipsSaying[line] == notices.size();
-      const std::string shown = common ? line : ClipWords(run, i) + ": " + line;
-      if (said.insert(shown).second) std::fprintf(stderr, "%s\n", shown.c_str());
-    }
-  }
+  std::vector<std::string> clipWords;
+  for (std::size_t i = 0; i < run.clips.size(); ++i) clipWords.push_back(ClipWords(run, i));
+  for (const std::string& line : MergedNotices(notices, clipWords)) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::optional<int> Export(Run& run, std::vector<std::vector<std::string>>& notices) {
@@ -165,11 +128,11 @@ std::optional<int> Export(Run& run, std::vector<std::vector<std::string>>& notic
   if (result.failed >= 0) {
     const ProcessOutcome& outcome = result.outcomes[result.failed];
     if (std::optional<int> misuse = AsOwnMisuse(outcome)) return misuse;
-    for (const std::string& line : Notices(outcome.log)) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line : NoticesIn(outcome.log)) std::fprintf(stderr, "%s\n", line.c_str());
     return NothingWritten(run, ToolFailure("brantwick", outcome) + " on " + ClipWords(run, result.failed) +
                                    " of " + run.options.scene);
   }
-  for (const ProcessOutcome& outcome : result.outcomes) notices.push_back(Notices(outcome.log));
+  for (const ProcessOutcome& outcome : result.outcomes) notices.push_back(NoticesIn(outcome.log));
   return std::nullopt;
 }
 
@@ -207,15 +170,15 @@ std::optional<int> Convert(Run& run, std::vector<std::vector<std::string>>& noti
   if (result.stopSignal != 0) return Interrupted(run, result.stopSignal);
   if (result.failed >= 0) {
     const ProcessOutcome& outcome = result.outcomes[result.failed];
-    for (const std::string& line : Notices(outcome.log)) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line : NoticesIn(outcome.log)) std::fprintf(stderr, "%s\n", line.c_str());
     const std::string what = result.failed == 0 ? "the skeleton and mesh" : ClipWords(run, result.failed - 1);
     return NothingWritten(run, ToolFailure("quarnel", outcome) + " on " + what);
   }
   for (std::size_t i = 0; i < run.clips.size(); ++i) {
-    const std::vector<std::string> said = Notices(result.outcomes[i + 1].log);
+    const std::vector<std::string> said = NoticesIn(result.outcomes[i + 1].log);
     notices[i].insert(notices[i].end(), said.begin(), said.end());
   }
-  const std::vector<std::string> base = Notices(result.outcomes[0].log);
+  const std::vector<std::string> base = NoticesIn(result.outcomes[0].log);
   notices[0].insert(notices[0].end(), base.begin(), base.end());
   return std::nullopt;
 }
