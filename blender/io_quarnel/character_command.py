@@ -76,7 +76,7 @@ def export_character(tools_folder, scene_path, out_base, settings, report, progr
     """Runs quarnel-character on scene_path, which writes out_base.mds, out_base.mdm and a
     out_base_CLIP.mda for each clip as one set, or nothing. report(kind, text) gets every
     notice the commands print ('notice') and the closing line ('closing'); progress(done,
-    total) counts the clips as each one starts. Raises ToolError with the commands' own
+    total) counts the clips as quarnel-character names them in its output. Raises ToolError with the commands' own
     messages when the export fails."""
     command = tools.require_commands([tools.CHARACTER], tools_folder)[tools.CHARACTER]
     started = []
