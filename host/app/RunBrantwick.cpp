@@ -156,6 +156,8 @@ int ExportClip(const AppOptions& options, const ClipRun& clip, RunSayings* sayin
   ImportResult result = ImportScene(options.scenePath, clip.animation);
   progress.Finish();
   if (!result.imported) return Fail(result.error);
+  const std::string scaleMotion = result.imported->ScaleMotionNotice();
+  if (!scaleMotion.empty()) result.imported->losses.push_back(scaleMotion);
   SayAssumptions(options, *result.imported, &sayings->assumptions);
   std::string mistake = CheckRangeAgainstScene(options, *result.imported);
   if (!mistake.empty()) return FailOnMistake(mistake);

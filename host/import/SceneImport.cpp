@@ -305,13 +305,10 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
   imported->scene = std::make_unique<MemoryScene>();
   std::vector<Affine> bindWorld = BindLayoutWorld(plan);
   AddNodes(scene, animation, plan, bindWorld, imported.get());
-  std::vector<CarriedPoint> carried;
-  const std::size_t noneKept = AddMeshes(scene, plan, bindWorld, imported.get(), &carried);
+  const std::size_t noneKept = AddMeshes(scene, plan, bindWorld, imported.get(), &imported->carried);
   TimeInterval range = plan.clock->AnimationRange();
   imported->scene->SetAnimRange(range.start, range.end);
   if (animation >= 0) {
-    const std::string scaleMotion = ScaleMotionNotice(carried, range, plan.clock->TicksPerFrame());
-    if (!scaleMotion.empty()) imported->losses.push_back(scaleMotion);
     if (ClipMovesNoNode(*scene.mAnimations[animation])) {
       imported->losses.push_back(StillClipNotice(scene.mAnimations[animation]->mName.C_Str()));
     }
@@ -348,6 +345,11 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
 }
 
 }  // namespace
+
+std::string ImportedScene::ScaleMotionNotice() const {
+  if (animationIndex < 0) return "";
+  return ::ScaleMotionNotice(carried, scene->GetAnimRange(), kTicksPerSecond / frameRate);
+}
 
 std::vector<MemoryNode*> ImportedScene::NodesNamed(const std::string& name) const {
   std::vector<MemoryNode*> named;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MemoryScene.h"
+#include "Uncarried.h"
 
 // Said of a clip paced on its keys, in --list and in the export's notice.
 constexpr const char* kPacedOnKeys = "paced so that sample k at that rate takes key k";
@@ -57,8 +58,15 @@ struct ImportedScene {
   double unitInCentimetres = 0.0;
   std::vector<TopNodeScale> scaledTopNodes;
 
+  // Every vertex of the scene's meshes with the nodes that carry it, for ScaleMotionNotice.
+  std::vector<CarriedPoint> carried;
+
   // The nodes of that name, in walk order.
   std::vector<MemoryNode*> NodesNamed(const std::string& name) const;
+  // The notice for bones whose scale changes during the clip (Uncarried.h), measured at every
+  // frame of the scene's range; worked out only when asked, as an export asks, for a long clip
+  // takes long to measure. "" without a clip or such a bone.
+  std::string ScaleMotionNotice() const;
 };
 
 struct ImportResult {

@@ -59,8 +59,7 @@ Matrix3 WithoutScale(Matrix3 m) {
   return m;
 }
 
-// Each carrying node's world transform at bind time and at every frame of the range, with and
-// without its scale, for the nodes whose scale changes; the others place vertices as the game does.
+// How a carrying node takes a vertex from where it was bound to where it stands at one frame.
 struct ScaledNode {
   Matrix3 fromBind;          // bind to frame, scale included: where the scene puts a vertex
   Matrix3 fromBindUnscaled;  // the same without scale: where the game puts it
@@ -87,21 +86,27 @@ double BindDiagonal(const std::vector<CarriedPoint>& points) {
 }
 
 // The carrying nodes whose scale changes somewhere in the range, in the order they first carry.
+// Frame by frame, as the scene works out every node's transform for one time at once.
 std::vector<MemoryNode*> NodesWhoseScaleChanges(const std::vector<CarriedPoint>& points, TimeInterval range,
                                                 int ticksPerFrame) {
-  std::vector<MemoryNode*> changing;
+  std::vector<MemoryNode*> carriers;
   std::set<MemoryNode*> seen;
   for (const CarriedPoint& point : points) {
-    for (const auto& [node, weight] : point.weights) {
-      if (!seen.insert(node).second) continue;
-      const Point3 atBind = AxisLengths(node->GetNodeTransform(0));
-      for (TimeValue t = range.start; t <= range.end; t += ticksPerFrame) {
-        if (!SameScale(AxisLengths(node->GetNodeTransform(t)), atBind)) {
-          changing.push_back(node);
-          break;
-        }
-      }
+    for (const auto& weight : point.weights) {
+      if (seen.insert(weight.first).second) carriers.push_back(weight.first);
     }
+  }
+  std::vector<Point3> atBind;
+  for (MemoryNode* node : carriers) atBind.push_back(AxisLengths(node->GetNodeTransform(0)));
+  std::vector<bool> changes(carriers.size(), false);
+  for (TimeValue t = range.start; t <= range.end; t += ticksPerFrame) {
+    for (std::size_t n = 0; n < carriers.size(); ++n) {
+      if (!changes[n] && !SameScale(AxisLengths(carriers[n]->GetNodeTransform(t)), atBind[n])) changes[n] = true;
+    }
+  }
+  std::vector<MemoryNode*> changing;
+  for (std::size_t n = 0; n < carriers.size(); ++n) {
+    if (changes[n]) changing.push_back(carriers[n]);
   }
   return changing;
 }
@@ -110,7 +115,6 @@ std::vector<MemoryNode*> NodesWhoseScaleChanges(const std::vector<CarriedPoint>&
 double FarthestScaleShift(const std::vector<CarriedPoint>& points, const std::vector<MemoryNode*>& changing,
                           TimeInterval range, int ticksPerFrame) {
   const std::set<MemoryNode*> changes(changing.begin(), changing.end());
-  std::map<MemoryNode*, std::pair<Matrix3, Matrix3>> bindOf;  // inverse bind, with and without scale
   double farthest = 0.0;
   for (TimeValue t = range.start; t <= range.end; t += ticksPerFrame) {
     std::map<MemoryNode*, ScaledNode> nodes;

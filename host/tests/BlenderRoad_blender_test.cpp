@@ -82,8 +82,9 @@ struct Road {
   const char* action;
   const char* format;  // "fbx", "glb" or "dae"
   bool scaleMotion;    // the action keys a bone's scale, which the game's poses cannot carry
-  // Blender's exporter carries what Blender shows (its Collada exporter moves the kit's props and
-  // the biped's feet; the rig's scale and shape keys are not the format's to carry).
+  // Blender's exporter carries what Blender shows. Its Collada exporter leaves out curves that
+  // stay flat (the walk's forearms, keyed at one angle all through) and puts the kit's
+  // bone-parented props elsewhere; the rig's scale and shape keys are not the game's to carry.
   bool blenderCarriesIt;
 };
 
@@ -388,19 +389,39 @@ TEST(BlenderCharacters, WhatTheGameCannotCarryIsSaidOncePerExport) {
   EXPECT_EQ(Occurrences(list.out, "moves no node"), 1u) << list.out;
 }
 
-// Blender's armature stands still above the bone that walks. Its FBX is in centimetres: the
-// walk's 2 m are past the travel quarnel takes out of a root's poses on its own.
+// Blender's armature stands still above the bone that walks; the walk's 4.5 m are past the
+// travel quarnel takes out of a root's poses on its own, in the metres of glTF and Collada as in
+// the centimetres of FBX.
 TEST(BlenderCharacters, TheWalksTravellingBoneIsTheOneBothToolsName) {
   ScratchFolder folder;
-  const std::string scene = kCharacters + "/biped.fbx";
-  const Export walk = ExportScene(folder, scene, ClipIndex(scene, "walk"));
-  EXPECT_NE(walk.run.err.find("(the topmost bone that travels here is \"root\")\n"), std::string::npos) << walk.run.err;
-  const std::string base = folder.Path("exported");
-  ASSERT_EQ(RunCommand({QUARNEL_EXE, base}).status, 0);
-  const CommandRun kept = RunCommand({QUARNEL_INFO_EXE, "--check", base});
-  EXPECT_NE(kept.out.find("while bone 1 \"root\", the topmost bone that travels"), std::string::npos) << kept.out;
-  ASSERT_EQ(RunCommand({QUARNEL_EXE, base, "root", "root"}).status, 0);
-  EXPECT_EQ(RunCommand({QUARNEL_INFO_EXE, "--check", base}).out, "");
+  for (const char* file : {"biped.fbx", "biped.glb", "biped_walk.dae"}) {
+    SCOPED_TRACE(file);
+    const std::string scene = kCharacters + "/" + file;
+    const Export walk = ExportScene(folder, scene, ClipIndex(scene, "walk"));
+    EXPECT_NE(walk.run.err.find("(the topmost bone that travels here is \"root\")\n"), std::string::npos)
+        << walk.run.err;
+    const std::string base = folder.Path("exported");
+    ASSERT_EQ(RunCommand({QUARNEL_EXE, base}).status, 0);
+    const CommandRun kept = RunCommand({QUARNEL_INFO_EXE, "--check", base});
+    EXPECT_NE(kept.out.find("\"root\", the topmost bone that travels"), std::string::npos) << kept.out;
+    ASSERT_EQ(RunCommand({QUARNEL_EXE, base, "root", "root"}).status, 0);
+    EXPECT_EQ(RunCommand({QUARNEL_INFO_EXE, "--check", base}).out, "");
+  }
+}
+
+// The game finds a weapon's place by the tag bone's own name, through every format.
+TEST(BlenderCharacters, TheKitsTagBoneKeepsItsName) {
+  ScratchFolder folder;
+  for (const char* file : {"kit.fbx", "kit.glb", "kit_swing.dae"}) {
+    SCOPED_TRACE(file);
+    const std::string scene = kCharacters + "/" + file;
+    ASSERT_EQ(ExportScene(folder, scene, ClipIndex(scene, "swing")).run.status, 0);
+    ASSERT_EQ(RunCommand({QUARNEL_EXE, folder.Path("exported")}).status, 0);
+    const inspect::LoadedGameModel game = inspect::ReadGameFiles(folder.Path("exported"));
+    std::size_t named = 0;
+    for (const inspect::SkeletonBone& bone : game.model.skeleton.bones) named += bone.name == "tag_weapon" ? 1 : 0;
+    EXPECT_EQ(named, 1u);
+  }
 }
 
 }  // namespace

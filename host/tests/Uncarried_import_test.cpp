@@ -36,9 +36,8 @@ TEST_P(ScaleMotion, IsSaidWithHowFarItPutsAVertexWhenAScaleDiffersFromTheBind) {
   WriteGltfTestScene(scene, path);
   ImportResult result = ImportScene(path, "");
   ASSERT_NE(result.imported, nullptr) << result.error;
-  const std::vector<std::string>& losses = result.imported->losses;
-  const std::string& said = GetParam().said;
-  EXPECT_EQ(losses, said.empty() ? std::vector<std::string>{} : std::vector<std::string>{said});
+  EXPECT_EQ(result.imported->ScaleMotionNotice(), GetParam().said);
+  EXPECT_EQ(result.imported->losses, std::vector<std::string>{});  // nothing else is lost
 }
 
 const std::string kScaledTwice =

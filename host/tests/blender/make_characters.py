@@ -14,8 +14,9 @@
 #                                k is k * step seconds after the action's first frame
 #
 # The characters:
-#   biped  18 bones, weighted by Blender's automatic weights; "walk" travels 2 m along -Y,
-#          "idle" stays in place
+#   biped  18 bones, weighted by Blender's automatic weights; "walk" travels 4.5 m along -Y
+#          (past the 4 units quarnel takes out of a root's poses on its own, in metres as in
+#          centimetres), "idle" stays in place
 #   kit    a skinned body, a helmet parented to the "head" bone, a sword parented to "hand.R",
 #          and a "tag_weapon" bone that deforms nothing; one action, "swing"
 #   rig    a chain whose middle bone's scale is keyed ("flex"), and a "Face" mesh with a shape
@@ -174,7 +175,7 @@ def make_biped():
     frames = [1, 11, 21, 31, 41]
     swing = [0, 30, 0, -30, 0]
     for frame, angle in zip(frames, swing):
-        travel = -2.0 * (frame - 1) / 40.0
+        travel = -4.5 * (frame - 1) / 40.0
         # The root bone points along -Y, so its own Y axis is the walk's direction.
         key_bone(rig, "root", frame, location=Vector((0, -travel, 0)))
         key_bone(rig, "hips", frame, location=Vector((0, 0, 0.03 * abs(angle) / 30)))
