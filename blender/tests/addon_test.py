@@ -240,6 +240,10 @@ class ZipInstall(unittest.TestCase):
         import io_quarnel
         self.assertTrue(io_quarnel.__file__.startswith(os.path.join(scripts, "addons", "io_quarnel")),
                         io_quarnel.__file__)
+        # Its entries in File > Export and File > Import.
+        for menu in (bpy.types.TOPBAR_MT_file_export, bpy.types.TOPBAR_MT_file_import):
+            entries = [f.__module__ for f in menu._dyn_ui_initialize()]
+            self.assertIn("io_quarnel", entries, menu.__name__)
         bpy.context.preferences.addons["io_quarnel"].preferences.tools_folder = TOOLS
         bpy.context.scene.render.fps = 24
         harness.build_kit()
