@@ -102,6 +102,25 @@ class ExportAccuracy(unittest.TestCase):
             scaled = [tuple(2.0 * c for c in p) for p in one]
             self.assertLess(harness.nearest_both_ways(scaled, two), 1e-5 * harness.diagonal(scaled))
 
+    def test_export_leaves_the_scene_as_it_was(self):
+        folder = harness.fresh_folder(os.path.join(ARGS.scratch, "out"))
+        fresh_scene()
+        armature, (body, sword) = harness.build_kit(shape_keys=True)
+        # A track of the user's own name: the exporter would name wave's animation after it.
+        track = armature.animation_data.nla_tracks.new()
+        track.name = "gestures"
+        strip = track.strips.new("wave", 5, bpy.data.actions["wave"])
+        bpy.ops.object.select_all(action="DESELECT")
+        sword.select_set(True)
+        bpy.context.view_layer.objects.active = armature
+        self.assertEqual(export(os.path.join(folder, "hero")), {"FINISHED"})
+        self.assertEqual(written(folder), ["hero.mdm", "hero.mds", "hero_walk.mda", "hero_wave.mda"])
+        self.assertEqual([o.name for o in bpy.context.scene.objects if o.select_get()], ["Sword"])
+        self.assertEqual(bpy.context.view_layer.objects.active, armature)
+        self.assertEqual(armature.animation_data.action.name, "walk")
+        self.assertFalse(strip.mute)
+        self.assertFalse(body.show_only_shape_key)
+
     def test_root_bone_is_the_topmost_bone_that_travels(self):
         fresh_scene()
         armature, _ = harness.build_kit()
