@@ -90,7 +90,7 @@ def export_character(tools_folder, scene_path, out_base, settings, report, progr
         kind = _classify(line, settings)
         if kind in ("notice", "closing"):
             # The scene file is the add-on's scratch copy: the user knows it as the scene.
-            said.append((kind, line.replace(scene_path + ": ", "")))
+            said.append((kind, line.replace(scene_path + ": ", "").replace(scene_path, "the scene")))
 
     status = tools.run(quarnel_character_arguments(command, scene_path, out_base, settings), take)
     if status != 0:
