@@ -78,6 +78,14 @@ endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/bazel/ DESTINATION share/quarnel/bazel
   PATTERN tests EXCLUDE)
 
+# The Blender add-on, where Debian's Blender finds system add-ons (/usr/share/blender/scripts/
+# addons in the package; the same path under any other prefix). It finds the commands in
+# ../../../../../bin from its own folder, wherever the tree was copied (io_quarnel/tools.py).
+# The zip for Blender's Preferences > Add-ons > Install goes beside the viewer page.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/blender/io_quarnel DESTINATION share/blender/scripts/addons
+  FILES_MATCHING PATTERN "*.py" PATTERN __pycache__ EXCLUDE)
+install(FILES ${PROJECT_BINARY_DIR}/blender/io_quarnel.zip DESTINATION share/quarnel)
+
 # The README and docs/ keep their places relative to each other, so that every link between
 # them, and every image they show, resolves in the installed tree as in the source tree.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUARNEL_DOC_DESTINATION})
