@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 
+#include "TemporaryFiles.h"
 #include "core/RunConverter.h"
 
 namespace {
@@ -18,7 +19,8 @@ Converter theConverter;
 int main(int argc, char** argv) {
   // Memory can run out anywhere, on a large model or a small machine; the user gets a message
   // and a status a build script understands, not an abort. The outputs are written through
-  // temporary files, so nothing half-written is left behind.
+  // temporary files, so nothing half-written is left behind; nor when a signal ends the run.
+  RemoveTemporariesOnSignals();
   try {
     return RunConverter(theConverter, argc, argv);
   } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 
 #include "core/CommandLine.h"
 #include "core/ModelLoader.h"
+#include "core/OutputFile.h"
 #include "stages/ApplyOffset.h"
 #include "stages/ApplyScale.h"
 #include "stages/BuildSurfaceVertices.h"
@@ -28,8 +29,10 @@ namespace {
 // Weights below this share of a vertex are dropped (the float nearest 0.02).
 constexpr float kWeightThreshold = 0.02f;
 
-// Each writer reports its own failure; the run stops at the first one.
+// Each writer reports its own failure; the run stops at the first one, and the files go into
+// place together only once all are written.
 bool WriteOutputs(const Converter& converter) {
+  OutputSet outputs;
   if (converter.writeMds && !WriteMds(converter)) {
     return false;
   }
@@ -39,7 +42,7 @@ bool WriteOutputs(const Converter& converter) {
   if (converter.writeMda && !WriteMda(converter)) {
     return false;
   }
-  return true;
+  return outputs.Commit();
 }
 
 void PruneLightWeights(Converter& converter) {

@@ -124,8 +124,9 @@ TEST_F(Conversion, TrianglesWithoutFramesStopWithoutWriting) {
   EXPECT_EQ(directory.FileNames(), std::vector<std::string>{"walk.skl"});
 }
 
-// The mesh file's name is taken by a directory: the skeleton is written, the mesh fails with
-// the system's reason, the run ends there with status 1 and leaves no temporary file.
+// The mesh file's name is taken by a directory: the mesh fails with the system's reason, the
+// run ends there with status 1, and as the three files go into place together only once all
+// are written, the skeleton is not written either and no temporary file is left.
 TEST_F(Conversion, UnwritableOutputEndsTheRunWithStatusOne) {
   WriteFileContents(directory.Path("walk.skl"), OneTriangleModel(1));
   std::filesystem::create_directory(directory.Path("walk.mdm"));
@@ -134,8 +135,7 @@ TEST_F(Conversion, UnwritableOutputEndsTheRunWithStatusOne) {
 
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Cannot write " + directory.Path("walk.mdm") + ": Is a directory\n");
-  EXPECT_EQ(directory.FileNames(),
-            (std::vector<std::string>{"walk.mdm", "walk.mds", "walk.skl"}));
+  EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"walk.mdm", "walk.skl"}));
   EXPECT_TRUE(std::filesystem::is_directory(directory.Path("walk.mdm")));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <set>
 #include <system_error>
 
@@ -250,7 +251,9 @@ std::vector<MemoryNode*> ImportedScene::NodesNamed(const std::string& name) cons
   return named;
 }
 
-ImportResult ImportScene(const std::string& path, const std::string& animation) {
+namespace {
+
+ImportResult ImportSceneFile(const std::string& path, const std::string& animation) {
   ImportResult result;
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
@@ -274,4 +277,18 @@ ImportResult ImportScene(const std::string& path, const std::string& animation) 
     result.error = path + ": " + fault;
   }
   return result;
+}
+
+}  // namespace
+
+ImportResult ImportScene(const std::string& path, const std::string& animation) {
+  try {
+    return ImportSceneFile(path, animation);
+  } catch (const std::bad_alloc&) {
+    // Said with the file's name: a damaged count can make a reader ask for more than any
+    // machine has, and the memory is free again once the reading has unwound.
+    ImportResult result;
+    result.error = path + ": Out of memory";
+    return result;
+  }
 }

@@ -20,6 +20,7 @@
 #include "CommandLineReader.h"
 #include "OutOfMemory.h"
 #include "SafeOutputFile.h"
+#include "TemporaryFiles.h"
 #include "ViewerPage.h"
 
 namespace {
@@ -180,5 +181,6 @@ int RunQuarnelView(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  RemoveTemporariesOnSignals();
   return RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelView(argc, argv); });
 }
