@@ -12,6 +12,7 @@ int SignalNamed(const char* name) {
   if (std::strcmp(name, "TERM") == 0) return SIGTERM;
   if (std::strcmp(name, "INT") == 0) return SIGINT;
   if (std::strcmp(name, "KILL") == 0) return SIGKILL;
+  if (std::strcmp(name, "STOP") == 0) return SIGSTOP;
   return 0;
 }
 
