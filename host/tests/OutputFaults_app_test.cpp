@@ -153,12 +153,22 @@ std::vector<pid_t> StartAll(const std::vector<std::vector<std::string>>& command
   return pids;
 }
 
+// Whether the process is held by a stop signal ("T"; not "t", a debugger's or a leak
+// checker's hold, which a SIGCONT would disturb).
+bool IsStopped(pid_t pid) {
+  const std::string stat = ReadFileContents("/proc/" + std::to_string(pid) + "/stat");
+  const std::string::size_type nameEnd = stat.rfind(')');
+  return nameEnd != std::string::npos && stat.size() > nameEnd + 2 && stat[nameEnd + 2] == 'T';
+}
+
 // Lets stopped processes go on, a few at a time as they stop, until all have ended; answers
 // how many ended with status 0.
 int ContinueUntilAllEnd(std::vector<pid_t> pids) {
   int succeeded = 0;
   while (!pids.empty()) {
-    for (pid_t pid : pids) kill(pid, SIGCONT);
+    for (pid_t pid : pids) {
+      if (IsStopped(pid)) kill(pid, SIGCONT);
+    }
     usleep(2000);
     for (auto pid = pids.begin(); pid != pids.end();) {
       int status = 0;
