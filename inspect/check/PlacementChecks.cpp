@@ -137,7 +137,7 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
     skeletonFindings.Warning(
         FindingKind::OrphanPose, mds::EntryAt(index) + mds::kEntryParent,
         "bone " + IntText(bone) + " parent", "-1",
-        "the vertices under bone " + IntText(bone) + " \"" + skeleton.bones[index].name +
+        "the vertices under bone " + IntText(bone) + " \"" + std::string(skeleton.Name(index)) +
             "\" leave the stored bounds in " +
             FramesOutside(entry.second, frames.size(), frameCount, animationFindings.file()) +
             ": its poses are likely relative to a parent not in the file, which the game "
