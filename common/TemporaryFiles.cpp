@@ -48,7 +48,8 @@ long ProcessIdIn(const char* text) {
 // The marker is added at the end of a name that may hold it already.
 const char* LastMarkerIn(const char* name) {
   const char* last = nullptr;
-  for (const char* found = std::strstr(name, kMarker); found != nullptr; found = std::strstr(found + 1, kMarker)) {
+  for (const char* found = std::strstr(name, kMarker); found != nullptr;
+       found = std::strstr(found + 1, kMarker)) {
     last = found;
   }
   return last;

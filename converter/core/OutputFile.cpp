@@ -69,5 +69,6 @@ bool OutputSet::Commit() {
   }
   std::string failedPath;
   std::string reason;
-  return CommitOutputSet(files.data(), files.size(), failedPath, reason) || PrintCannotWrite(failedPath, reason);
+  return CommitOutputSet(files.data(), files.size(), failedPath, reason) ||
+         PrintCannotWrite(failedPath, reason);
 }

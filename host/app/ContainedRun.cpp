@@ -77,7 +77,8 @@ int WaitForChild(pid_t pid, int* status) {
 int RunWithSceneReaderContained(const std::string& scenePath, const std::vector<std::string>& outputFolders,
                                 const std::function<int()>& body) {
   // Shared with the child: it notes there when assimp is reading.
-  void* shared = mmap(nullptr, sizeof(std::sig_atomic_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared =
+      mmap(nullptr, sizeof(std::sig_atomic_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) return body();
   auto* reading = static_cast<volatile std::sig_atomic_t*>(shared);
   *reading = 0;
@@ -107,7 +108,9 @@ int RunWithSceneReaderContained(const std::string& scenePath, const std::vector<
   const int signal = WTERMSIG(status);
   for (const std::string& folder : outputFolders) RemoveLeftoverTemporaries(folder);
   if (wasReading && IsReaderFault(signal)) {
-    std::fprintf(stderr, "brantwick: %s: the scene reader stopped (signal %d): the file is damaged or not one assimp can read\n",
+    std::fprintf(stderr,
+                 "brantwick: %s: the scene reader stopped (signal %d): the file is damaged or not one"
+                 " assimp can read\n",
                  scenePath.c_str(), signal);
     return 1;
   }

@@ -260,10 +260,8 @@ int RunBrantwick(const std::vector<std::string>& arguments) {
   if (parsed.request == AppRequest::kMistake) return FailOnMistake(parsed.mistake);
   const AppOptions& options = parsed.options;
   const bool listing = parsed.request == AppRequest::kList;
-  return RunWithSceneReaderContained(options.scenePath, listing ? std::vector<std::string>{} : OutputFolders(options.outputPath),
-                                     [&] {
-                                       return RunNamingOutOfMemory(options.scenePath, [&] {
-                                         return listing ? ListScene(options) : RunExports(options);
-                                       });
-                                     });
+  const std::vector<std::string> folders = listing ? std::vector<std::string>{} : OutputFolders(options.outputPath);
+  return RunWithSceneReaderContained(options.scenePath, folders, [&] {
+    return RunNamingOutOfMemory(options.scenePath, [&] { return listing ? ListScene(options) : RunExports(options); });
+  });
 }

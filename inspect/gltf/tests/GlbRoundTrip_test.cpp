@@ -232,7 +232,8 @@ TEST(GlbRoundTrip, AssimpSeesTheBonesSurfacesAndTextureCoordinatesOfTheGameFiles
       ASSERT_NE(node, nullptr) << m.name << ": " << name;
       // A top bone stands in the scene itself: no node between them reads back as a bone.
       const aiNode* parent =
-          bone.parent < 0 ? scene->mRootNode : scene->mRootNode->FindNode(std::string(model.skeleton.Name(bone.parent)).c_str());
+          bone.parent < 0 ? scene->mRootNode
+                          : scene->mRootNode->FindNode(std::string(model.skeleton.Name(bone.parent)).c_str());
       EXPECT_EQ(node->mParent, parent) << m.name << ": " << name;
     }
 
