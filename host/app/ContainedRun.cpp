@@ -30,7 +30,12 @@ void PassSignalsOnToChild() {
   passing.sa_sigaction = PassOn;
   passing.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&passing.sa_mask);
-  for (int signal : kPassedOn) sigaction(signal, &passing, nullptr);
+  for (int signal : kPassedOn) {
+    struct sigaction current;
+    // A signal ignored when brantwick started (nohup, a background job) stays ignored.
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &passing, nullptr);
+  }
 }
 
 // The signals by which a reader ends itself: a fault, an abort or assertion, the kernel
@@ -83,6 +88,12 @@ int RunWithSceneReaderContained(const std::string& scenePath, const std::vector<
   auto* reading = static_cast<volatile std::sig_atomic_t*>(shared);
   *reading = 0;
   std::fflush(nullptr);  // nothing buffered is written twice
+  // A SIGCHLD ignored by whoever started brantwick would reap the child unseen, and its
+  // status with it.
+  struct sigaction standard = {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGCHLD, &standard, nullptr);
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
