@@ -90,7 +90,7 @@ int Brantwick::ExportScene(const char* name, ExportInterface* exportInterface,
   ShowStage("Writing file");
   bool written = WriteModelFile(name);
   FinishExport();
-  if (written) return 1;
+  if (written || cancelRequested) return 1;  // a Cancel while writing leaves the earlier file
   // The answer to the host has room for nothing but failure; the cause goes where a failed
   // system call leaves it, for a host that wants to tell the user.
   errno = writeError;

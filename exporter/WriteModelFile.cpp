@@ -1,9 +1,15 @@
 // The ".skl" text: header, surfaces, bones, vertices with weights, triangles, frames.
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "Brantwick.h"
 #include "ClassicNumberLocale.h"
+#include "PluginGlobals.h"
+#include "PumpMessages.h"
 #include "SafeOutputFile.h"
 #include "SklNames.h"
 #include "StreamText.h"
@@ -69,6 +75,23 @@ void WriteFrames(StreamText& text, const OwnedList<ExportFrame>& frames) {
   }
 }
 
+// Holds back Ctrl-C (SIGINT) for its life: one that arrives meanwhile is delivered after.
+class HeldInterrupts {
+ public:
+  HeldInterrupts() {
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &earlier);
+  }
+  ~HeldInterrupts() { sigprocmask(SIG_SETMASK, &earlier, nullptr); }
+  HeldInterrupts(const HeldInterrupts&) = delete;
+  HeldInterrupts& operator=(const HeldInterrupts&) = delete;
+
+ private:
+  sigset_t earlier;
+};
+
 }  // namespace
 
 bool Brantwick::WriteModelFile(const char* name) {
@@ -91,7 +114,19 @@ bool Brantwick::WriteModelFile(const char* name) {
     WriteTriangles(*text, triangles);
     WriteFrames(*text, frames);
   }
-  if (output.Commit(reason)) return true;
+  // A Cancel while the file was written cancels the export as one before it does. The file is
+  // finished under its temporary name, the Cancel looked for a last time and the file moved
+  // into place with Ctrl-C held back, so that an interrupt comes either before that look (and
+  // nothing is written) or after the file is in place, never in between.
+  if (output.Finish(reason)) {
+    HeldInterrupts held;
+    PumpMessages();
+    if (cancelRequested) {
+      writeError = ECANCELED;
+      return false;
+    }
+    if (output.Commit(reason)) return true;
+  }
   writeError = output.ErrorNumber();
   return false;
 }

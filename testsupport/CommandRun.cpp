@@ -53,6 +53,11 @@ pid_t Start(const std::vector<std::string>& command, const CommandOptions& optio
       const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
       setrlimit(RLIMIT_AS, &limit);
     }
+    if (options.fileSizeLimit > 0) {
+      const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across execve
+    }
     if (argv[0] != nullptr) execve(argv[0], argv.data(), envp.data());
     const ssize_t ignored = write(STDERR_FILENO, failure.data(), failure.size());
     (void)ignored;

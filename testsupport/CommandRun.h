@@ -19,6 +19,8 @@ struct CommandOptions {
   std::string workingFolder;             // where it runs; "" for this process's own
   std::vector<std::string> environment;  // "NAME=value" settings added to this process's
   uint64_t addressSpaceLimit = 0;        // bytes it may map (as ulimit -v); 0 for no limit
+  uint64_t fileSizeLimit = 0;            // bytes a file it writes may hold (as ulimit -f, with
+                                         // SIGXFSZ ignored: a write past it fails); 0 for no limit
   bool errorsIntoOutput = false;         // both outputs into out, in the order written (2>&1)
 };
 

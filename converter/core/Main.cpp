@@ -6,6 +6,7 @@
 #include <new>
 
 #include "CommandReport.h"
+#include "TemporaryFiles.h"
 #include "core/RefusalLine.h"
 #include "core/RunConverter.h"
 
@@ -19,7 +20,8 @@ Converter theConverter;
 int main(int argc, char** argv) {
   // Memory can run out anywhere, on a large model or a small machine; the user gets a message
   // and a status a build script understands, not an abort. The outputs are written through
-  // temporary files, so nothing half-written is left behind.
+  // temporary files, so nothing half-written is left behind; nor when a signal ends the run.
+  RemoveTemporariesOnSignals();
   int status = 1;
   try {
     status = RunConverter(theConverter, argc, argv);

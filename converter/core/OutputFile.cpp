@@ -1,6 +1,9 @@
 #include "core/OutputFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 
 #include "SafeOutputFile.h"
 #include "core/RefusalLine.h"
@@ -12,6 +15,21 @@ bool PrintCannotWrite(const std::string& path, const std::string& reason) {
   std::fflush(stdout);
   SayRefusal(path, "cannot write: " + reason);
   return false;
+}
+
+// The set being gathered, if any; writers may run at once, so it is guarded.
+std::mutex gatheringGuard;
+std::vector<std::unique_ptr<SafeOutputFile>>* gathering = nullptr;
+
+bool WriteFinishedFile(SafeOutputFile& file, const std::string& path, const unsigned char* bytes,
+                       std::size_t size, std::string& reason) {
+  if (!file.Open(path, reason)) return false;
+  errno = 0;
+  // The error is taken at the write itself: a later flush may not see it again.
+  if (size != 0 && std::fwrite(bytes, 1, size, file.Stream()) != size) {
+    return file.Abandon(errno != 0 ? errno : EIO, reason);
+  }
+  return file.Finish(reason);
 }
 
 }  // namespace
@@ -26,5 +44,38 @@ bool WriteOutputFile(const std::string& path, const std::vector<unsigned char>& 
 
 bool WriteOutputFile(const std::string& path, const unsigned char* bytes, std::size_t size) {
   std::string reason;
-  return WriteOutputBytes(path, bytes, size, reason) || PrintCannotWrite(path, reason);
+  {
+    std::lock_guard<std::mutex> lock(gatheringGuard);
+    if (gathering == nullptr) {
+      return WriteOutputBytes(path, bytes, size, reason) || PrintCannotWrite(path, reason);
+    }
+  }
+  auto file = std::make_unique<SafeOutputFile>();
+  if (!WriteFinishedFile(*file, path, bytes, size, reason)) return PrintCannotWrite(path, reason);
+  std::lock_guard<std::mutex> lock(gatheringGuard);
+  gathering->push_back(std::move(file));
+  return true;
+}
+
+OutputSet::OutputSet() {
+  std::lock_guard<std::mutex> lock(gatheringGuard);
+  gathering = new std::vector<std::unique_ptr<SafeOutputFile>>();
+}
+
+OutputSet::~OutputSet() {
+  std::lock_guard<std::mutex> lock(gatheringGuard);
+  delete gathering;
+  gathering = nullptr;
+}
+
+bool OutputSet::Commit() {
+  std::vector<SafeOutputFile*> files;
+  {
+    std::lock_guard<std::mutex> lock(gatheringGuard);
+    for (const auto& file : *gathering) files.push_back(file.get());
+  }
+  std::string failedPath;
+  std::string reason;
+  return CommitOutputSet(files.data(), files.size(), failedPath, reason) ||
+         PrintCannotWrite(failedPath, reason);
 }

@@ -8,6 +8,7 @@
 
 #include "core/CommandLine.h"
 #include "core/ModelLoader.h"
+#include "core/OutputFile.h"
 #include "core/RefusalLine.h"
 #include "stages/ApplyOffset.h"
 #include "stages/ApplyScale.h"
@@ -27,8 +28,10 @@
 
 namespace {
 
-// Each writer reports its own failure; the run stops at the first one.
+// Each writer reports its own failure; the run stops at the first one, and the files go into
+// place together only once all are written.
 bool WriteOutputs(const Converter& converter) {
+  OutputSet outputs;
   if (converter.writeMds && !WriteMds(converter)) {
     return false;
   }
@@ -38,7 +41,7 @@ bool WriteOutputs(const Converter& converter) {
   if (converter.writeMda && !WriteMda(converter)) {
     return false;
   }
-  return true;
+  return outputs.Commit();
 }
 
 void PruneLightWeights(Converter& converter) {

@@ -125,8 +125,9 @@ TEST_F(Conversion, TrianglesWithoutFramesStopWithoutWriting) {
   EXPECT_EQ(directory.FileNames(), std::vector<std::string>{"walk.skl"});
 }
 
-// The mesh file's name is taken by a directory: the skeleton is written, the mesh fails with
-// the system's reason, the run ends there with status 1 and leaves no temporary file.
+// The mesh file's name is taken by a directory: the mesh fails with the system's reason, the
+// run ends there with status 1, and as the three files go into place together only once all
+// are written, the skeleton is not written either and no temporary file is left.
 TEST_F(Conversion, UnwritableOutputEndsTheRunWithStatusOne) {
   WriteFileContents(directory.Path("walk.skl"), OneTriangleModel(1));
   std::filesystem::create_directory(directory.Path("walk.mdm"));
@@ -137,7 +138,7 @@ TEST_F(Conversion, UnwritableOutputEndsTheRunWithStatusOne) {
   EXPECT_EQ(run.out, "Cannot write " + directory.Path("walk.mdm") + ": Is a directory\nquarnel: " +
                          directory.Path("walk.mdm") + ": cannot write: Is a directory\n");
   EXPECT_EQ(directory.FileNames(),
-            (std::vector<std::string>{"walk.mdm", "walk.mds", "walk.skl"}));
+            (std::vector<std::string>{"walk.mdm", "walk.skl"}));
   EXPECT_TRUE(std::filesystem::is_directory(directory.Path("walk.mdm")));
 }
 

@@ -392,8 +392,8 @@ TEST(HostileModel, RunningOutOfMemoryIsReportedAndLeavesNoPartialFile) {
   const CommandRun run = RunQuarnel({directory.Path("big")}, in400Megabytes);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Out of memory\nquarnel: " + directory.Path("big.skl") + ": out of memory\n");
-  // The skeleton is written before the mesh is; nothing of the mesh or animation remains.
-  EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"big.mds", "big.skl"}));
+  // The skeleton was finished before the mesh ran out; it goes with the set, none in place.
+  EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"big.skl"}));
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ TEST_P(ExportRun, StageTextsProgressAndPumpsComeInOrder) {
       "progress 103/1001 66",
       "pump 3",
       "text 103/1003 Stage 4/4 : Writing file",
+      "pump 4",
       "close 103",
   };
   EXPECT_EQ(ui.Log(), expectedLog);
@@ -163,7 +164,7 @@ TEST_P(ExportRun, ExtractionStageShowsEachMeshAndRestartsTheBar) {
   };
   EXPECT_EQ(ui.TextsOf(103, 1003), expectedStatus);
   EXPECT_EQ(ui.ProgressPositionsOf(103, 1001), (std::vector<long>{0, 0, 50, 0}));
-  EXPECT_EQ(ui.PumpCount(), 3);  // after each mesh and after the sample
+  EXPECT_EQ(ui.PumpCount(), 4);  // after each mesh, after the sample and before the file goes into place
 }
 
 TEST_P(ExportRun, CancelDuringExtractionIsSeenAfterTheFirstMesh) {
@@ -199,6 +200,8 @@ const CancelCase kCancelCases[] = {
     {"options dialog", true, 0, 1},
     {"progress dialog at the first pump", false, 1, 1},
     {"progress dialog at the fourth pump", false, 4, 4},
+    // The last pump comes once the file is written, before it replaces the earlier one.
+    {"progress dialog while the file is written", false, 12, 11},
 };
 
 TEST_P(ExportRun, CancelWritesNothingRestoresTimeAndTheNextExportRuns) {

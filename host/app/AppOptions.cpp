@@ -129,8 +129,12 @@ const char* UsageText() {
          "whole numbers, rates positive numbers, and the end is not before the start. Frame 0 is\n"
          "the bind pose. A file name after -- is never read as an option.\n"
          "\n"
-         "Exit status: 0 when the file was written, 1 when the export failed, 2 on a mistake in\n"
-         "the command line, 130 when Ctrl-C cancelled the export (nothing is written).\n";
+         "Exit status: 0 when every file asked for was written (a Ctrl-C that came once the last\n"
+         "was in place is said and changes nothing); 1 when the export failed, a damaged scene\n"
+         "among the causes; 2 on a mistake in the command line. 1 and 2 leave what stood at the\n"
+         "output path as it was. 130 when Ctrl-C cancelled the export: the file being written is\n"
+         "not, what stood at its path stays, and with --animation all the clips listed on standard\n"
+         "output before it stay. No status leaves a temporary file.\n";
 }
 
 std::string VersionText() {

@@ -5,11 +5,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <new>
 #include <set>
 
 #include "AppOptions.h"
 #include "ClipFileNames.h"
 #include "CommandReport.h"
+#include "ContainedRun.h"
 #include "InterruptRequest.h"
 #include "OptionChecks.h"
 #include "OutputTarget.h"
@@ -79,7 +83,8 @@ bool OpenPlugin(const AppOptions& options, std::unique_ptr<PluginLibrary>* libra
   return *exporter != nullptr;
 }
 
-// written: whether the file was completed, also when an interrupt came after it.
+// written: whether the file was completed, also when an interrupt came after it (the answer is
+// then kExitWritten too: the file is whole).
 int Export(const AppOptions& options, ImportedScene* imported, ProgressLine* progress, bool* written) {
   *written = false;
   if (!SetFrameRate(imported->frameRate)) {
@@ -106,9 +111,9 @@ int Export(const AppOptions& options, ImportedScene* imported, ProgressLine* pro
   if (answer == 0) return Fail(options.outputPath + ": cannot write: " + std::strerror(cause != 0 ? cause : EIO));
   *written = true;
   if (InterruptRequest::Pending()) {
-    // The interrupt came after the export's last chance to cancel; the file is complete.
+    // The plug-in holds Ctrl-C back while it moves the file into place, so this interrupt
+    // came once the file was there, whole: it stays, and the run has done what it was asked.
     std::fprintf(stderr, "brantwick: %s: interrupted after the file was written\n", options.outputPath.c_str());
-    return kExitInterrupted;
   }
   return kExitWritten;
 }
@@ -200,8 +205,48 @@ int ExportEveryClip(const AppOptions& options, RunSayings* sayings) {
       std::fflush(stdout);
     }
     if (status != kExitWritten) return status;
+    // An interrupt after a clip was written stops the run before the next one.
+    if (InterruptRequest::Pending() && i + 1 < clips.size()) return kExitInterrupted;
   }
   return kExitWritten;
+}
+
+// Where an export's temporaries stand: beside the output, or beside the file a link leads to.
+std::vector<std::string> OutputFolders(const std::string& outputPath) {
+  std::vector<std::string> folders;
+  for (const std::string& path : {outputPath, std::string()}) {
+    std::string file = path;
+    if (path.empty()) {
+      OutputTarget target;
+      if (FindOutputTarget(outputPath, target) != 0) continue;
+      file = target.path;
+    }
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    folders.push_back(folder.empty() ? "." : folder);
+  }
+  return folders;
+}
+
+// Memory running out is said with the scene's name, whichever part of the run it ran out in.
+int RunNamingOutOfMemory(const std::string& scenePath, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return Fail(scenePath + ": Out of memory");
+  }
+}
+
+int RunExports(const AppOptions& options) {
+  RunSayings sayings;
+  bool written = false;
+  const int status = options.animation == kEveryAnimation
+                         ? ExportEveryClip(options, &sayings)
+                         : ExportClip(options, ClipRun{options.animation, ""}, &sayings, &written);
+  // Said once, after everything asked for was written: the skeleton is the same in every clip.
+  if (status == kExitWritten && !sayings.rootNotice.empty()) {
+    std::fprintf(stderr, "brantwick: %s\n", sayings.rootNotice.c_str());
+  }
+  return status;
 }
 
 int ListScene(const AppOptions& options) {
@@ -228,16 +273,10 @@ int RunBrantwick(const std::vector<std::string>& arguments) {
     return kExitWritten;
   }
   if (parsed.request == AppRequest::kMistake) return FailOnMistake(parsed.mistake);
-  if (parsed.request == AppRequest::kList) return ListScene(parsed.options);
   const AppOptions& options = parsed.options;
-  RunSayings sayings;
-  bool written = false;
-  const int status = options.animation == kEveryAnimation
-                         ? ExportEveryClip(options, &sayings)
-                         : ExportClip(options, ClipRun{options.animation, ""}, &sayings, &written);
-  // Said once, after everything asked for was written: the skeleton is the same in every clip.
-  if (status == kExitWritten && !sayings.rootNotice.empty()) {
-    std::fprintf(stderr, "brantwick: %s\n", sayings.rootNotice.c_str());
-  }
-  return status;
+  const bool listing = parsed.request == AppRequest::kList;
+  const std::vector<std::string> folders = listing ? std::vector<std::string>{} : OutputFolders(options.outputPath);
+  return RunWithSceneReaderContained(options.scenePath, folders, [&] {
+    return RunNamingOutOfMemory(options.scenePath, [&] { return listing ? ListScene(options) : RunExports(options); });
+  });
 }

@@ -6,6 +6,7 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
-// The scene, or none with assimp's reason. The importer owns the scene. Memory running out
+// The scene, or none with assimp's reason (cut to a few hundred characters). The importer owns
+// the scene. Memory running out
 // inside assimp, which assimp catches, is thrown again as std::bad_alloc.
 const aiScene* ReadSceneFile(Assimp::Importer* importer, const std::string& path, std::string* reason);

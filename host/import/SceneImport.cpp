@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <set>
 #include <system_error>
 
@@ -361,7 +362,9 @@ std::vector<MemoryNode*> ImportedScene::NodesNamed(const std::string& name) cons
   return named;
 }
 
-ImportResult ImportScene(const std::string& path, const std::string& animation) {
+namespace {
+
+ImportResult ImportSceneFile(const std::string& path, const std::string& animation) {
   ImportResult result;
   // assimp's own answer for a folder, or a file that may not be read, reads as if the file
   // were missing.
@@ -385,4 +388,18 @@ ImportResult ImportScene(const std::string& path, const std::string& animation) 
     result.error = path + ": " + fault;
   }
   return result;
+}
+
+}  // namespace
+
+ImportResult ImportScene(const std::string& path, const std::string& animation) {
+  try {
+    return ImportSceneFile(path, animation);
+  } catch (const std::bad_alloc&) {
+    // Said with the file's name: a damaged count can make a reader ask for more than any
+    // machine has, and the memory is free again once the reading has unwound.
+    ImportResult result;
+    result.error = path + ": Out of memory";
+    return result;
+  }
 }

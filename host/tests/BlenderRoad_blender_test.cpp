@@ -419,7 +419,8 @@ TEST(BlenderCharacters, TheKitsTagBoneKeepsItsName) {
     ASSERT_EQ(RunCommand({QUARNEL_EXE, folder.Path("exported")}).status, 0);
     const inspect::LoadedGameModel game = inspect::ReadGameFiles(folder.Path("exported"));
     std::size_t named = 0;
-    for (const inspect::SkeletonBone& bone : game.model.skeleton.bones) named += bone.name == "tag_weapon" ? 1 : 0;
+    const inspect::Skeleton& skeleton = game.model.skeleton;
+    for (std::size_t bone = 0; bone < skeleton.bones.size(); ++bone) named += skeleton.Name(bone) == "tag_weapon" ? 1 : 0;
     EXPECT_EQ(named, 1u);
   }
 }

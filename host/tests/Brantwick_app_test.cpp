@@ -575,7 +575,7 @@ TEST_F(BrantwickCommand, RunningOutOfMemoryIsAMessageAndLeavesNoFile) {
   in100Megabytes.addressSpaceLimit = uint64_t{100000} << 10;
   const CommandRun result = RunCommand({BRANTWICK_EXE, scene, Output()}, in100Megabytes);
   EXPECT_EQ(result.status, 1);
-  const std::string message = "brantwick: Out of memory\n";
+  const std::string message = "brantwick: " + scene + ": Out of memory\n";
   ASSERT_GE(result.err.size(), message.size()) << result.err;
   EXPECT_EQ(result.err.substr(result.err.size() - message.size()), message) << result.err;
   EXPECT_EQ(scratch.FileNames(), std::vector<std::string>{"strip.obj"});

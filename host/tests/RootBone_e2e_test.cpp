@@ -109,7 +109,7 @@ TEST_F(RootBoneWord, NamingTheRootStoresTheHipsTravelAndKeepsThemAtTheOrigin) {
   ASSERT_GE(hips.size(), (frames.size() - 1) * kFileFramesPerSample + 1);
   const std::vector<inspect::SkeletonBone>& bones = files.model.skeleton.bones;
   ASSERT_FALSE(bones.empty());
-  ASSERT_EQ(bones[0].name, "Hips");
+  ASSERT_EQ(files.model.skeleton.Name(0), "Hips");
   inspect::Float3 sum;
   for (std::size_t k = 0; k < frames.size(); ++k) {
     const Point& here = hips[k * kFileFramesPerSample];

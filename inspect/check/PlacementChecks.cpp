@@ -219,7 +219,7 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
     skeletonFindings.Warning(
         FindingKind::OrphanPose, mds::EntryAt(index) + mds::kEntryParent,
         "bone " + IntText(bone) + " parent", "-1",
-        "the vertices under bone " + IntText(bone) + " \"" + skeleton.bones[index].name +
+        "the vertices under bone " + IntText(bone) + " \"" + std::string(skeleton.Name(index)) +
             "\" leave the stored bounds in " +
             FramesOutside(entry.second, frames.size(), frameCount, animationFindings.file()) + ": " + cause);
   }

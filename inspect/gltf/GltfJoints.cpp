@@ -64,7 +64,7 @@ std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree
   std::vector<GltfJoint> joints(skeleton.bones.size());
   for (std::size_t b = 0; b < joints.size(); ++b) {
     GltfJoint& joint = joints[b];
-    joint.name = skeleton.bones[b].name;
+    joint.name = std::string(skeleton.Name(b));
     joint.parent = tree.parents[b];
     for (const Animation* animation : clips) {
       std::vector<GltfNodePose>& keys = joint.keys.emplace_back();

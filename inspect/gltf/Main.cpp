@@ -5,8 +5,10 @@
 #include "CommandReport.h"
 #include "OutOfMemory.h"
 #include "QuarnelGltf.h"
+#include "TemporaryFiles.h"
 
 int main(int argc, char** argv) {
+  RemoveTemporariesOnSignals();
   const int status = RunReportingOutOfMemory("quarnel-gltf", [&] {
     return inspect::RunQuarnelGltf(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
   });

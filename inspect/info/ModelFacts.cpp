@@ -72,42 +72,40 @@ ModelFacts GatherFacts(const LoadedCharacter& character) {
   return facts;
 }
 
-std::vector<TreeLine> BoneTree(const Skeleton& skeleton) {
+void WalkBoneTree(const Skeleton& skeleton, const std::function<void(const TreeLine&)>& show) {
   const std::size_t count = skeleton.bones.size();
   // A bone hangs under its parent only where the parent is placed before it on a walk up the
-  // parents; that leaves out bad parents and cycles, which then stand at the top.
+  // parents; that leaves out bad parents and cycles, which then stand at the top (hung under
+  // the bone past the last, `count`). The children are kept as one list sorted by parent, then
+  // by bone, found by each parent's first place in it: two numbers a bone, not a list each.
   std::vector<bool> placed(count, false);
-  std::vector<std::vector<std::size_t>> children(count);
-  std::vector<std::size_t> tops;
+  std::vector<std::pair<uint32_t, uint32_t>> hung;  // (parent or count, bone)
+  hung.reserve(count);
   for (std::size_t bone : WalkParentsFirst(skeleton).order) {
     const int32_t parent = skeleton.bones[bone].parent;
-    if (IsBoneOf(skeleton, parent) && placed[static_cast<std::size_t>(parent)]) {
-      children[static_cast<std::size_t>(parent)].push_back(bone);
-    } else {
-      tops.push_back(bone);
-    }
+    const bool underParent = IsBoneOf(skeleton, parent) && placed[static_cast<std::size_t>(parent)];
+    hung.emplace_back(static_cast<uint32_t>(underParent ? static_cast<std::size_t>(parent) : count),
+                      static_cast<uint32_t>(bone));
     placed[bone] = true;
   }
-  for (std::vector<std::size_t>& list : children) {
-    std::sort(list.begin(), list.end());
-  }
-  std::sort(tops.begin(), tops.end());
+  std::sort(hung.begin(), hung.end());
+  std::vector<uint32_t> firstChild(count + 2, 0);
+  for (const auto& [parent, bone] : hung) ++firstChild[parent + 1];
+  for (std::size_t p = 1; p < firstChild.size(); ++p) firstChild[p] += firstChild[p - 1];
   // Depth first with an explicit stack, children in file order.
-  std::vector<TreeLine> lines;
   std::vector<TreeLine> stack;
-  for (auto top = tops.rbegin(); top != tops.rend(); ++top) {
-    stack.push_back({*top, 0});
-  }
+  const auto pushChildren = [&](std::size_t parent, int depth) {
+    for (uint32_t at = firstChild[parent + 1]; at > firstChild[parent]; --at) {
+      stack.push_back({hung[at - 1].second, depth});
+    }
+  };
+  pushChildren(count, 0);
   while (!stack.empty()) {
     const TreeLine line = stack.back();
     stack.pop_back();
-    lines.push_back(line);
-    const std::vector<std::size_t>& under = children[line.bone];
-    for (auto child = under.rbegin(); child != under.rend(); ++child) {
-      stack.push_back({*child, line.depth + 1});
-    }
+    show(line);
+    pushChildren(line.bone, line.depth + 1);
   }
-  return lines;
 }
 
 }  // namespace inspect

@@ -2,6 +2,8 @@
 // JSON output.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,10 +56,12 @@ ModelFacts GatherFacts(const LoadedCharacter& character);
 
 // The bones in depth-first order under their parents, each with its depth (0 for a bone
 // without parent, or whose parent is not a bone or lies in a cycle).
+// Each line is handed to show as it is found, so that the tree of millions of bones is never
+// held whole.
 struct TreeLine {
   std::size_t bone = 0;
   int depth = 0;
 };
-std::vector<TreeLine> BoneTree(const Skeleton& skeleton);
+void WalkBoneTree(const Skeleton& skeleton, const std::function<void(const TreeLine&)>& show);
 
 }  // namespace inspect

@@ -44,9 +44,8 @@ int RunQuarnelInfo(int argc, char** argv) {
   const inspect::ModelFacts facts = inspect::GatherFacts(loaded);
   if (options.json) {
     // Names are bytes from the file; invalid UTF-8 is replaced rather than refused.
-    const std::string text = inspect::SummaryJson(loaded, facts, options.check)
-                                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::printf("%s\n", text.c_str());
+    inspect::WriteSummaryJson(loaded, facts, options.check, stdout);
+    std::fputc('\n', stdout);
   } else if (options.check) {
     inspect::PrintCheckResult(loaded, stdout);
   } else {

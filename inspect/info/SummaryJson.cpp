@@ -1,5 +1,10 @@
 #include "SummaryJson.h"
 
+#include <cstdlib>
+#include <new>
+
+#include "info/JsonStream.h"
+
 namespace inspect {
 namespace {
 
@@ -12,30 +17,33 @@ Json FileJson(const GameFileStatus& file) {
           {"size", file.size}};
 }
 
-Json SkeletonJson(const Skeleton& skeleton) {
-  Json bones = Json::array();
-  for (const SkeletonBone& bone : skeleton.bones) {
-    bones.push_back({{"name", bone.name}, {"parent", bone.parent}});
+void WriteSkeleton(const Skeleton& skeleton, JsonStream& json) {
+  json.BeginObject();
+  json.Key("bones");
+  json.BeginArray();
+  for (std::size_t bone = 0; bone < skeleton.bones.size(); ++bone) {
+    json.Value({{"name", skeleton.Name(bone)}, {"parent", skeleton.bones[bone].parent}});
   }
-  return {{"bones", bones}};
+  json.End();
+  json.End();
 }
 
-Json MeshJson(const MeshFacts& mesh) {
-  Json surfaces = Json::array();
+void WriteMesh(const MeshFacts& mesh, JsonStream& json) {
+  json.BeginObject();
+  json.Key("surfaces");
+  json.BeginArray();
   for (const SurfaceFacts& surface : mesh.surfaces) {
-    surfaces.push_back(
-        {{"id", surface.id}, {"vertices", surface.vertices}, {"triangles", surface.triangles}});
+    json.Value({{"id", surface.id}, {"vertices", surface.vertices}, {"triangles", surface.triangles}});
   }
-  return {{"surfaces", surfaces},
-          {"vertices", mesh.vertices},
-          {"triangles", mesh.triangles},
-          {"weights", mesh.weights},
-          {"weightsPerVertex",
-           {{"largest", mesh.largestWeightCount}, {"average", mesh.averageWeightCount}}},
-          {"weightSums",
-           {{"under", kWholeWeightSum},
-            {"verticesUnder", mesh.verticesShortOfWholeWeight},
-            {"largestShortfall", mesh.largestWeightShortfall}}}};
+  json.End();
+  json.Member("vertices", mesh.vertices);
+  json.Member("triangles", mesh.triangles);
+  json.Member("weights", mesh.weights);
+  json.Member("weightsPerVertex", {{"largest", mesh.largestWeightCount}, {"average", mesh.averageWeightCount}});
+  json.Member("weightSums", {{"under", kWholeWeightSum},
+                             {"verticesUnder", mesh.verticesShortOfWholeWeight},
+                             {"largestShortfall", mesh.largestWeightShortfall}});
+  json.End();
 }
 
 // A clip that could not be read has its name and file only.
@@ -80,45 +88,75 @@ Json FindingJson(const Finding& finding) {
 }
 
 // The kept findings, with the counts of each kind past them, and totals of everything found.
-void AddFindings(const Findings& findings, Json& json) {
-  Json list = Json::array();
-  for (const Finding& finding : findings) {
-    list.push_back(FindingJson(finding));
-  }
+void WriteFindings(const Findings& findings, JsonStream& json) {
   Json notListed = Json::object();
   for (const auto& [kind, count] : findings.notKept()) {
     notListed[kind] = count;
   }
-  json["faults"] = findings.faultCount();
-  json["warnings"] = findings.warningCount();
-  json["findingsNotListed"] = notListed;
-  json["findings"] = list;
+  json.Member("faults", findings.faultCount());
+  json.Member("warnings", findings.warningCount());
+  json.Member("findingsNotListed", notListed);
+  json.Key("findings");
+  json.BeginArray();
+  for (const Finding& finding : findings) {
+    json.Value(FindingJson(finding));
+  }
+  json.End();
+}
+
+void WriteFiles(const LoadedCharacter& character, JsonStream& json) {
+  Json files = Json::object();
+  const std::pair<const char*, const GameFileStatus*> statuses[] = {
+      {"skeleton", &character.skeletonFile}, {"mesh", &character.meshFile}};
+  for (const auto& status : statuses) {
+    if (status.second->wanted) {
+      files[status.first] = FileJson(*status.second);
+    }
+  }
+  json.Member("files", files);
 }
 
 }  // namespace
 
+void WriteSummaryJson(const LoadedCharacter& character, const ModelFacts& facts, bool findingsOnly,
+                      std::FILE* out) {
+  JsonStream json(out);
+  json.BeginObject();
+  if (!findingsOnly) {
+    WriteFiles(character, json);
+    json.Key("skeleton");
+    if (character.skeletonFile.readable) {
+      WriteSkeleton(character.skeleton, json);
+    } else {
+      json.Value(nullptr);
+    }
+    json.Key("mesh");
+    if (character.meshFile.readable) {
+      WriteMesh(facts.mesh, json);
+    } else {
+      json.Value(nullptr);
+    }
+    json.Key("clips");
+    json.BeginArray();
+    for (std::size_t c = 0; c < character.clips.size(); ++c) {
+      json.Value(ClipJson(character.clips[c], facts.clips[c]));
+    }
+    json.End();
+  }
+  WriteFindings(character.findings, json);
+  json.End();
+}
+
 nlohmann::ordered_json SummaryJson(const LoadedCharacter& character, const ModelFacts& facts,
                                    bool findingsOnly) {
-  Json json = Json::object();
-  if (!findingsOnly) {
-    Json files = Json::object();
-    const std::pair<const char*, const GameFileStatus*> statuses[] = {
-        {"skeleton", &character.skeletonFile}, {"mesh", &character.meshFile}};
-    for (const auto& status : statuses) {
-      if (status.second->wanted) {
-        files[status.first] = FileJson(*status.second);
-      }
-    }
-    json["files"] = files;
-    json["skeleton"] = character.skeletonFile.readable ? SkeletonJson(character.skeleton) : Json(nullptr);
-    json["mesh"] = character.meshFile.readable ? MeshJson(facts.mesh) : Json(nullptr);
-    Json clips = Json::array();
-    for (std::size_t c = 0; c < character.clips.size(); ++c) {
-      clips.push_back(ClipJson(character.clips[c], facts.clips[c]));
-    }
-    json["clips"] = clips;
-  }
-  AddFindings(character.findings, json);
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&text, &size);
+  if (memory == nullptr) throw std::bad_alloc();
+  WriteSummaryJson(character, facts, findingsOnly, memory);
+  std::fclose(memory);
+  nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, text + size);
+  std::free(text);
   return json;
 }
 

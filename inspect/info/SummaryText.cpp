@@ -64,15 +64,16 @@ constexpr int kMostIndentedDepth = 16;
 
 void PrintBones(const Skeleton& skeleton, std::FILE* out) {
   std::fprintf(out, "\nBones:\n");
-  for (const TreeLine& line : BoneTree(skeleton)) {
-    const char* name = skeleton.bones[line.bone].name.c_str();
+  WalkBoneTree(skeleton, [&](const TreeLine& line) {
+    const std::string_view name = skeleton.Name(line.bone);  // a name holds no zero byte
+    const int length = static_cast<int>(name.size());
     if (line.depth <= kMostIndentedDepth) {
-      std::fprintf(out, "  %*s%zu %s\n", 2 * line.depth, "", line.bone, name);
+      std::fprintf(out, "  %*s%zu %.*s\n", 2 * line.depth, "", line.bone, length, name.data());
     } else {
-      std::fprintf(out, "  %*s(depth %d) %zu %s\n", 2 * kMostIndentedDepth, "", line.depth,
-                   line.bone, name);
+      std::fprintf(out, "  %*s(depth %d) %zu %.*s\n", 2 * kMostIndentedDepth, "", line.depth,
+                   line.bone, length, name.data());
     }
-  }
+  });
 }
 
 // What the placement check says of each clip it took a sample of.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace inspect {
@@ -29,11 +30,23 @@ struct Quaternion {
 
 struct SkeletonBone {
   int32_t parent = -1;  // bone number in this file, or -1
-  std::string name;
+  uint32_t nameStart = 0;  // where the name stands in Skeleton::names
+  uint32_t nameLength = 0;
 };
 
+// The names stand back to back in one string rather than in a string each: a skeleton of
+// millions of bones then takes about the memory its file does.
 struct Skeleton {
   std::vector<SkeletonBone> bones;
+  std::string names;
+
+  std::string_view Name(std::size_t bone) const {
+    return std::string_view(names).substr(bones[bone].nameStart, bones[bone].nameLength);
+  }
+  void AddBone(int32_t parent, std::string_view name) {
+    bones.push_back({parent, static_cast<uint32_t>(names.size()), static_cast<uint32_t>(name.size())});
+    names += name;
+  }
 };
 
 // --- .mdm ---

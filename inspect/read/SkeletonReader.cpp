@@ -23,7 +23,7 @@ bool BoneCountFits(const ByteView& bytes, int32_t count, FileFindings& findings)
 
 // Reads bone k's name, which must start where the previous one ended (namePosition), and moves
 // namePosition past its zero byte.
-bool ReadBoneName(const ByteView& bytes, uint64_t bone, uint64_t& namePosition, std::string& name,
+bool ReadBoneName(const ByteView& bytes, uint64_t bone, uint64_t& namePosition, std::string_view& name,
                   FileFindings& findings) {
   const uint64_t at = mds::EntryAt(bone) + mds::kEntryNameOffset;
   uint32_t storedOffset = 0;
@@ -41,7 +41,7 @@ bool ReadBoneName(const ByteView& bytes, uint64_t bone, uint64_t& namePosition, 
                    "", "no zero byte ends it before the end of the file");
     return false;
   }
-  name.assign(reinterpret_cast<const char*>(bytes.data() + namePosition), end - namePosition);
+  name = std::string_view(reinterpret_cast<const char*>(bytes.data() + namePosition), end - namePosition);
   namePosition = end + 1;
   return true;
 }
@@ -61,13 +61,18 @@ bool ReadSkeleton(const unsigned char* data, std::size_t size, const std::string
     return false;
   }
   Skeleton read;
-  read.bones.resize(static_cast<std::size_t>(count));
+  read.bones.reserve(static_cast<std::size_t>(count));
   uint64_t namePosition = mds::EntryAt(static_cast<uint64_t>(count));
-  for (uint64_t bone = 0; bone < read.bones.size(); ++bone) {
-    bytes.ReadInt32(mds::EntryAt(bone) + mds::kEntryParent, read.bones[bone].parent);
-    if (!ReadBoneName(bytes, bone, namePosition, read.bones[bone].name, findings)) {
+  // The name block is at most the rest of the file.
+  read.names.reserve(static_cast<std::size_t>(bytes.size() - namePosition));
+  for (uint64_t bone = 0; bone < static_cast<uint64_t>(count); ++bone) {
+    int32_t parent = -1;
+    bytes.ReadInt32(mds::EntryAt(bone) + mds::kEntryParent, parent);
+    std::string_view name;
+    if (!ReadBoneName(bytes, bone, namePosition, name, findings)) {
       return false;
     }
+    read.AddBone(parent, name);
   }
   if (namePosition != bytes.size()) {
     findings.Fault(FindingKind::FileSize, namePosition, "file size",

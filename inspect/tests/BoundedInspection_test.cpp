@@ -243,5 +243,51 @@ TEST(BoundedInspection, RunningOutOfMemoryIsAMessage) {
   EXPECT_EQ(run.out, "");
 }
 
+// A skeleton of count bones in a chain, named b0000000, b0000001, ...: 17 bytes a bone.
+std::vector<unsigned char> ChainSkeletonFile(uint32_t count) {
+  std::vector<unsigned char> bytes;
+  const auto put = [&bytes](uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(value >> shift));
+  };
+  put(0x12121212u);
+  put(1);
+  put(count);
+  uint32_t name = 12 + 8 * count;
+  for (uint32_t bone = 0; bone < count; ++bone, name += 9) {
+    put(bone == 0 ? 0xFFFFFFFFu : bone - 1);
+    put(name);
+  }
+  char text[16];
+  for (uint32_t bone = 0; bone < count; ++bone) {
+    std::snprintf(text, sizeof text, "b%07u", bone);
+    bytes.insert(bytes.end(), text, text + 9);  // with its zero byte
+  }
+  return bytes;
+}
+
+// --json on a skeleton of half a million bones (8.5 MB) is written as it is made: it fits an
+// address space of the program's own 16 MB and two and a half times the file (whole, the
+// document took some 28 times the file).
+TEST(BoundedInspection, JsonOfALargeSkeletonStaysWithinTwiceItsFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit a small address space";
+#endif
+  constexpr uint32_t kBones = 500000;
+  ScratchFolder folder;
+  const std::vector<unsigned char> skeleton = ChainSkeletonFile(kBones);
+  WriteFileContents(folder.Path("chain.mds"), skeleton);
+  CommandOptions bounded;
+  bounded.addressSpaceLimit = (uint64_t{16} << 20) + skeleton.size() * 5 / 2;
+  const CommandRun run = Info({"--json", "--alone", folder.Path("chain.mds")}, bounded);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::size_t bones = 0;
+  for (std::size_t at = run.out.find("\"parent\": "); at != std::string::npos; at = run.out.find("\"parent\": ", at + 1)) {
+    ++bones;
+  }
+  EXPECT_EQ(bones, kBones);
+  EXPECT_NE(run.out.find("\"name\": \"b0499999\",\n        \"parent\": 499998\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace inspect

@@ -45,7 +45,9 @@ TEST(Placement, QuaternionAxes) {
 // Bone 0's parent is bone 1, which stands after it; bone 2 has a parent cycle with itself.
 TEST(Placement, ComposesChildrenUnderParentsInAnyOrder) {
   Skeleton skeleton;
-  skeleton.bones = {{1, "child"}, {-1, "parent"}, {2, "loop"}};
+  skeleton.AddBone(1, "child");
+  skeleton.AddBone(-1, "parent");
+  skeleton.AddBone(2, "loop");
   AnimationFrame frame;
   frame.poses.resize(3);
   frame.poses[0].position = {1, 0, 0};

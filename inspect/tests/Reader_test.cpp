@@ -24,9 +24,9 @@ TEST(Reader, ReadsAConversionWithoutFindings) {
   ASSERT_TRUE(model.hasSkeleton && model.hasMesh && model.hasAnimation);
   // walker.skl: 14 bones, all kept (the last is a tag), three surfaces in file order.
   ASSERT_EQ(model.skeleton.bones.size(), 14u);
-  EXPECT_EQ(model.skeleton.bones[1].name, "Bip01 Spine");
+  EXPECT_EQ(model.skeleton.Name(1), "Bip01 Spine");
   EXPECT_EQ(model.skeleton.bones[1].parent, 0);
-  EXPECT_EQ(model.skeleton.bones[13].name, "tag_weapon");
+  EXPECT_EQ(model.skeleton.Name(13), "tag_weapon");
   ASSERT_EQ(model.mesh.surfaces.size(), 3u);
   EXPECT_EQ(model.mesh.surfaces[0].id, 4);
   EXPECT_EQ(model.mesh.surfaces[1].id, 9);

@@ -20,6 +20,7 @@
 #include "CommandLineReader.h"
 #include "OutOfMemory.h"
 #include "SafeOutputFile.h"
+#include "TemporaryFiles.h"
 #include "ViewerPage.h"
 
 namespace {
@@ -144,6 +145,19 @@ bool ReadCharacterBytes(const inspect::CharacterFiles& character, const std::str
   return true;
 }
 
+// The page goes out as it is made, through a temporary beside the output; a failed write
+// leaves what stood there.
+bool WritePage(const std::string& page, const std::string& name, const std::vector<PackedFile>& files,
+               const std::string& output, std::string& reason) {
+  SafeOutputFile file;
+  if (!file.Open(output, reason)) return false;
+  errno = 0;
+  WritePackedPage(page, name, files, file.Stream());
+  // The stream keeps its error until the end: a write that failed shows there.
+  if (std::ferror(file.Stream())) return file.Abandon(errno != 0 ? errno : EIO, reason);
+  return file.Commit(reason);
+}
+
 int RunQuarnelView(int argc, char** argv) {
   ViewOptions options;
   std::vector<std::string> words;
@@ -175,11 +189,10 @@ int RunQuarnelView(int argc, char** argv) {
   if (!ReadCharacterBytes(character, options.output, files, reason)) {
     return Fail(reason);
   }
-  std::string packed;
-  if (!PackFilesIntoPage(page, character.name, files, packed, reason)) {
+  if (!HasOneFilesMarker(page, reason)) {
     return Fail("cannot use " + pagePath + ": " + reason);
   }
-  if (!WriteOutputBytes(options.output, packed.data(), packed.size(), reason)) {
+  if (!WritePage(page, character.name, files, options.output, reason)) {
     return Fail(options.output + ": cannot write: " + reason);
   }
   std::printf("Wrote %s: open it in a browser (no server needed).\n", options.output.c_str());
@@ -189,5 +202,6 @@ int RunQuarnelView(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  RemoveTemporariesOnSignals();
   return FinishStandardOutput(kProgram, RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelView(argc, argv); }));
 }

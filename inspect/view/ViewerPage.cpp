@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "Base64.h"
@@ -25,29 +28,71 @@ std::string JsonInScript(const nlohmann::ordered_json& value) {
   return safe;
 }
 
-bool PackFilesIntoPage(const std::string& page, const std::string& name,
-                       const std::vector<PackedFile>& files, std::string& packed,
-                       std::string& reason) {
+bool HasOneFilesMarker(const std::string& page, std::string& reason) {
   const std::size_t marker = page.find(kFilesMarker);
-  if (marker == std::string::npos ||
-      page.find(kFilesMarker, marker + 1) != std::string::npos) {
+  if (marker == std::string::npos || page.find(kFilesMarker, marker + 1) != std::string::npos) {
     reason = "it is not the viewer page: it should hold one place for the files";
     return false;
   }
-  // Keys in the order the page's reader documents them (an ordered object, not a sorted one).
-  nlohmann::ordered_json packedFiles = nlohmann::ordered_json::array();
-  for (const PackedFile& file : files) {
-    nlohmann::ordered_json entry = {{"kind", file.kind}, {"name", file.name}};
-    if (file.kind == "mda") {
-      entry["clip"] = file.clip;
-    }
-    entry["bytes"] = EncodeBase64(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
-    packedFiles.push_back(std::move(entry));
+  return true;
+}
+
+namespace {
+
+// A string member, with the comma before it when it is not the first.
+void WriteMember(const char* key, const std::string& value, bool first, std::FILE* out) {
+  std::fprintf(out, "%s\"%s\":%s", first ? "" : ",", key, JsonInScript(value).c_str());
+}
+
+// Base64 text is letters, digits, '+', '/' and '=': nothing JSON or a script element would
+// read otherwise, so it goes out as it is made, a whole number of 3-byte groups at a time.
+void WriteBase64(const std::string& bytes, std::FILE* out) {
+  constexpr std::size_t kPiece = 3 * 16384;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::string text = EncodeBase64(data + at, std::min(kPiece, bytes.size() - at));
+    std::fwrite(text.data(), 1, text.size(), out);
   }
-  const nlohmann::ordered_json contents = {{"name", name}, {"files", std::move(packedFiles)}};
-  const std::string script =
-      "<script type=\"application/json\" id=\"quarnel-files\">" + JsonInScript(contents) + "</script>";
-  packed = page.substr(0, marker) + script + page.substr(marker + sizeof kFilesMarker - 1);
+}
+
+}  // namespace
+
+// The object {"name": NAME, "files": [...]} as JsonInScript writes it, with its keys in the
+// order the page's reader documents them.
+void WritePackedPage(const std::string& page, const std::string& name, const std::vector<PackedFile>& files,
+                     std::FILE* out) {
+  const std::size_t marker = page.find(kFilesMarker);
+  std::fwrite(page.data(), 1, marker, out);
+  std::fputs("<script type=\"application/json\" id=\"quarnel-files\">{", out);
+  WriteMember("name", name, true, out);
+  std::fputs(",\"files\":[", out);
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    const PackedFile& file = files[f];
+    std::fputs(f == 0 ? "{" : ",{", out);
+    WriteMember("kind", file.kind, true, out);
+    WriteMember("name", file.name, false, out);
+    if (file.kind == "mda") WriteMember("clip", file.clip, false, out);
+    std::fputs(",\"bytes\":\"", out);
+    WriteBase64(file.bytes, out);
+    std::fputs("\"}", out);
+  }
+  std::fputs("]}</script>", out);
+  const std::size_t rest = marker + sizeof kFilesMarker - 1;
+  std::fwrite(page.data() + rest, 1, page.size() - rest, out);
+}
+
+bool PackFilesIntoPage(const std::string& page, const std::string& name,
+                       const std::vector<PackedFile>& files, std::string& packed,
+                       std::string& reason) {
+  if (!HasOneFilesMarker(page, reason)) return false;
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&text, &size);
+  if (memory == nullptr) throw std::bad_alloc();
+  WritePackedPage(page, name, files, memory);
+  std::fclose(memory);
+  packed.assign(text, size);
+  std::free(text);
   return true;
 }
 

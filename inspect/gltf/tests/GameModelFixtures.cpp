@@ -15,7 +15,9 @@ Quaternion StoredTurnAboutZ(float degrees) {
 GameModel TwoBoneModel(std::size_t frames) {
   GameModel model;
   model.hasSkeleton = model.hasMesh = model.hasAnimation = true;
-  model.skeleton.bones = {{-1, "hips"}, {0, "knee"}};
+  model.skeleton = Skeleton();
+  model.skeleton.AddBone(-1, "hips");
+  model.skeleton.AddBone(0, "knee");
   model.animation.numBones = 2;
   for (std::size_t f = 0; f < frames; ++f) {
     AnimationFrame frame;

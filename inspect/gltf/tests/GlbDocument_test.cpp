@@ -19,7 +19,7 @@ using testing::WeightPlacing;
 GameModel ModelWithWeights(std::size_t extra, std::size_t weights) {
   GameModel model = TwoBoneModel();
   for (std::size_t b = 0; b < extra; ++b) {
-    model.skeleton.bones.push_back({0, "finger" + std::to_string(b)});
+    model.skeleton.AddBone(0, "finger" + std::to_string(b));
     for (AnimationFrame& frame : model.animation.frames) frame.poses.push_back(BonePose{});
   }
   model.animation.numBones = static_cast<int32_t>(model.skeleton.bones.size());

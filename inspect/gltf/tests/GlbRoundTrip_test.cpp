@@ -154,7 +154,7 @@ double WeightDisagreementAtRestThroughAssimp(const GameModel& model, const aiSce
     for (std::size_t v = 0; v < surface.vertices.size() && v < mesh.mNumVertices; ++v) {
       for (const MeshWeight& weight : surface.vertices[v].weights) {
         if (weight.weight == 0.0f) continue;
-        const aiVector3D place = bindOf.at(model.skeleton.bones.at(weight.bone).name) *
+        const aiVector3D place = bindOf.at(std::string(model.skeleton.Name(weight.bone))) *
                                  aiVector3D(weight.offset.x, weight.offset.y, weight.offset.z);
         largest = std::max(largest, double((place - mesh.mVertices[v]).Length()));
       }
@@ -225,13 +225,16 @@ TEST(GlbRoundTrip, AssimpSeesTheBonesSurfacesAndTextureCoordinatesOfTheGameFiles
     ASSERT_EQ(scene->mNumAnimations, 1u) << m.name;
     EXPECT_EQ(scene->mAnimations[0]->mChannels[0]->mNumRotationKeys, model.animation.frames.size()) << m.name;
 
-    for (const SkeletonBone& bone : model.skeleton.bones) {
-      const aiNode* node = scene->mRootNode->FindNode(bone.name.c_str());
-      ASSERT_NE(node, nullptr) << m.name << ": " << bone.name;
+    for (std::size_t b = 0; b < model.skeleton.bones.size(); ++b) {
+      const SkeletonBone& bone = model.skeleton.bones[b];
+      const std::string name(model.skeleton.Name(b));
+      const aiNode* node = scene->mRootNode->FindNode(name.c_str());
+      ASSERT_NE(node, nullptr) << m.name << ": " << name;
       // A top bone stands in the scene itself: no node between them reads back as a bone.
       const aiNode* parent =
-          bone.parent < 0 ? scene->mRootNode : scene->mRootNode->FindNode(model.skeleton.bones[bone.parent].name.c_str());
-      EXPECT_EQ(node->mParent, parent) << m.name << ": " << bone.name;
+          bone.parent < 0 ? scene->mRootNode
+                          : scene->mRootNode->FindNode(std::string(model.skeleton.Name(bone.parent)).c_str());
+      EXPECT_EQ(node->mParent, parent) << m.name << ": " << name;
     }
 
     unsigned meshIndex = 0;

@@ -73,7 +73,7 @@ TEST(GltfPoseFromBonePose, ConjugatesAndNormalisesTheStoredQuaternion) {
 
 TEST(GltfSceneBuilder, JointsAreTheBonesWithTheirHierarchyKeyedInEveryFrame) {
   GameModel model = TwoBoneModel(4);
-  model.skeleton.bones.push_back({-1, "tag_weapon"});
+  model.skeleton.AddBone(-1, "tag_weapon");
   model.animation.numBones = 3;
   for (AnimationFrame& frame : model.animation.frames) frame.poses.push_back(BonePose{});
   const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(2));
@@ -290,7 +290,7 @@ TEST(GltfSceneBuilder, SurfacesWithoutTrianglesAreLeftOutAndTrianglesKeepTheirSt
 // Ten more bones under the knee, each turning its own way in every frame.
 void AddFingerBones(GameModel& model) {
   for (int finger = 0; finger < 10; ++finger) {
-    model.skeleton.bones.push_back({1, "finger" + std::to_string(finger)});
+    model.skeleton.AddBone(1, "finger" + std::to_string(finger));
     for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
       BonePose pose;
       pose.rotation = StoredTurnAboutZ(7.0f * finger * f);

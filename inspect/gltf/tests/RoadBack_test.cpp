@@ -125,7 +125,7 @@ std::size_t TriangleCount(const Mesh& mesh) {
 void ExpectSameBones(const GameModel& a, const GameModel& b, const std::string& what) {
   ASSERT_EQ(a.skeleton.bones.size(), b.skeleton.bones.size()) << what;
   for (std::size_t i = 0; i < a.skeleton.bones.size(); ++i) {
-    EXPECT_EQ(a.skeleton.bones[i].name, b.skeleton.bones[i].name) << what << " bone " << i;
+    EXPECT_EQ(a.skeleton.Name(i), b.skeleton.Name(i)) << what << " bone " << i;
     EXPECT_EQ(a.skeleton.bones[i].parent, b.skeleton.bones[i].parent) << what << " bone " << i;
   }
 }
