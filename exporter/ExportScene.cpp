@@ -1,6 +1,5 @@
 // One export run: progress and options, then the four stages with the host's time set for
 // each, and the common end of every run.
-#include <cerrno>
 #include <climits>
 
 #include "Brantwick.h"
@@ -91,9 +90,9 @@ int Brantwick::ExportScene(const char* name, ExportInterface* exportInterface,
   bool written = WriteModelFile(name);
   FinishExport();
   if (written || cancelRequested) return 1;  // a Cancel while writing leaves the earlier file
-  // The answer to the host has room for nothing but failure; the cause goes where a failed
-  // system call leaves it, for a host that wants to tell the user.
-  errno = writeError;
+  // The answer to the host has room for nothing but failure; the cause goes to the host's log,
+  // for a host that wants to tell the user.
+  hostInterface->LogError(writeError, FormatText("cannot write %s", name).c_str());
   return 0;
 }
 

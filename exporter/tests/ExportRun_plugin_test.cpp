@@ -1,7 +1,9 @@
 // An export run as the host sees it: the sample schedule, the host time at every step, the
 // progress dialog's texts and positions, both ways to cancel, and failed writes.
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PluginTestSupport.h"
@@ -255,9 +257,13 @@ TEST_P(ExportRun, FailedWriteAnswersFailureAndLeavesNoFile) {
   const std::string unreachable = scratch.Path() + "/missing/model.skl";
   const std::string folder = scratch.Path() + "/taken.skl";
   ASSERT_TRUE(MakeFolder(folder));
-  for (const std::string& path : {unreachable, folder}) {
+  // The cause reaches the host's log, with the system's error number.
+  const std::pair<std::string, int> failures[] = {{unreachable, ENOENT}, {folder, EISDIR}};
+  for (const auto& [path, cause] : failures) {
     SCOPED_TRACE(path);
     EXPECT_EQ(ExportTo(path), 0);
+    EXPECT_EQ(scene.LoggedErrorNumber(), cause);
+    EXPECT_EQ(scene.LoggedError(), "cannot write " + path);
     EXPECT_EQ(scene.GetTime(), 480);
     EXPECT_EQ(ui.OpenWindowCount(), 0);
     EXPECT_EQ(scratch.FileNames(), std::vector<std::string>{"taken.skl"});

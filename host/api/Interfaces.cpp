@@ -5,6 +5,7 @@
 #include "SkinInterfaces.h"
 
 HostInterface::~HostInterface() = default;
+void HostInterface::LogError(int, const char*) {}
 ITreeEnumProc::~ITreeEnumProc() = default;
 ExportInterface::~ExportInterface() = default;
 SceneObject::~SceneObject() = default;

@@ -21,6 +21,10 @@ class HostInterface {
   // Moves the scene to the given time; with redraw set the host redraws its views.
   virtual void SetTime(TimeValue t, bool redraw) = 0;
   virtual TimeInterval GetAnimRange() = 0;
+  // An entry for the host's log, as a plug-in reports what its answer cannot carry: what went
+  // wrong, and the system's error number when a system call failed (0 otherwise). A host
+  // shows it to the user or keeps it; one that keeps no log takes it and does nothing.
+  virtual void LogError(int systemError, const char* message);
 };
 
 // The per-node callback of a scene walk; answering 0 continues the walk.

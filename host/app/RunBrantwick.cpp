@@ -101,9 +101,8 @@ int Export(const AppOptions& options, ImportedScene* imported, ProgressLine* pro
   if (InterruptRequest::Pending()) return kExitInterrupted;
   unsigned exportOptions = options.selected.empty() ? 0u : kExportSelectedOnly;
   MemoryScene* scene = imported->scene.get();
-  errno = 0;
   int answer = exporter->DoExport(options.outputPath.c_str(), scene, scene, true, exportOptions);
-  const int cause = errno;  // what the plug-in left there when its write failed
+  const int cause = scene->LoggedErrorNumber();  // what the plug-in logged when its write failed
   if (ui.CancelDelivered()) {
     std::fprintf(stderr, "brantwick: %s: export cancelled, nothing written\n", options.outputPath.c_str());
     return kExitInterrupted;

@@ -57,3 +57,8 @@ void MemoryScene::AppendSubtree(const ChildLists& lists, MemoryNode* parent, int
     AppendSubtree(lists, node, depth + 1, order);
   }
 }
+
+void MemoryScene::LogError(int systemError, const char* message) {
+  loggedErrorNumber_ = systemError;
+  loggedError_ = message != nullptr ? message : "";
+}

@@ -35,6 +35,7 @@ class MemoryScene : public HostInterface, public ExportInterface {
   TimeValue GetTime() override { return currentTime_; }
   void SetTime(TimeValue t, bool redraw) override;
   TimeInterval GetAnimRange() override { return range_; }
+  void LogError(int systemError, const char* message) override;
 
   // ExportInterface: depth first from the top-level nodes, children in the order they
   // were added, with the parents of the current time.
@@ -46,6 +47,10 @@ class MemoryScene : public HostInterface, public ExportInterface {
   const std::vector<TimeChange>& TimeChanges() const { return timeChanges_; }
   void ClearTimeChanges() { timeChanges_.clear(); }
   int WalkCount() const { return walkCount_; }
+
+  // The last entry a plug-in logged: its system error number (0 for none) and its message.
+  int LoggedErrorNumber() const { return loggedErrorNumber_; }
+  const std::string& LoggedError() const { return loggedError_; }
 
   unsigned long Revision() const { return revision_; }
   void NoteChange() { ++revision_; }
@@ -65,6 +70,8 @@ class MemoryScene : public HostInterface, public ExportInterface {
   std::vector<TimeChange> timeChanges_;
   int walkCount_ = 0;
   unsigned long revision_ = 0;
+  int loggedErrorNumber_ = 0;
+  std::string loggedError_;
   std::shared_ptr<const WalkOrder> walkOrder_;
   unsigned long walkOrderRevision_ = 0;
   TimeValue walkOrderTime_ = 0;
