@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,12 @@ TEST(RemoveLeftoverTemporaries, RemovesOnlyWhatAnEndedProcessLeftUnheld) {
 
   EXPECT_EQ(RemoveLeftoverTemporaries(folder.Path()), 1);
   close(held);
-  EXPECT_EQ(folder.FileNames(),
-            (std::vector<std::string>{"notes.part-" + ended, "walk.mda.part-" + living + "-2",
-                                      "walk.mda.part-" + std::to_string(getpid()) + "-3",
-                                      "walk.mdm.part-" + ended + "-1", "walk.mds"}));
+  // In the folder's sorted order, which depends on the process numbers' digits.
+  std::vector<std::string> kept{"notes.part-" + ended, "walk.mda.part-" + living + "-2",
+                                "walk.mda.part-" + std::to_string(getpid()) + "-3",
+                                "walk.mdm.part-" + ended + "-1", "walk.mds"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(folder.FileNames(), kept);
 }
 
 }  // namespace
