@@ -63,7 +63,7 @@ def main():
     # Blender's share: the same glTF export the operator makes, timed alone.
     from io_quarnel import character_command, gltf_export, scene_gather
     armature, meshes, props = scene_gather.gather_objects(bpy.context)
-    actions = scene_gather.armature_actions(bpy.data)
+    actions = scene_gather.armature_actions(bpy.data, armature)
     settings = character_command.CharacterSettings(
         clips=[a.name for a in actions], scene_rate=30, sample_rate=30,
         root_bone=scene_gather.default_root_bone(armature, actions))

@@ -72,7 +72,11 @@ class EXPORT_SCENE_OT_quarnel_character(bpy.types.Operator, ExportHelper):
     def invoke(self, context, event):
         self.sample_rate = scene_rate(context.scene)
         self.clips.clear()
-        for action in scene_gather.armature_actions(bpy.data):
+        try:
+            armature = scene_gather.find_armature(context)
+        except ToolError:
+            armature = None  # execute() says why
+        for action in scene_gather.armature_actions(bpy.data, armature) if armature else []:
             self.clips.add().name = action.name
         return ExportHelper.invoke(self, context, event)
 
@@ -107,7 +111,7 @@ class EXPORT_SCENE_OT_quarnel_character(bpy.types.Operator, ExportHelper):
         self.report({kind}, text)
 
     def chosen_actions(self, armature):
-        actions = scene_gather.armature_actions(bpy.data)
+        actions = scene_gather.armature_actions(bpy.data, armature)
         if not len(self.clips):
             return actions
         by_name = {a.name: a for a in actions}

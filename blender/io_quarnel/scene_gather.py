@@ -6,7 +6,7 @@ import re
 from .tools import ToolError
 
 _BONE_LOCATION = re.compile(r'^pose\.bones\["((?:[^"\\]|\\.)*)"\]\.location$')
-_BONE_CHANNEL = re.compile(r'^pose\.bones\["')
+_BONE_CHANNEL = re.compile(r'^pose\.bones\["((?:[^"\\]|\\.)*)"\]')
 
 # A bone whose location keys differ by more than this (in the bone's own units) travels; below
 # it the keys only hold a value Blender wrote.
@@ -63,17 +63,14 @@ def gather_objects(context):
     return armature, meshes, bone_props(context, armature)
 
 
-def armature_actions(bpy_data):
-    """Every action that animates bones: Blender's glTF exporter writes each as an animation
-    of the only armature it exports."""
+def armature_actions(bpy_data, armature):
+    """Every action that keys a bone of the armature. Blender's glTF exporter writes every
+    action that keys bones as an animation of the only armature it exports; the others' would
+    be clips that move nothing here."""
+    bones = armature.data.bones
     return [a for a in bpy_data.actions if a.id_root == "OBJECT"
-            and any(_BONE_CHANNEL.match(curve.data_path) for curve in a.fcurves)]
-
-
-def action_frames(action):
-    """The action's own whole frames, first to last."""
-    start, end = action.frame_range
-    return int(round(start)), int(round(end))
+            and any(m and _unescape(m.group(1)) in bones
+                    for m in (_BONE_CHANNEL.match(curve.data_path) for curve in a.fcurves))]
 
 
 def _unescape(name):

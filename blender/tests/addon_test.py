@@ -121,6 +121,16 @@ class ExportAccuracy(unittest.TestCase):
         self.assertFalse(strip.mute)
         self.assertFalse(body.show_only_shape_key)
 
+    def test_another_armatures_action_is_no_clip(self):
+        folder = harness.fresh_folder(os.path.join(ARGS.scratch, "out"))
+        fresh_scene()
+        armature, _ = harness.build_kit()
+        other = harness.build_armature("Other", [("tail", None, (2, 0, 0), (2, 0, 1), True)])
+        harness.key_action(other, "wag", 1, 10, lambda bones, t: setattr(bones["tail"], "rotation_euler", (t, 0, 0)))
+        bpy.context.view_layer.objects.active = armature
+        self.assertEqual(export(os.path.join(folder, "hero")), {"FINISHED"})
+        self.assertEqual(written(folder), ["hero.mdm", "hero.mds", "hero_walk.mda", "hero_wave.mda"])
+
     def test_root_bone_is_the_topmost_bone_that_travels(self):
         fresh_scene()
         armature, _ = harness.build_kit()

@@ -19,8 +19,10 @@
 #          centimetres), "idle" stays in place
 #   kit    a skinned body, a helmet parented to the "head" bone, a sword parented to "hand.R",
 #          and a "tag_weapon" bone that deforms nothing; one action, "swing"
-#   rig    a chain whose middle bone's scale is keyed ("flex"), and a "Face" mesh with a shape
-#          key, "smile", keyed over the same frames
+#   rig    a chain whose middle bone's scale is keyed ("flex"), an arm that follows its target
+#          through an IK chain, a tail that copies a bone's turn, a block whose vertices hang
+#          from six bones each, and a "Face" mesh with a shape key, "smile", keyed over the
+#          same frames
 import math
 import os
 import struct
@@ -251,11 +253,36 @@ def make_rig():
         ("lower", "root", (0, 0, 0.3), (0, 0, 0.7), True),
         ("middle", "lower", (0, 0, 0.7), (0, 0, 1.1), True),
         ("upper", "middle", (0, 0, 1.1), (0, 0, 1.5), True),
+        ("arm_a", "root", (0.4, 0, 0.8), (0.4, 0, 1.0), True),
+        ("arm_b", "arm_a", (0.4, 0, 1.0), (0.4, 0, 1.2), True),
+        ("ik_target", "root", (0.4, -0.1, 1.2), (0.4, -0.1, 1.3), False),
+        ("tail", "root", (-0.4, 0, 0.3), (-0.4, 0, 0.7), True),
     ]
     rig = armature("Armature", bones)
-    body = mesh_object("Body", lambda mesh: add_tube(
-        mesh, [(0, 0, 0.05), (0, 0, 0.5), (0, 0, 0.9), (0, 0, 1.3), (0, 0, 1.55)], 0.12))
+
+    def build_body(mesh):
+        add_tube(mesh, [(0, 0, 0.05), (0, 0, 0.5), (0, 0, 0.9), (0, 0, 1.3), (0, 0, 1.55)], 0.12)
+        add_tube(mesh, [(0.4, 0, 0.75), (0.4, 0, 1.0), (0.4, 0, 1.25)], 0.05)
+        add_tube(mesh, [(-0.4, 0, 0.25), (-0.4, 0, 0.75)], 0.05)
+
+    body = mesh_object("Body", build_body)
     skin_with_automatic_weights(body, rig)
+    # The arm follows its target through an IK chain; the tail copies the lower bone's turn.
+    ik = rig.pose.bones["arm_b"].constraints.new("IK")
+    ik.target, ik.subtarget, ik.chain_count = rig, "ik_target", 2
+    copy = rig.pose.bones["tail"].constraints.new("COPY_ROTATION")
+    copy.target, copy.subtarget = rig, "lower"
+
+    # A block whose every vertex hangs from six bones, beyond glTF's four a vertex by default.
+    def build_block(mesh):
+        bmesh.ops.create_cube(mesh, size=0.1, matrix=Matrix.Translation((0, 0.3, 0.6)))
+
+    block = mesh_object("Block", build_block)
+    influences = ["root", "lower", "middle", "upper", "arm_a", "tail"]
+    for share, bone in zip([0.3, 0.2, 0.15, 0.15, 0.1, 0.1], influences):
+        block.vertex_groups.new(name=bone).add(range(len(block.data.vertices)), share, "REPLACE")
+    block.parent = rig
+    block.modifiers.new("Armature", "ARMATURE").object = rig
 
     def build_face(mesh):
         bmesh.ops.create_grid(mesh, x_segments=4, y_segments=4, size=0.1,
@@ -283,6 +310,7 @@ def make_rig():
         key_bone(rig, "lower", frame, rotation=turn((1, 0, 0), 20 * phase))
         key_bone(rig, "middle", frame, scale=Vector((1, 1, 1)) * (1.0 + 0.5 * phase))
         key_bone(rig, "upper", frame, rotation=turn((0, 1, 0), -25 * phase))
+        key_bone(rig, "ik_target", frame, location=Vector((0.15 * phase, -0.25 * phase, 0.1 * phase)))
     linear_keys(flex)
     return rig, [flex]
 
