@@ -25,6 +25,22 @@ std::string JsonInScript(const nlohmann::ordered_json& value) {
   return safe;
 }
 
+namespace {
+
+// One string as JSON, written as JsonInScript writes it inside a whole document.
+std::string StringInScript(const std::string& text) { return JsonInScript(nlohmann::ordered_json(text)); }
+
+std::size_t PackedSize(const std::string& page, const std::vector<PackedFile>& files) {
+  std::size_t size = page.size() + 256;
+  for (const PackedFile& file : files) size += (file.bytes.size() + 2) / 3 * 4 + file.name.size() * 6 + file.clip.size() * 6 + 64;
+  return size;
+}
+
+}  // namespace
+
+// The document is written piece by piece, as JsonInScript would write it whole: the names
+// through the JSON library, the base64 (whose alphabet needs no escaping) straight into the
+// page, so that the largest strings are neither copied into a JSON value nor serialised.
 bool PackFilesIntoPage(const std::string& page, const std::string& name,
                        const std::vector<PackedFile>& files, std::string& packed,
                        std::string& reason) {
@@ -34,20 +50,23 @@ bool PackFilesIntoPage(const std::string& page, const std::string& name,
     reason = "it is not the viewer page: it should hold one place for the files";
     return false;
   }
-  // Keys in the order the page's reader documents them (an ordered object, not a sorted one).
-  nlohmann::ordered_json packedFiles = nlohmann::ordered_json::array();
-  for (const PackedFile& file : files) {
-    nlohmann::ordered_json entry = {{"kind", file.kind}, {"name", file.name}};
-    if (file.kind == "mda") {
-      entry["clip"] = file.clip;
-    }
-    entry["bytes"] = EncodeBase64(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
-    packedFiles.push_back(std::move(entry));
+  packed.clear();
+  packed.reserve(PackedSize(page, files));
+  packed.append(page, 0, marker);
+  // Keys in the order the page's reader documents them.
+  packed += "<script type=\"application/json\" id=\"quarnel-files\">{\"name\":" + StringInScript(name) +
+            ",\"files\":[";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const PackedFile& file = files[i];
+    packed += i == 0 ? "{\"kind\":" : ",{\"kind\":";
+    packed += StringInScript(file.kind) + ",\"name\":" + StringInScript(file.name);
+    if (file.kind == "mda") packed += ",\"clip\":" + StringInScript(file.clip);
+    packed += ",\"bytes\":\"";
+    AppendBase64(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(), packed);
+    packed += "\"}";
   }
-  const nlohmann::ordered_json contents = {{"name", name}, {"files", std::move(packedFiles)}};
-  const std::string script =
-      "<script type=\"application/json\" id=\"quarnel-files\">" + JsonInScript(contents) + "</script>";
-  packed = page.substr(0, marker) + script + page.substr(marker + sizeof kFilesMarker - 1);
+  packed += "]}</script>";
+  packed.append(page, marker + sizeof kFilesMarker - 1, std::string::npos);
   return true;
 }
 
