@@ -166,11 +166,20 @@ int RunQuarnelView(int argc, char** argv) {
   if (!ReadCharacterBytes(character, options.output, files, reason)) {
     return Fail(reason);
   }
-  std::string packed;
-  if (!PackFilesIntoPage(page, character.name, files, packed, reason)) {
+  // The page is checked before the output is opened, so that a refused page leaves an
+  // earlier output as it was; then it goes out in pieces, never held whole.
+  std::string unused;
+  if (!PackFilesIntoPage(page, character.name, {}, unused, reason)) {
     return Fail("cannot use " + pagePath + ": " + reason);
   }
-  if (!WriteOutputBytes(options.output, packed.data(), packed.size(), reason)) {
+  SafeOutputFile output;
+  if (!output.Open(options.output, reason)) {
+    return Fail("cannot write " + options.output + ": " + reason);
+  }
+  std::FILE* stream = output.Stream();
+  WriteFilesIntoPage(page, character.name, files,
+                     [stream](const char* text, std::size_t size) { std::fwrite(text, 1, size, stream); }, reason);
+  if (!output.Commit(reason)) {
     return Fail("cannot write " + options.output + ": " + reason);
   }
   std::printf("Wrote %s: open it in a browser (no server needed).\n", options.output.c_str());

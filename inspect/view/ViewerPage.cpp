@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "Base64.h"
@@ -30,10 +31,18 @@ namespace {
 // One string as JSON, written as JsonInScript writes it inside a whole document.
 std::string StringInScript(const std::string& text) { return JsonInScript(nlohmann::ordered_json(text)); }
 
-std::size_t PackedSize(const std::string& page, const std::vector<PackedFile>& files) {
-  std::size_t size = page.size() + 256;
-  for (const PackedFile& file : files) size += (file.bytes.size() + 2) / 3 * 4 + file.name.size() * 6 + file.clip.size() * 6 + 64;
-  return size;
+// Base64 in pieces: 48 KiB of bytes (a whole number of groups of three, so only the last piece
+// is padded) become 64 KiB of text at a time.
+void SinkBase64(const std::string& bytes, const PageSink& sink) {
+  constexpr std::size_t kPiece = 48 * 1024;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::string text;
+  text.reserve(kPiece / 3 * 4);
+  for (std::size_t first = 0; first < bytes.size(); first += kPiece) {
+    text.clear();
+    AppendBase64(data + first, std::min(kPiece, bytes.size() - first), text);
+    sink(text.data(), text.size());
+  }
 }
 
 }  // namespace
@@ -41,32 +50,42 @@ std::size_t PackedSize(const std::string& page, const std::vector<PackedFile>& f
 // The document is written piece by piece, as JsonInScript would write it whole: the names
 // through the JSON library, the base64 (whose alphabet needs no escaping) straight into the
 // page, so that the largest strings are neither copied into a JSON value nor serialised.
-bool PackFilesIntoPage(const std::string& page, const std::string& name,
-                       const std::vector<PackedFile>& files, std::string& packed,
-                       std::string& reason) {
+bool WriteFilesIntoPage(const std::string& page, const std::string& name,
+                        const std::vector<PackedFile>& files, const PageSink& sink, std::string& reason) {
   const std::size_t marker = page.find(kFilesMarker);
   if (marker == std::string::npos ||
       page.find(kFilesMarker, marker + 1) != std::string::npos) {
     reason = "it is not the viewer page: it should hold one place for the files";
     return false;
   }
-  packed.clear();
-  packed.reserve(PackedSize(page, files));
-  packed.append(page, 0, marker);
+  const auto put = [&](const std::string& text) { sink(text.data(), text.size()); };
+  sink(page.data(), marker);
   // Keys in the order the page's reader documents them.
-  packed += "<script type=\"application/json\" id=\"quarnel-files\">{\"name\":" + StringInScript(name) +
-            ",\"files\":[";
+  put("<script type=\"application/json\" id=\"quarnel-files\">{\"name\":" + StringInScript(name) + ",\"files\":[");
   for (std::size_t i = 0; i < files.size(); ++i) {
     const PackedFile& file = files[i];
-    packed += i == 0 ? "{\"kind\":" : ",{\"kind\":";
-    packed += StringInScript(file.kind) + ",\"name\":" + StringInScript(file.name);
-    if (file.kind == "mda") packed += ",\"clip\":" + StringInScript(file.clip);
-    packed += ",\"bytes\":\"";
-    AppendBase64(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(), packed);
-    packed += "\"}";
+    std::string opening = i == 0 ? "{\"kind\":" : ",{\"kind\":";
+    opening += StringInScript(file.kind) + ",\"name\":" + StringInScript(file.name);
+    if (file.kind == "mda") opening += ",\"clip\":" + StringInScript(file.clip);
+    put(opening + ",\"bytes\":\"");
+    SinkBase64(file.bytes, sink);
+    put("\"}");
   }
-  packed += "]}</script>";
-  packed.append(page, marker + sizeof kFilesMarker - 1, std::string::npos);
+  put("]}</script>");
+  const std::size_t rest = marker + sizeof kFilesMarker - 1;
+  sink(page.data() + rest, page.size() - rest);
+  return true;
+}
+
+bool PackFilesIntoPage(const std::string& page, const std::string& name,
+                       const std::vector<PackedFile>& files, std::string& packed,
+                       std::string& reason) {
+  std::string text;
+  if (!WriteFilesIntoPage(page, name, files, [&](const char* piece, std::size_t size) { text.append(piece, size); },
+                          reason)) {
+    return false;
+  }
+  packed = std::move(text);
   return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@ extern const char kFilesMarker[];
 bool PackFilesIntoPage(const std::string& page, const std::string& name,
                        const std::vector<PackedFile>& files, std::string& packed,
                        std::string& reason);
+
+// The same page handed to sink piece by piece, the base64 in pieces of 64 KiB, so that no copy
+// of the whole page is ever held. Nothing reaches sink when the page is refused.
+using PageSink = std::function<void(const char* text, std::size_t size)>;
+bool WriteFilesIntoPage(const std::string& page, const std::string& name,
+                        const std::vector<PackedFile>& files, const PageSink& sink, std::string& reason);
 
 // The value as JSON that can stand inside a script element: '<' written as \u003c so that no
 // "</script" or "<!--" forms, and bytes that are not UTF-8 in its strings replaced by U+FFFD.
