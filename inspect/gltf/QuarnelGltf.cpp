@@ -181,6 +181,10 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
   // the report is made then too, so that the scene is let go once the document holds it.
   std::ostringstream report;
   PrintReport(line, source, *scene, MeasureGltfFidelity(source, *scene), report);
+  // Neither the game files' records (which source points into) nor the scene are needed once
+  // the document is made: each goes as soon as it can, so that no more than two of the three
+  // are ever held at once.
+  character = LoadedCharacter();
   const tinygltf::Model document = GltfDocumentFromScene(*scene);
   scene.reset();
   // The .glb goes into the file as tinygltf writes it, never held whole in memory.
