@@ -14,7 +14,7 @@ static bool PassesMeshTest(SceneObject* object) {
 int SceneEnum::Callback(SceneNode* node) {
   if (node == nullptr || node->IsHidden(0)) return 0;
   if (selectedOnly && !node->IsSelected()) return 0;
-  SceneObject* object = node->EvalWorldState(hostInterface->GetTime(), true);
+  SceneObject* object = node->EvalWorldState(walkTime, true);
   if (meshesOnly && !PassesMeshTest(object)) return 0;
   const char* name = node->GetName();
   if (name == nullptr) name = "";
@@ -32,6 +32,8 @@ void SceneEnum::Walk(bool meshes, bool collect, bool match) {
   meshesOnly = meshes;
   collectNames = collect;
   matchName = match;
+  // A walk does not move the host's time, so it is asked once rather than at every node.
+  walkTime = hostInterface->GetTime();
   exportInterface->WalkScene(this);
 }
 
