@@ -20,8 +20,9 @@ int SceneEnum::Callback(SceneNode* node) {
   if (name == nullptr) name = "";
   if (collectNames && nameList != nullptr) nameList->push_back(name);
   // Compared in place: a lookup walks the whole scene, so no string is built per node, and
-  // strcmp stops at the first byte that differs where a length would first read every byte.
-  if (matchName && std::strcmp(targetName.c_str(), name) == 0) {
+  // strcmp stops at the first byte that differs where a length would first read every byte;
+  // most names already differ in their first, which is looked at before any call.
+  if (matchName && name[0] == targetName[0] && std::strcmp(targetName.c_str(), name) == 0) {
     foundNode = node;
     foundObject = object;
   }
