@@ -252,6 +252,7 @@ void BenchRigs() {
     std::printf("quarnel-gltf %4d bones (%.2f MB game files): %8.1f ms (CPU %8.1f)  %s\n", bones,
                 static_cast<double>(GameFilesSize(base)) / 1e6, Ms(seconds.wall), Ms(seconds.cpu),
                 FidelityLine(printed).c_str());
+    BenchInspection(base);
   }
 }
 

@@ -150,11 +150,13 @@ class Refinement {
         found->second += link.weight * jacobianA.transpose() * jacobianB;
       }
     }
+    // Only the lower triangle is stored: both solvers read the system as symmetric from it,
+    // and the factorisation never read the upper one.
     std::vector<Eigen::Triplet<double>> entries;
-    entries.reserve(diagonal.size() * 36 + coupling.size() * 72);
+    entries.reserve(diagonal.size() * 21 + coupling.size() * 36);
     for (std::size_t u = 0; u < diagonal.size(); ++u) {
       for (int r = 0; r < 6; ++r) {
-        for (int c = 0; c < 6; ++c) {
+        for (int c = 0; c <= r; ++c) {
           double value = diagonal[u](r, c);
           if (r == c) value += damping * value + 1e-30;
           entries.emplace_back(static_cast<int>(6 * u) + r, static_cast<int>(6 * u) + c, value);
@@ -165,8 +167,11 @@ class Refinement {
       const int ua = static_cast<int>(key >> 32), ub = static_cast<int>(key & 0xffffffffu);
       for (int r = 0; r < 6; ++r) {
         for (int c = 0; c < 6; ++c) {
-          entries.emplace_back(6 * ua + r, 6 * ub + c, block(r, c));
-          entries.emplace_back(6 * ub + c, 6 * ua + r, block(r, c));
+          if (ua > ub) {
+            entries.emplace_back(6 * ua + r, 6 * ub + c, block(r, c));
+          } else {
+            entries.emplace_back(6 * ub + c, 6 * ua + r, block(r, c));
+          }
         }
       }
     }
@@ -194,7 +199,7 @@ class Refinement {
   // An unfinished solve is still a step downhill; the round's cost check decides whether it is kept.
   static bool SolveIteratively(const Eigen::SparseMatrix<double>& normal, const Eigen::VectorXd& gradient,
                                Eigen::VectorXd& step) {
-    Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower | Eigen::Upper> solver;
+    Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower> solver;
     solver.setMaxIterations(kMostGradientIterations);
     solver.compute(normal);
     if (solver.info() != Eigen::Success) return false;
