@@ -10,7 +10,13 @@
 struct CommandTiming {
   Seconds seconds = kNoRunYet;  // the best of the runs, each clock on its own
   bool succeeded = false;       // every run exited with status 0
+  long peakKilobytes = 0;       // the largest resident size of any run
 };
+
+// Forks the process that starts every command from here on, while this program is small: a
+// child's peak memory, as the kernel reports it, also counts the process that started it.
+// Without it, commands are started from this process.
+void StartCommandRunner();
 
 // Runs argv (argv[0] a path) `runs` times.
 CommandTiming TimeCommand(const std::vector<std::string>& argv, int runs);

@@ -28,7 +28,7 @@ class SwayingJoint : public LocalTransformSource {
 
 int ParentOf(int bone) {
   if (bone == 0) return -1;
-  return bone % 6 == 0 ? bone / 3 : bone - 1;
+  return bone % 40 == 0 ? bone / 2 : bone - 1;
 }
 
 }  // namespace
@@ -52,7 +52,10 @@ void BuildRiggedScene(MemoryScene* scene, const RigSize& size) {
       const float around = 6.2831853f * static_cast<float>(v) / static_cast<float>(size.verticesPerBone);
       const Point3 spread(0.2f * std::cos(around), 0.2f * std::sin(around), 0.05f * static_cast<float>(v % 3));
       mesh.vertices.push_back(joint + spread);
-      weights.push_back({{b, 0.7f}, {parent, 0.3f}});
+      // As a smooth skin blends: mostly the bone, then its parent, then bones beside it.
+      const int beside = (b + 1 + v % 5) % size.bones;
+      const int before = (b + size.bones - 1 - v % 3) % size.bones;
+      weights.push_back({{b, 0.4f}, {parent, 0.3f}, {beside, 0.2f}, {before, 0.1f}});
     }
     for (int v = 0; v + 2 < size.verticesPerBone; ++v) {
       mesh.faces.push_back(MakeFace(first, first + static_cast<std::uint32_t>(v + 1),

@@ -1,7 +1,7 @@
-// A character rig of any size built in the host's in-memory scene: bones in chains of six
-// that branch off earlier bones (a spine with limbs, limbs with fingers), each swaying about its
-// own axis over time, and a skinned mesh whose vertices sit around each bone at the bind time
-// (time 0), weighted to that bone and its parent as a real skin blends across a joint.
+// A character rig of any size built in the host's in-memory scene: bones in chains of forty
+// that branch off earlier bones (a spine, limbs, tails), each swaying about its own axis over
+// time, and a skinned mesh whose vertices sit around each bone at the bind time (time 0),
+// weighted to that bone, its parent and bones beside it, as a smooth skin blends.
 // Deterministic for a given size.
 #pragma once
 

@@ -8,7 +8,9 @@
 //   2. quarnel's whole conversion (load, stages, writers, files) against its floor: the parse
 //      floor, plus the frame-bounds kernel alone, plus writing the output bytes at memory speed;
 //   3. brantwick's time per sample on rigs of 50, 200 and 800 bones;
-//   4. quarnel-gltf's time on the 200- and 800-bone rigs, and the figure it prints.
+//   4. quarnel-gltf's time on the 200- and 800-bone rigs, and the figure it prints; and on the
+//      converted models of 2., quarnel-gltf's and quarnel-view's time and peak memory against
+//      the game files' size, quarnel-view's against base64 of those bytes plus the write.
 // Every time is the best of the runs (5 unless told), wall clock and CPU.
 
 #include <assimp/postprocess.h>
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "Base64.h"
 #include "BenchClock.h"
 #include "CommandSeconds.h"
 #include "ConversionFloor.h"
@@ -149,6 +152,35 @@ void BenchRealSet() {
   for (const RealScene& real : set) BenchRealScene(real, folder);
 }
 
+// quarnel-gltf and quarnel-view as a user runs them on a converted model: time and peak
+// memory against the game files' size; quarnel-view against base64 of the same bytes plus
+// writing the page at memory speed.
+void BenchInspection(const std::string& base) {
+  const double gameMegabytes = static_cast<double>(GameFilesSize(base)) / 1e6;
+  const CommandTiming gltf = TimeCommand({QUARNEL_GLTF_PATH, base, base + ".glb"}, 3);
+  const CommandTiming view = TimeCommand({QUARNEL_VIEW_PATH, base, base + ".html"}, 3);
+  const CommandTiming idle = TimeCommand({QUARNEL_VIEW_PATH, "--version"}, 3);
+  if (!gltf.succeeded || !view.succeeded) Fail("quarnel-gltf or quarnel-view failed on " + base);
+  std::string bytes;
+  for (const char* extension : {".mds", ".mdm", ".mda"}) bytes += ReadFileContents(base + extension);
+  const std::size_t pageBytes = FileSize(base + ".html");
+  std::string text;
+  text.reserve(pageBytes);
+  const Seconds base64 = BestSecondsOf(gRuns, [&] {
+    text.clear();
+    AppendBase64(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), text);
+  });
+  Seconds floor = base64;
+  floor += MemorySpeedWriteSeconds(pageBytes, gRuns);
+  std::printf("%-8s game files %.1f MB: quarnel-gltf %7.1f ms, peak %6.1f MB (%.2fx the game files); "
+              "quarnel-view %6.1f ms, peak %6.1f MB (%.2fx), %.2fx base64 + the write (%.1f ms)"
+              "  [a bare run peaks at %.1f MB]\n",
+              "", gameMegabytes, Ms(gltf.seconds.wall), gltf.peakKilobytes / 1e3,
+              gltf.peakKilobytes / 1e3 / gameMegabytes, Ms(view.seconds.wall), view.peakKilobytes / 1e3,
+              view.peakKilobytes / 1e3 / gameMegabytes, view.seconds.wall / floor.wall, Ms(floor.wall),
+              idle.peakKilobytes / 1e3);
+}
+
 void BenchConversion(const char* name, const SyntheticModelSize& size, int runs) {
   const ScratchFolder folder;
   const std::string base = folder.Path(name);
@@ -166,6 +198,7 @@ void BenchConversion(const char* name, const SyntheticModelSize& size, int runs)
               "buffer's pages alone %.1f ms\n",
               "", Ms(read.wholeFile.wall), Ms(read.catLike.wall), read.wholeFile.wall / read.catLike.wall,
               Ms(read.freshPages.wall));
+  BenchInspection(base);
 }
 
 // Exports the rig with the plug-in in this process; answers the seconds per sample.
@@ -219,6 +252,7 @@ void BenchRigs() {
     std::printf("quarnel-gltf %4d bones (%.2f MB game files): %8.1f ms (CPU %8.1f)  %s\n", bones,
                 static_cast<double>(GameFilesSize(base)) / 1e6, Ms(seconds.wall), Ms(seconds.cpu),
                 FidelityLine(printed).c_str());
+    BenchInspection(base);
   }
 }
 
@@ -236,6 +270,7 @@ int main(int argc, char** argv) {
   }
   const int pinned = PinToOneCore(core);
   if (pinned < 0) Fail("cannot pin to one core");
+  StartCommandRunner();
   std::printf("road_bench on core %d\n", pinned);
   std::fflush(stdout);
   if (part == "all" || part == "real") BenchRealSet();

@@ -30,23 +30,37 @@ std::string FormatText(const char* format, ...) {
 namespace {
 
 // Below this magnitude a float times a million is an exact double (24 bits of mantissa times a
-// number of 20 bits), and its rounded value fits 64 bits.
-constexpr double kExactMillionthsBelow = 1e12;
+// number of 20 bits), and below 2^52, where adding 2^52 rounds a double to a whole number.
+constexpr double kExactMillionthsBelow = 4e9;
+constexpr double kTwoToThe52 = 4503599627370496.0;
+
+// "00" to "99", so that digits are made two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* PutPair(char* out, std::uint32_t pair) {
+  out[0] = kDigitPairs[2 * pair];
+  out[1] = kDigitPairs[2 * pair + 1];
+  return out + 2;
+}
 
 // The value in millionths, rounded to the nearest and halfway cases to even as printf rounds
 // them (the default rounding mode), written as digits, a point and six decimals.
 char* FormatMillionths(char* out, double value) {
-  const double millionths = std::nearbyint(std::fabs(value) * 1e6);
-  const auto whole = static_cast<std::uint64_t>(millionths);
+  // Rounded by the addition itself, in the current rounding mode as printf rounds (to nearest,
+  // halfway cases to even); no library call.
+  const double shifted = std::fabs(value) * 1e6 + kTwoToThe52;
+  const auto millionths = static_cast<std::uint64_t>(shifted - kTwoToThe52);
   if (std::signbit(value)) *out++ = '-';  // -0.0000001 is "-0.000000" as printf writes it
-  out = std::to_chars(out, out + 20, whole / 1000000u).ptr;
+  const auto whole = static_cast<std::uint32_t>(millionths / 1000000u);  // below 4e9
+  out = std::to_chars(out, out + 10, whole).ptr;
   *out++ = '.';
-  std::uint32_t decimals = static_cast<std::uint32_t>(whole % 1000000u);
-  for (int digit = 5; digit >= 0; --digit) {
-    out[digit] = static_cast<char>('0' + decimals % 10u);
-    decimals /= 10u;
-  }
-  return out + 6;
+  const auto decimals = static_cast<std::uint32_t>(millionths % 1000000u);
+  out = PutPair(out, decimals / 10000u);
+  out = PutPair(out, decimals / 100u % 100u);
+  return PutPair(out, decimals % 100u);
 }
 
 }  // namespace

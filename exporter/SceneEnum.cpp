@@ -14,14 +14,15 @@ static bool PassesMeshTest(SceneObject* object) {
 int SceneEnum::Callback(SceneNode* node) {
   if (node == nullptr || node->IsHidden(0)) return 0;
   if (selectedOnly && !node->IsSelected()) return 0;
-  SceneObject* object = node->EvalWorldState(hostInterface->GetTime(), true);
+  SceneObject* object = node->EvalWorldState(walkTime, true);
   if (meshesOnly && !PassesMeshTest(object)) return 0;
   const char* name = node->GetName();
   if (name == nullptr) name = "";
   if (collectNames && nameList != nullptr) nameList->push_back(name);
   // Compared in place: a lookup walks the whole scene, so no string is built per node, and
-  // strcmp stops at the first byte that differs where a length would first read every byte.
-  if (matchName && std::strcmp(targetName.c_str(), name) == 0) {
+  // strcmp stops at the first byte that differs where a length would first read every byte;
+  // most names already differ in their first, which is looked at before any call.
+  if (matchName && name[0] == targetName[0] && std::strcmp(targetName.c_str(), name) == 0) {
     foundNode = node;
     foundObject = object;
   }
@@ -32,6 +33,8 @@ void SceneEnum::Walk(bool meshes, bool collect, bool match) {
   meshesOnly = meshes;
   collectNames = collect;
   matchName = match;
+  // A walk does not move the host's time, so it is asked once rather than at every node.
+  walkTime = hostInterface->GetTime();
   exportInterface->WalkScene(this);
 }
 

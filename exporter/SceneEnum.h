@@ -34,5 +34,6 @@ class SceneEnum : public ITreeEnumProc {
   bool matchName = false;
 
  private:
+  TimeValue walkTime = 0;  // the host's time while a walk runs
   void Walk(bool meshes, bool collect, bool match);
 };

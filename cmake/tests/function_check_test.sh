@@ -24,6 +24,8 @@ output=$(cmake --build "$scratch/build" 2>&1) || fail "the build of a sound char
 
 # A clip cut short after the build: the check runs again on it and fails the build.
 truncate -s 100 "$scratch/build/wuson_Wuson_Run.mda"
+# Dated past the check's own record: a file system's coarse clock can give both one time.
+touch -d "@$(($(date +%s) + 2))" "$scratch/build/wuson_Wuson_Run.mda"
 if output=$(cmake --build "$scratch/build" 2>&1); then
   fail "the build of a damaged character succeeded: $output"
 fi

@@ -1,9 +1,10 @@
 // The converter's one central object and the records it owns.
 //
 // Records are held in owned arrays: each element is allocated on its own and keeps its
-// address while the array grows; records refer to each other by index. The surface records
-// and the bone poses, made by the tens of thousands, come from blocks instead (see
-// PooledArray.h). The loader fills the model, the stages change it in place and fill the
+// address while the array grows; records refer to each other by index. The vertices, their
+// weights and the triangles are placed side by side by their own pools (RecordPool.h); the
+// surface records and the bone poses, made by the tens of thousands, come from blocks instead
+// (see PooledArray.h). The loader fills the model, the stages change it in place and fill the
 // derived tables, the writers only read.
 #pragma once
 
@@ -14,6 +15,7 @@
 
 #include "RootTravelThreshold.h"
 #include "core/PooledArray.h"
+#include "core/RecordPool.h"
 #include "core/VectorMath.h"
 #include "core/VertexCopies.h"
 
@@ -32,6 +34,8 @@ struct VertexWeight {
   int32_t bone = -1;  // index into bones (-1: no bone); compact numbering after bone compaction
   Vec3 offset;        // the vertex position in the bone's own axes
   float weight = 0.0f;
+
+  QUARNEL_POOLED_RECORD(VertexWeight)
 };
 
 struct Vertex {
@@ -39,6 +43,8 @@ struct Vertex {
   // entries, so every consumer walks the first numWeights entries, never weights.size().
   int32_t numWeights = 0;
   OwnedArray<VertexWeight> weights;
+
+  QUARNEL_POOLED_RECORD(Vertex)
 };
 
 struct TriangleCorner {
@@ -50,6 +56,8 @@ struct TriangleCorner {
 struct Triangle {
   int32_t surfaceId = 0;  // a Surface id, not a position in surfaces
   TriangleCorner corners[3];
+
+  QUARNEL_POOLED_RECORD(Triangle)
 };
 
 // A bone's pose in one frame; the axes are the rows of its rotation (see BoneFrameAxes).

@@ -54,7 +54,8 @@ TEST(FormatFixed, GivesPrintfsBytesForEveryKindOfFloat) {
                                        0x7F800001u, 0xFFA00001u};
   for (std::uint32_t bits : bitPatterns) EXPECT_EQ(Fixed(FromBits(bits)), Printed(FromBits(bits))) << bits;
   const float values[] = {0.0078125f, -0.0078125f, 0.0234375f, 1.5e-6f, 5e-7f, 4.9999e-7f, 999999.5f, 0.1f,
-                          123456.789f, -1e-7f, 16777216.0f, 1e20f, 1e12f, -9.99999e11f, 0.5f, 2.5e-6f};
+                          123456.789f, -1e-7f, 16777216.0f, 1e20f, 1e12f, -9.99999e11f, 0.5f, 2.5e-6f,
+                          4e9f, -3.9999998e9f, 4503.5f};
   for (float value : values) EXPECT_EQ(Fixed(value), Printed(value)) << value;
 }
 

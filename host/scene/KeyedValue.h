@@ -18,6 +18,7 @@ class SteppedValue {
   void SetFrom(TimeValue t, Value value) { changes_[t] = value; }
 
   Value At(TimeValue t) const {
+    if (changes_.empty()) return initial_;  // most values never change: no search
     auto next = changes_.upper_bound(t);
     if (next == changes_.begin()) return initial_;
     return std::prev(next)->second;

@@ -58,6 +58,7 @@ void MemoryNode::SetParent(MemoryNode* parent) {
 
 void MemoryNode::SetParentFrom(TimeValue t, MemoryNode* parent) {
   parent_.SetFrom(t, parent);
+  scene_->NoteTimedParent();
   scene_->NoteChange();
 }
 

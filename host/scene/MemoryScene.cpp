@@ -33,9 +33,12 @@ void MemoryScene::WalkScene(ITreeEnumProc* proc) {
 }
 
 // Depth first from the top-level nodes, children in the order they were added, with the
-// parents of the current time; worked out once per time and kept until the scene changes.
+// parents of the current time; worked out once per time (once for all times while no parent
+// changes over time) and kept until the scene changes.
 std::shared_ptr<const MemoryScene::WalkOrder> MemoryScene::WalkOrderAtCurrentTime() {
-  if (walkOrder_ && walkOrderRevision_ == revision_ && walkOrderTime_ == currentTime_) return walkOrder_;
+  if (walkOrder_ && walkOrderRevision_ == revision_ && (walkOrderTime_ == currentTime_ || !timedParents_)) {
+    return walkOrder_;
+  }
   ChildLists lists;
   for (const auto& node : nodes_) lists[node->ParentAt(currentTime_)].push_back(node.get());
   auto order = std::make_shared<WalkOrder>();

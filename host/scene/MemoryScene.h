@@ -54,6 +54,8 @@ class MemoryScene : public HostInterface, public ExportInterface {
 
   unsigned long Revision() const { return revision_; }
   void NoteChange() { ++revision_; }
+  // A node's parent changes at some time: the walk order then depends on the time.
+  void NoteTimedParent() { timedParents_ = true; }
 
  private:
   using ChildLists = std::map<const MemoryNode*, std::vector<MemoryNode*>>;
@@ -75,4 +77,5 @@ class MemoryScene : public HostInterface, public ExportInterface {
   std::shared_ptr<const WalkOrder> walkOrder_;
   unsigned long walkOrderRevision_ = 0;
   TimeValue walkOrderTime_ = 0;
+  bool timedParents_ = false;
 };

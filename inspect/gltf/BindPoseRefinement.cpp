@@ -17,10 +17,15 @@ using Matrix6 = Eigen::Matrix<double, 6, 6>;
 using Vector6 = Eigen::Matrix<double, 6, 1>;
 
 constexpr int kMostRounds = 50;
-// Real skeletons tie each bone to a few neighbours, and the direct factorisation is exact and
-// quick for them. A file can tie thousands of bones each to many others, where it fills in to a
-// dense matrix (cubic in the bones): past these bounds each step is solved by conjugate
-// gradients instead, whose cost is bounded by their iterations times the ties.
+// Real skeletons tie each bone to a few neighbours along its limbs, and the direct
+// factorisation is exact and quick for them: ordered to keep fill-in low, its factor stays
+// sparse, and each step costs about the sum of its columns' squared lengths. A file can tie
+// thousands of bones each to many others, where the factor fills in to a dense matrix (cubic in
+// the bones): past this much work a step is solved by conjugate gradients instead, whose cost
+// is bounded by their iterations times the ties. The bound is measured on the system's pattern
+// once (it is the same in every round). A small system, or one whose bones each tie to few
+// others, is solved directly whatever its measure, as it always was.
+constexpr double kMostFactorisationWork = 2e8;
 constexpr int kMostDirectUnknowns = 200;
 constexpr std::size_t kTiesPerBoneForDirect = 8;
 constexpr int kMostGradientIterations = 300;
@@ -103,8 +108,23 @@ class Refinement {
     return cost;
   }
 
+  using SparseMatrix = Eigen::SparseMatrix<double>;
+
+  // The LDLT factorisation, with the work its factor's pattern asks for per step.
+  class MeasuredLdlt : public Eigen::SimplicialLDLT<SparseMatrix> {
+   public:
+    double FactorisationWork() const {
+      double work = 0.0;
+      for (Eigen::Index c = 0; c < m_nonZerosPerCol.size(); ++c) {
+        const double column = static_cast<double>(m_nonZerosPerCol[c]);
+        work += column * column;
+      }
+      return work;
+    }
+  };
+
   // Gauss-Newton's normal equations, damped on their diagonal (Marquardt's scaling).
-  bool SolveStep(double damping, Eigen::VectorXd& step) const {
+  bool SolveStep(double damping, Eigen::VectorXd& step) {
     std::vector<Matrix6> diagonal(static_cast<std::size_t>(unknowns_), Matrix6::Zero());
     std::unordered_map<uint64_t, Matrix6> coupling;
     Eigen::VectorXd gradient = Eigen::VectorXd::Zero(6 * unknowns_);
@@ -130,11 +150,13 @@ class Refinement {
         found->second += link.weight * jacobianA.transpose() * jacobianB;
       }
     }
+    // Only the lower triangle is stored: both solvers read the system as symmetric from it,
+    // and the factorisation never read the upper one.
     std::vector<Eigen::Triplet<double>> entries;
-    entries.reserve(diagonal.size() * 36 + coupling.size() * 72);
+    entries.reserve(diagonal.size() * 21 + coupling.size() * 36);
     for (std::size_t u = 0; u < diagonal.size(); ++u) {
       for (int r = 0; r < 6; ++r) {
-        for (int c = 0; c < 6; ++c) {
+        for (int c = 0; c <= r; ++c) {
           double value = diagonal[u](r, c);
           if (r == c) value += damping * value + 1e-30;
           entries.emplace_back(static_cast<int>(6 * u) + r, static_cast<int>(6 * u) + c, value);
@@ -145,30 +167,39 @@ class Refinement {
       const int ua = static_cast<int>(key >> 32), ub = static_cast<int>(key & 0xffffffffu);
       for (int r = 0; r < 6; ++r) {
         for (int c = 0; c < 6; ++c) {
-          entries.emplace_back(6 * ua + r, 6 * ub + c, block(r, c));
-          entries.emplace_back(6 * ub + c, 6 * ua + r, block(r, c));
+          if (ua > ub) {
+            entries.emplace_back(6 * ua + r, 6 * ub + c, block(r, c));
+          } else {
+            entries.emplace_back(6 * ub + c, 6 * ua + r, block(r, c));
+          }
         }
       }
     }
-    Eigen::SparseMatrix<double> normal(6 * unknowns_, 6 * unknowns_);
+    SparseMatrix normal(6 * unknowns_, 6 * unknowns_);
     normal.setFromTriplets(entries.begin(), entries.end());
-    const bool direct = unknowns_ <= kMostDirectUnknowns ||
-                        coupling.size() <= kTiesPerBoneForDirect * static_cast<std::size_t>(unknowns_);
-    return direct ? SolveDirectly(normal, gradient, step) : SolveIteratively(normal, gradient, step);
+    // Every round's system has every block of the first one's (only the values change), so
+    // its ordering and pattern are worked out once.
+    if (!analysed_) {
+      ldlt_.analyzePattern(normal);
+      const bool fewTies = unknowns_ <= kMostDirectUnknowns ||
+                           coupling.size() <= kTiesPerBoneForDirect * static_cast<std::size_t>(unknowns_);
+      direct_ = fewTies || (ldlt_.info() == Eigen::Success && ldlt_.FactorisationWork() <= kMostFactorisationWork);
+      analysed_ = true;
+    }
+    return direct_ ? SolveDirectly(normal, gradient, step) : SolveIteratively(normal, gradient, step);
   }
 
-  static bool SolveDirectly(const Eigen::SparseMatrix<double>& normal, const Eigen::VectorXd& gradient,
-                            Eigen::VectorXd& step) {
-    const Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> solver(normal);
-    if (solver.info() != Eigen::Success) return false;
-    step = solver.solve(-gradient);
-    return solver.info() == Eigen::Success && step.allFinite();
+  bool SolveDirectly(const SparseMatrix& normal, const Eigen::VectorXd& gradient, Eigen::VectorXd& step) {
+    ldlt_.factorize(normal);
+    if (ldlt_.info() != Eigen::Success) return false;
+    step = ldlt_.solve(-gradient);
+    return ldlt_.info() == Eigen::Success && step.allFinite();
   }
 
   // An unfinished solve is still a step downhill; the round's cost check decides whether it is kept.
   static bool SolveIteratively(const Eigen::SparseMatrix<double>& normal, const Eigen::VectorXd& gradient,
                                Eigen::VectorXd& step) {
-    Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower | Eigen::Upper> solver;
+    Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower> solver;
     solver.setMaxIterations(kMostGradientIterations);
     solver.compute(normal);
     if (solver.info() != Eigen::Success) return false;
@@ -202,6 +233,9 @@ class Refinement {
   int unknowns_ = 0;
   Eigen::Vector3d centre_;
   double size_ = 1.0;
+  MeasuredLdlt ldlt_;
+  bool analysed_ = false;
+  bool direct_ = true;
 };
 
 }  // namespace

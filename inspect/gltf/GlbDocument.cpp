@@ -294,14 +294,12 @@ tinygltf::Model GltfDocumentFromScene(const GltfSkinnedScene& scene) {
   return document;
 }
 
-bool GlbBytesFromDocument(const tinygltf::Model& document, std::string& bytes, std::string& reason) {
-  std::ostringstream stream;
+bool WriteGlb(const tinygltf::Model& document, std::ostream& out, std::string& reason) {
   tinygltf::TinyGLTF writer;
-  if (!writer.WriteGltfSceneToStream(&document, stream, false, true) || !stream) {
+  if (!writer.WriteGltfSceneToStream(&document, out, false, true) || !out.flush()) {
     reason = "the glTF library could not write it";
     return false;
   }
-  bytes = stream.str();
   return true;
 }
 

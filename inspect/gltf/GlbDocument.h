@@ -5,6 +5,7 @@
 // skinned mesh, which glTF wants at the scene's top.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include <tiny_gltf.h>
@@ -15,7 +16,7 @@ namespace inspect {
 
 tinygltf::Model GltfDocumentFromScene(const GltfSkinnedScene& scene);
 
-// The .glb file's bytes; false with a reason when tinygltf cannot write them.
-bool GlbBytesFromDocument(const tinygltf::Model& document, std::string& bytes, std::string& reason);
+// The .glb file's bytes written to out; false with a reason when tinygltf cannot write them.
+bool WriteGlb(const tinygltf::Model& document, std::ostream& out, std::string& reason);
 
 }  // namespace inspect

@@ -1,9 +1,12 @@
 #include "QuarnelGltf.h"
 
 #include <cstdio>
+#include <memory>
+#include <sstream>
 
 #include "CharacterFiles.h"
 #include "CharacterReader.h"
+#include "FileOutputStream.h"
 #include "GlbDocument.h"
 #include "GltfCommandLine.h"
 #include "GltfFidelity.h"
@@ -168,25 +171,41 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
   options.axes = line.axes;
   options.maxInfluences = line.maxWeights;
   options.addTravel = line.addTravel;
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(source, ModelName(CharacterOfPath(line.name)), options);
-  const std::string overflow = FindNonFiniteGltfNumber(scene);
+  auto scene = std::make_unique<GltfSkinnedScene>(
+      BuildGltfSkinnedScene(source, ModelName(CharacterOfPath(line.name)), options));
+  const std::string overflow = FindNonFiniteGltfNumber(*scene);
   if (!overflow.empty()) {
     err << kProgram << line.name << ": " << overflow << " overflows single precision in glTF, nothing written\n";
     return 1;
   }
-  // Measured before the file is written, so that running out of memory leaves nothing behind.
-  const GltfFidelity fidelity = MeasureGltfFidelity(source, scene);
-  std::string bytes, reason;
-  if (!GlbBytesFromDocument(GltfDocumentFromScene(scene), bytes, reason) ||
-      !WriteOutputBytes(line.outputPath, bytes.data(), bytes.size(), reason)) {
+  // Measured before the file is written, so that running out of memory leaves nothing behind;
+  // the report is made then too, so that the scene is let go once the document holds it.
+  std::ostringstream report;
+  const GltfFidelity fidelity = MeasureGltfFidelity(source, *scene);
+  if (line.json) {
+    report << GltfReportJson(line, source, *scene, fidelity);
+  } else {
+    PrintReport(line, source, *scene, fidelity, report);
+  }
+  // Neither the game files' records (which source points into) nor the scene are needed once
+  // the document is made: each goes as soon as it can, so that no more than two of the three
+  // are ever held at once.
+  character = LoadedCharacter();
+  const tinygltf::Model document = GltfDocumentFromScene(*scene);
+  scene.reset();
+  // The .glb goes into the file as tinygltf writes it, never held whole in memory.
+  std::string reason;
+  SafeOutputFile output;
+  bool written = output.Open(line.outputPath, reason);
+  if (written) {
+    FileOutputStream stream(output.Stream());
+    written = WriteGlb(document, stream, reason) && output.Commit(reason);
+  }
+  if (!written) {
     err << kProgram << line.outputPath << ": cannot write: " << reason << "\n";
     return 1;
   }
-  if (line.json) {
-    out << GltfReportJson(line, source, scene, fidelity);
-  } else {
-    PrintReport(line, source, scene, fidelity, out);
-  }
+  out << report.str();
   return 0;
 }
 

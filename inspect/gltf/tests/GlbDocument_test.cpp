@@ -2,6 +2,8 @@
 // animation, and bytes that a glTF reader takes back.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <cstring>
 
 #include "GameModelFixtures.h"
@@ -136,8 +138,10 @@ TEST(GlbDocument, OneRotationAndOneTranslationChannelPerBoneKeyedAtFrameOverRate
 TEST(GlbDocument, BytesAreABinaryGltfThatReadsBack) {
   const tinygltf::Model document =
       GltfDocumentFromScene(BuildGltfSkinnedScene(ModelWithWeights(2, 5), "walker", GltfExportOptions{}));
-  std::string bytes, reason;
-  ASSERT_TRUE(GlbBytesFromDocument(document, bytes, reason)) << reason;
+  std::ostringstream written;
+  std::string reason;
+  ASSERT_TRUE(WriteGlb(document, written, reason)) << reason;
+  const std::string bytes = written.str();
   ASSERT_GE(bytes.size(), 12u);
   EXPECT_EQ(bytes.substr(0, 4), "glTF");
   uint32_t version = 0, length = 0;
