@@ -26,7 +26,7 @@ void ReadOneFile(const FileSource& source, GameFileStatus& status, Record& recor
   std::vector<unsigned char> bytes;
   std::string reason;
   if (!source(status.path, bytes, reason)) {
-    FileFindings(status.path, findings).FileFault(FindingKind::Open, "cannot read: " + reason);
+    FileFindings(status.path, findings).FileFault(FindingKind::kOpen, "cannot read: " + reason);
     status.unreadReason = reason;
     return;
   }

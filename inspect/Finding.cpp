@@ -8,7 +8,7 @@
 namespace inspect {
 
 std::string DescribeFinding(const Finding& finding) {
-  std::string text = finding.severity == Severity::Warning ? "warning: " : "";
+  std::string text = finding.severity == Severity::kWarning ? "warning: " : "";
   text += finding.file;
   if (finding.hasOffset) {
     text += ": byte " + std::to_string(finding.offset);
@@ -27,7 +27,7 @@ void Findings::Add(Finding finding) {
     Count(finding.severity, finding.kind, finding.file);
     return;
   }
-  if (finding.severity == Severity::Fault) {
+  if (finding.severity == Severity::kFault) {
     ++faults_;
     filesWithFaults_.insert(finding.file);
   } else {
@@ -42,7 +42,7 @@ bool Findings::Keeps(FindingKind kind) const {
 }
 
 void Findings::Count(Severity severity, FindingKind kind, const std::string& file) {
-  if (severity == Severity::Fault) {
+  if (severity == Severity::kFault) {
     ++faults_;
     filesWithFaults_.insert(file);
   } else {
@@ -78,16 +78,16 @@ bool HasFaults(const Findings& findings) { return findings.faultCount() > 0; }
 
 void FileFindings::Fault(FindingKind kind, uint64_t offset, const std::string& field,
                          const std::string& value, const std::string& problem) {
-  out_.Add({Severity::Fault, kind, file_, true, offset, field, value, problem});
+  out_.Add({Severity::kFault, kind, file_, true, offset, field, value, problem});
 }
 
 void FileFindings::Warning(FindingKind kind, uint64_t offset, const std::string& field,
                            const std::string& value, const std::string& problem) {
-  out_.Add({Severity::Warning, kind, file_, true, offset, field, value, problem});
+  out_.Add({Severity::kWarning, kind, file_, true, offset, field, value, problem});
 }
 
 void FileFindings::FileFault(FindingKind kind, const std::string& problem) {
-  out_.Add({Severity::Fault, kind, file_, false, 0, "", "", problem});
+  out_.Add({Severity::kFault, kind, file_, false, 0, "", "", problem});
 }
 
 std::string IntText(int64_t value) { return std::to_string(value); }

@@ -21,8 +21,8 @@ namespace inspect {
 // Fields left empty are not shown: a finding about a whole file has no field, a missing file
 // no offset.
 struct Finding {
-  Severity severity = Severity::Fault;
-  FindingKind kind = FindingKind::Open;  // its name (KindName) is what scripts compare
+  Severity severity = Severity::kFault;
+  FindingKind kind = FindingKind::kOpen;  // its name (KindName) is what scripts compare
   std::string file;     // the path as given
   bool hasOffset = false;
   uint64_t offset = 0;  // byte offset of the field in the file
@@ -105,7 +105,7 @@ class FileFindings {
   // As Findings::Keeps and Findings::Count: a check that can find one fault per value asks
   // first, and makes the text only for a finding that is kept.
   bool Keeps(FindingKind kind) const { return out_.Keeps(kind); }
-  void CountFault(FindingKind kind) { out_.Count(Severity::Fault, kind, file_); }
+  void CountFault(FindingKind kind) { out_.Count(Severity::kFault, kind, file_); }
 
   const std::string& file() const { return file_; }
 

@@ -6,43 +6,43 @@
 
 namespace inspect {
 
-enum class Severity { Fault, Warning };
+enum class Severity { kFault, kWarning };
 
 enum class FindingKind {
   // Faults: the file breaks its format.
-  Open,
-  FileSize,
-  Signature,
-  Version,
-  Count,
-  HeaderOffset,
-  NameOffset,
-  SurfaceLayout,
-  FirstWeight,
-  TriangleIndex,
-  WeightBone,
-  WeightValue,
-  WeightOrder,
-  Parent,
-  ParentCycle,
-  BoneCount,
-  NonFinite,
-  RootDelta,
-  BoundsBox,
+  kOpen,
+  kFileSize,
+  kSignature,
+  kVersion,
+  kCount,
+  kHeaderOffset,
+  kNameOffset,
+  kSurfaceLayout,
+  kFirstWeight,
+  kTriangleIndex,
+  kWeightBone,
+  kWeightValue,
+  kWeightOrder,
+  kParent,
+  kParentCycle,
+  kBoneCount,
+  kNonFinite,
+  kRootDelta,
+  kBoundsBox,
   // Warnings: the files are valid, but a person should know.
-  QuaternionLength,
-  ZeroNormal,
-  WeightSum,
-  Bounds,
-  OrphanPose,
-  EmptyMesh,
-  NoFrames,
-  TravelInPoses,
+  kQuaternionLength,
+  kZeroNormal,
+  kWeightSum,
+  kBounds,
+  kOrphanPose,
+  kEmptyMesh,
+  kNoFrames,
+  kTravelInPoses,
 };
 
-constexpr std::size_t kFindingKindCount = static_cast<std::size_t>(FindingKind::TravelInPoses) + 1;
+constexpr std::size_t kFindingKindCount = static_cast<std::size_t>(FindingKind::kTravelInPoses) + 1;
 
-// "file-size" for FindingKind::FileSize.
+// "file-size" for FindingKind::kFileSize.
 const char* KindName(FindingKind kind);
 Severity SeverityOf(FindingKind kind);
 

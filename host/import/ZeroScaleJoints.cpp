@@ -21,18 +21,18 @@ bool HasZeroScale(const aiMatrix4x4& m) {
 
 // What the clip's scale keys say of the node: none keyed, all zero, or one not zero. Keys of
 // other parts do not matter: nothing turned or moved at scale zero shows.
-enum class KeyedScale { None, AllZero, NotZero };
+enum class KeyedScale { kNone, kAllZero, kNotZero };
 
 KeyedScale ScaleKeys(const aiAnimation* animation, const aiString& name) {
-  if (animation == nullptr) return KeyedScale::None;
-  KeyedScale keyed = KeyedScale::None;
+  if (animation == nullptr) return KeyedScale::kNone;
+  KeyedScale keyed = KeyedScale::kNone;
   for (unsigned c = 0; c < animation->mNumChannels; ++c) {
     const aiNodeAnim& channel = *animation->mChannels[c];
     if (channel.mNodeName != name) continue;
     for (unsigned k = 0; k < channel.mNumScalingKeys; ++k) {
       const aiVector3D& scale = channel.mScalingKeys[k].mValue;
-      if (!(IsZero(scale.x) && IsZero(scale.y) && IsZero(scale.z))) return KeyedScale::NotZero;
-      keyed = KeyedScale::AllZero;
+      if (!(IsZero(scale.x) && IsZero(scale.y) && IsZero(scale.z))) return KeyedScale::kNotZero;
+      keyed = KeyedScale::kAllZero;
     }
   }
   return keyed;
@@ -44,8 +44,8 @@ KeyedScale ScaleKeys(const aiAnimation* animation, const aiString& name) {
 bool IsZeroScaleJoint(const aiNode* node, const aiAnimation* animation) {
   if (node == nullptr || node->mParent == nullptr || node->mNumChildren != 0 || node->mNumMeshes != 0) return false;
   const KeyedScale keys = ScaleKeys(animation, node->mName);
-  if (keys == KeyedScale::NotZero) return false;
-  return keys == KeyedScale::AllZero || HasZeroScale(node->mTransformation);
+  if (keys == KeyedScale::kNotZero) return false;
+  return keys == KeyedScale::kAllZero || HasZeroScale(node->mTransformation);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void CheckPose(const BonePose& pose, uint64_t offset, const PoseName& name, File
   const double length = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z +
                                   double(q.w) * q.w);
   if (std::fabs(length - 1.0) > kQuaternionLengthTolerance) {
-    findings.Warning(FindingKind::QuaternionLength, rotation, name() + " rotation length",
+    findings.Warning(FindingKind::kQuaternionLength, rotation, name() + " rotation length",
                      FloatText(static_cast<float>(length)),
                      "off 1 by more than " + LimitText(kQuaternionLengthTolerance) +
                          ": the bone's axes are scaled or skewed");
@@ -47,12 +47,12 @@ void CheckBox(const FrameBounds& bounds, uint64_t offset, std::size_t frame,
   const char* axes[3] = {"x", "y", "z"};
   for (int axis = 0; axis < 3; ++axis) {
     if (mins[axis] > 0.0f) {
-      findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsMin + 4 * axis,
+      findings.Fault(FindingKind::kBoundsBox, offset + mda::kBoundsMin + 4 * axis,
                      name() + " bounds min " + axes[axis],
                      FloatText(mins[axis]), "above 0: the box must hold the origin");
     }
     if (maxs[axis] < 0.0f) {
-      findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsMax + 4 * axis,
+      findings.Fault(FindingKind::kBoundsBox, offset + mda::kBoundsMax + 4 * axis,
                      name() + " bounds max " + axes[axis],
                      FloatText(maxs[axis]), "below 0: the box must hold the origin");
     }
@@ -64,7 +64,7 @@ void CheckBox(const FrameBounds& bounds, uint64_t offset, std::size_t frame,
   // Single-precision rounding of the stored radius, relative to the box's size.
   const double tolerance = 1e-5 * (1.0 + radius);
   if (std::fabs(radius - bounds.radius) > tolerance) {
-    findings.Fault(FindingKind::BoundsBox, offset + mda::kBoundsRadius, name() + " bounds radius",
+    findings.Fault(FindingKind::kBoundsBox, offset + mda::kBoundsRadius, name() + " bounds radius",
                    FloatText(bounds.radius),
                    "expected " + FloatText(static_cast<float>(radius)) +
                        ", the distance from the box's centre to max");
@@ -77,13 +77,13 @@ void CheckAnimation(const Animation& animation, const BonesOfSkeleton& skeleton,
                     FileFindings& findings) {
   if (skeleton.count >= 0 && animation.numBones != skeleton.count) {
     // Most often a clip of another character: both files are named, so the person sees which.
-    findings.Fault(FindingKind::BoneCount, mda::kNumBonesField, "numBones",
+    findings.Fault(FindingKind::kBoneCount, mda::kNumBonesField, "numBones",
                    IntText(animation.numBones),
                    "does not fit the skeleton " + skeleton.file + ", which has " +
                        IntText(skeleton.count) + " bones");
   }
   if (animation.frames.empty()) {
-    findings.Warning(FindingKind::NoFrames, mda::kNumFramesField, "numFrames", "0",
+    findings.Warning(FindingKind::kNoFrames, mda::kNumFramesField, "numFrames", "0",
                      "the clip has no frame: there is no pose to place the character in");
   }
   const uint64_t bones = static_cast<uint64_t>(animation.numBones);
@@ -98,7 +98,7 @@ void CheckAnimation(const Animation& animation, const BonesOfSkeleton& skeleton,
     CheckFinite(frame.rootDelta, delta, [&] { return FrameName(f) + " root movement"; }, findings);
     const Float3& d = frame.rootDelta;
     if (f == 0 && (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f)) {
-      findings.Fault(FindingKind::RootDelta, delta, "frame 0 root movement",
+      findings.Fault(FindingKind::kRootDelta, delta, "frame 0 root movement",
                      FloatText(d.x) + " " + FloatText(d.y) + " " + FloatText(d.z),
                      "the first frame has no movement before it: expected 0 0 0");
     }

@@ -18,11 +18,11 @@ void CheckFinite(float value, uint64_t offset, const FieldName& field, FileFindi
   if (std::isfinite(value)) {
     return;
   }
-  if (findings.Keeps(FindingKind::NonFinite)) {
-    findings.Fault(FindingKind::NonFinite, offset, field(), FloatText(value),
+  if (findings.Keeps(FindingKind::kNonFinite)) {
+    findings.Fault(FindingKind::kNonFinite, offset, field(), FloatText(value),
                    "not a finite number");
   } else {
-    findings.CountFault(FindingKind::NonFinite);
+    findings.CountFault(FindingKind::kNonFinite);
   }
 }
 

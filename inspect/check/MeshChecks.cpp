@@ -39,7 +39,7 @@ void CheckTriangles(const MeshSurface& surface, std::size_t surfaceIndex, MeshCu
     for (uint64_t k = 0; k < 3; ++k) {
       const int32_t corner = triangle.corners[k];
       if (corner < 0 || static_cast<std::size_t>(corner) >= vertexCount) {
-        findings.Fault(FindingKind::TriangleIndex,
+        findings.Fault(FindingKind::kTriangleIndex,
                        cursor.blocks.triangles + mdm::kTriangleSize * cursor.triangle + 4 * k,
                        Numbered("triangle", cursor.triangle) + " corner " + IntText(static_cast<int64_t>(k)),
                        IntText(corner),
@@ -69,17 +69,17 @@ void CheckWeight(const MeshWeight& weight, const MeshWeight* heavierBefore, int6
   }
   const bool boneBelowCount = boneCount < 0 || weight.bone < boneCount;
   if (weight.bone < 0 || !boneBelowCount) {
-    findings.Fault(FindingKind::WeightBone, offset + mdm::kWeightBone, name() + " bone",
+    findings.Fault(FindingKind::kWeightBone, offset + mdm::kWeightBone, name() + " bone",
                    IntText(weight.bone),
                    boneCount < 0 ? "not a bone number"
                                  : "not one of the " + IntText(boneCount) + " bones of the .mds");
   }
   if (weight.weight < kWeightThreshold) {
-    findings.Fault(FindingKind::WeightValue, offset + mdm::kWeightValue, name() + " weight",
+    findings.Fault(FindingKind::kWeightValue, offset + mdm::kWeightValue, name() + " weight",
                    FloatText(weight.weight),
                    "below " + LimitText(kWeightThreshold) + ", the lightest weight kept");
   } else if (heavierBefore != nullptr && weight.weight > heavierBefore->weight) {
-    findings.Fault(FindingKind::WeightOrder, offset + mdm::kWeightValue, name() + " weight",
+    findings.Fault(FindingKind::kWeightOrder, offset + mdm::kWeightValue, name() + " weight",
                    FloatText(weight.weight),
                    "heavier than the weight before it (" + FloatText(heavierBefore->weight) +
                        "): weights come heaviest first");
@@ -97,7 +97,7 @@ void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor
   CheckFinite(vertex.normal, offset + mdm::kVertexNormal, [&] { return name() + " normal"; },
               findings);
   if (vertex.normal.x == 0.0f && vertex.normal.y == 0.0f && vertex.normal.z == 0.0f) {
-    findings.Warning(FindingKind::ZeroNormal, offset + mdm::kVertexNormal, name() + " normal",
+    findings.Warning(FindingKind::kZeroNormal, offset + mdm::kVertexNormal, name() + " normal",
                      "0 0 0",
                      "no face around the vertex has an area; it cannot be lit");
   }
@@ -111,7 +111,7 @@ void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor
     sum += weight.weight;
   }
   if (sum < kLowWeightSum) {
-    findings.Warning(FindingKind::WeightSum, offset + mdm::kVertexNumWeights,
+    findings.Warning(FindingKind::kWeightSum, offset + mdm::kVertexNumWeights,
                      name() + " weight sum",
                      FloatText(sum),
                      "under " + LimitText(kLowWeightSum) +
@@ -128,7 +128,7 @@ void CheckMesh(const Mesh& mesh, int64_t boneCount, FileFindings& findings) {
   }
   if (vertices == 0) {
     // A valid file, but a build that converted it wrote nothing a player can see.
-    findings.Warning(FindingKind::EmptyMesh, mdm::kNumVerticesField, "numVertices", "0",
+    findings.Warning(FindingKind::kEmptyMesh, mdm::kNumVerticesField, "numVertices", "0",
                      "the mesh has no vertex: there is nothing to draw");
   }
   MeshCursor cursor = StartOfBlocks(mesh);

@@ -200,7 +200,7 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
       boxes.Add(worst.placedBox, animation.frames[f].bounds);
       const Float3& p = worst.placed;
       animationFindings.Warning(
-          FindingKind::Bounds, boundsBlock + mda::kBoundsSize * f, "frame " + IntText(static_cast<int64_t>(f)) + " bounds",
+          FindingKind::kBounds, boundsBlock + mda::kBoundsSize * f, "frame " + IntText(static_cast<int64_t>(f)) + " bounds",
           "", "do not hold the placed vertices: surface " + IntText(static_cast<int64_t>(worst.surface)) +
                   " vertex " + IntText(worst.vertex) + " stands at " + FloatText(p.x) + " " +
                   FloatText(p.y) + " " + FloatText(p.z) + ", " + FloatText(worst.outside) +
@@ -217,7 +217,7 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
     }
     const std::size_t index = static_cast<std::size_t>(bone);
     skeletonFindings.Warning(
-        FindingKind::OrphanPose, mds::EntryAt(index) + mds::kEntryParent,
+        FindingKind::kOrphanPose, mds::EntryAt(index) + mds::kEntryParent,
         "bone " + IntText(bone) + " parent", "-1",
         "the vertices under bone " + IntText(bone) + " \"" + std::string(skeleton.Name(index)) +
             "\" leave the stored bounds in " +

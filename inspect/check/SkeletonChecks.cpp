@@ -16,7 +16,7 @@ std::string BoneField(std::size_t bone) {
 
 void CheckParentCycles(const Skeleton& skeleton, FileFindings& findings) {
   for (std::size_t lowest : WalkParentsFirst(skeleton).cycles) {
-    findings.Fault(FindingKind::ParentCycle, ParentOffset(lowest), BoneField(lowest),
+    findings.Fault(FindingKind::kParentCycle, ParentOffset(lowest), BoneField(lowest),
                    IntText(skeleton.bones[lowest].parent),
                    "bone " + IntText(static_cast<int64_t>(lowest)) +
                        " is its own ancestor: its parents never end");
@@ -30,7 +30,7 @@ void CheckSkeleton(const Skeleton& skeleton, FileFindings& findings) {
   for (std::size_t bone = 0; bone < count; ++bone) {
     const int32_t parent = skeleton.bones[bone].parent;
     if (parent != -1 && !IsBoneOf(skeleton, parent)) {
-      findings.Fault(FindingKind::Parent, ParentOffset(bone), BoneField(bone), IntText(parent),
+      findings.Fault(FindingKind::kParent, ParentOffset(bone), BoneField(bone), IntText(parent),
                      "neither -1 nor one of the " + IntText(static_cast<int64_t>(count)) + " bones");
     }
   }

@@ -64,7 +64,7 @@ void CheckTravelInPoses(const Skeleton& skeleton, const Animation& animation, Fi
   const uint64_t rootDeltas =
       mda::BlocksFor(animation.frames.size(), static_cast<uint64_t>(animation.numBones)).rootDeltas;
   const std::string name(skeleton.Name(farthest));
-  findings.Warning(FindingKind::TravelInPoses, rootDeltas, "root movement", "0 0 0",
+  findings.Warning(FindingKind::kTravelInPoses, rootDeltas, "root movement", "0 0 0",
                    "in every frame, while bone " + IntText(static_cast<int64_t>(farthest)) + " \"" + name +
                        "\", the topmost bone that travels, moves " + FloatText(static_cast<float>(farthestTravel)) +
                        " from the first frame to the last in the poses: the travel stayed in the poses, "

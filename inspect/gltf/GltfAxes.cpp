@@ -4,7 +4,7 @@ namespace inspect {
 
 Float3 ToGltfAxes(GltfAxes axes, const Float3& game) {
   // Exact: each component is another one moved, or negated.
-  if (axes == GltfAxes::Scene) return {game.y, game.z, game.x};
+  if (axes == GltfAxes::kScene) return {game.y, game.z, game.x};
   return {game.x, game.z, -game.y};
 }
 

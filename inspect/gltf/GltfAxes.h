@@ -12,8 +12,8 @@
 namespace inspect {
 
 enum class GltfAxes {
-  Scene,  // the axes of the scene the game files were exported from (the default)
-  Game,   // the game's own axes, only turned from Z up to Y up
+  kScene,  // the axes of the scene the game files were exported from (the default)
+  kGame,   // the game's own axes, only turned from Z up to Y up
 };
 
 // A game point or direction in the .glb's axes.

@@ -65,8 +65,8 @@ std::string CheckValues(const OptionTexts& texts, GltfCommandLine& line) {
     line.bindFrame = number;
   }
   if (texts.axes) {
-    if (*texts.axes == "scene") line.axes = GltfAxes::Scene;
-    else if (*texts.axes == "game") line.axes = GltfAxes::Game;
+    if (*texts.axes == "scene") line.axes = GltfAxes::kScene;
+    else if (*texts.axes == "game") line.axes = GltfAxes::kGame;
     else return "--axes takes scene or game, not '" + *texts.axes + "'";
   }
   if (texts.maxWeights) {

@@ -20,7 +20,7 @@ struct GltfCommandLine {
   // The game files store no rate; 20 is the exporter's default sample rate.
   float framesPerSecond = 20.0f;
   std::optional<std::size_t> bindFrame;  // none: a bind pose frame 0, or one recovered
-  GltfAxes axes = GltfAxes::Scene;
+  GltfAxes axes = GltfAxes::kScene;
   std::size_t maxWeights = 0;  // 0: every weight
   bool addTravel = false;
   bool json = false;  // --json: the figures printed as one JSON document

@@ -52,7 +52,7 @@ std::string GltfReportJson(const GltfCommandLine& line, const GltfSource& source
       {"vertices", vertices},
       {"triangles", triangles},
       {"framesPerSecond", line.framesPerSecond},
-      {"axes", scene.axes == GltfAxes::Scene ? "scene" : "game"},
+      {"axes", scene.axes == GltfAxes::kScene ? "scene" : "game"},
       {"restPose", RestPose(scene)},
       {"weightSets", weightSets},
       {"verticesOverFourWeights", scene.verticesOverFourInfluences},

@@ -51,7 +51,7 @@ struct GltfExportOptions {
   // recovered from the weights' offsets (BindPoseRecovery.h), once for every clip.
   std::optional<std::size_t> bindFrame;
   float framesPerSecond = 20.0f;
-  GltfAxes axes = GltfAxes::Scene;
+  GltfAxes axes = GltfAxes::kScene;
   std::size_t maxInfluences = 0;  // 0: every influence
   // Puts the stored root movement back into the top bones' keys (AddRootTravel): the files do
   // not say whether the converter took it out of the poses, so the user does.

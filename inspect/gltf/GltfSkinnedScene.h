@@ -67,7 +67,7 @@ struct GltfSkinnedScene {
   std::vector<GltfPrimitive> primitives;
   std::vector<GltfClip> clips;  // none for a character without animation
   float framesPerSecond = 20.0f;
-  GltfAxes axes = GltfAxes::Scene;
+  GltfAxes axes = GltfAxes::kScene;
   bool restRecovered = false;  // the rest pose comes from the weights' offsets, not from a frame
   std::size_t restFrame = 0;   // the first clip's frame the rest pose was taken from, when not recovered
   std::size_t tiedBones = 0;   // bones the recovery placed by the vertices they share

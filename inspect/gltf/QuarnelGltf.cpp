@@ -115,7 +115,7 @@ void PrintReport(const GltfCommandLine& line, const GltfSource& source, const Gl
       << Count(scene.primitives.size(), "primitive", "primitives") << ", " << Count(vertices, "vertex", "vertices") << ", "
       << Count(triangles, "triangle", "triangles") << ", " << ClipsSummary(scene) << " at "
       << Figure(line.framesPerSecond, "%g") << " per second, " << RestPoseOrigin(scene) << ", "
-      << (scene.axes == GltfAxes::Scene ? "in the scene's axes" : "in the game's axes") << "\n";
+      << (scene.axes == GltfAxes::kScene ? "in the scene's axes" : "in the game's axes") << "\n";
   if (scene.verticesOverFourInfluences > 0) {
     out << Count(scene.verticesOverFourInfluences, "vertex carries", "vertices carry")
         << " more than four weights"

@@ -70,7 +70,7 @@ Json ClipJson(const LoadedClip& clip, const AnimationFacts& animation) {
 }
 
 Json FindingJson(const Finding& finding) {
-  Json json = {{"severity", finding.severity == Severity::Fault ? "fault" : "warning"},
+  Json json = {{"severity", finding.severity == Severity::kFault ? "fault" : "warning"},
                {"kind", KindName(finding.kind)},
                {"file", finding.file}};
   if (finding.hasOffset) {

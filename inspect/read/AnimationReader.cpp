@@ -19,7 +19,7 @@ bool FrameCountFits(const ByteView& bytes, int32_t frames, int32_t bones, FileFi
   if (static_cast<uint64_t>(frames) <= room / frameSize) {
     return true;
   }
-  findings.Fault(FindingKind::FileSize, 0, "file size", IntText(static_cast<int64_t>(bytes.size())),
+  findings.Fault(FindingKind::kFileSize, 0, "file size", IntText(static_cast<int64_t>(bytes.size())),
                  "too short for " + IntText(frames) + " frames of " + IntText(bones) + " bones");
   return false;
 }
@@ -75,7 +75,7 @@ bool ReadAnimation(const unsigned char* data, std::size_t size, const std::strin
   }
   const mda::Blocks blocks = CheckBlockOffsets(bytes, frames, bones, findings);
   if (blocks.end != bytes.size()) {
-    findings.Fault(FindingKind::FileSize, 0, "file size", IntText(static_cast<int64_t>(size)),
+    findings.Fault(FindingKind::kFileSize, 0, "file size", IntText(static_cast<int64_t>(size)),
                    "expected " + IntText(static_cast<int64_t>(blocks.end)) + " for " +
                        IntText(frames) + " frames of " + IntText(bones) + " bones");
   }

@@ -7,7 +7,7 @@ namespace inspect {
 bool CheckHeaderStart(const ByteView& bytes, uint64_t headerSize, int32_t version,
                       FileFindings& findings) {
   if (!bytes.Holds(0, headerSize)) {
-    findings.Fault(FindingKind::FileSize, 0, "file size",
+    findings.Fault(FindingKind::kFileSize, 0, "file size",
                    IntText(static_cast<int64_t>(bytes.size())),
                    "shorter than the " + IntText(static_cast<int64_t>(headerSize)) +
                        "-byte header");
@@ -16,13 +16,13 @@ bool CheckHeaderStart(const ByteView& bytes, uint64_t headerSize, int32_t versio
   uint32_t signature = 0;
   bytes.ReadUint32(kSignatureField, signature);
   if (signature != kGameFileSignature) {
-    findings.Fault(FindingKind::Signature, kSignatureField, "signature", HexText(signature),
+    findings.Fault(FindingKind::kSignature, kSignatureField, "signature", HexText(signature),
                    "expected " + HexText(kGameFileSignature));
   }
   int32_t foundVersion = 0;
   bytes.ReadInt32(kVersionField, foundVersion);
   if (foundVersion != version) {
-    findings.Fault(FindingKind::Version, kVersionField, "version", IntText(foundVersion),
+    findings.Fault(FindingKind::kVersion, kVersionField, "version", IntText(foundVersion),
                    "expected " + IntText(version));
   }
   return true;
@@ -32,7 +32,7 @@ bool CheckCount(int32_t count, uint64_t offset, const std::string& field, FileFi
   if (count >= 0) {
     return true;
   }
-  findings.Fault(FindingKind::Count, offset, field, IntText(count), "a count cannot be negative");
+  findings.Fault(FindingKind::kCount, offset, field, IntText(count), "a count cannot be negative");
   return false;
 }
 
@@ -42,7 +42,7 @@ void CheckHeaderOffsets(const ByteView& bytes, std::initializer_list<HeaderOffse
     int32_t stored = 0;
     bytes.ReadInt32(offset.at, stored);
     if (stored < 0 || static_cast<uint64_t>(stored) != offset.expected) {
-      findings.Fault(FindingKind::HeaderOffset, offset.at, offset.field, IntText(stored),
+      findings.Fault(FindingKind::kHeaderOffset, offset.at, offset.field, IntText(stored),
                      "expected " + IntText(static_cast<int64_t>(offset.expected)));
     }
   }

@@ -62,28 +62,28 @@ bool ReadSurfaceEntry(const ByteView& bytes, const MeshCounts& counts, const mdm
     return false;
   }
   if (static_cast<uint64_t>(numVertices) > static_cast<uint64_t>(counts.vertices) - verticesBefore) {
-    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceNumVertices,
+    findings.Fault(FindingKind::kSurfaceLayout, entry + mdm::kSurfaceNumVertices,
                    name + "numVertices", IntText(numVertices),
                    "runs past the header's numVertices " + IntText(counts.vertices));
     return false;
   }
   if (static_cast<uint64_t>(numTriangles) >
       static_cast<uint64_t>(counts.triangles) - trianglesBefore) {
-    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceNumTriangles,
+    findings.Fault(FindingKind::kSurfaceLayout, entry + mdm::kSurfaceNumTriangles,
                    name + "numTriangles", IntText(numTriangles),
                    "runs past the header's numTriangles " + IntText(counts.triangles));
     return false;
   }
   const uint64_t expectedVertices = blocks.vertices + mdm::kVertexSize * verticesBefore;
   if (ofsVertices < 0 || static_cast<uint64_t>(ofsVertices) != expectedVertices) {
-    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceOfsVertices,
+    findings.Fault(FindingKind::kSurfaceLayout, entry + mdm::kSurfaceOfsVertices,
                    name + "ofsVertices", IntText(ofsVertices),
                    "expected " + IntText(static_cast<int64_t>(expectedVertices)) +
                        ", right after the previous surface's vertices");
   }
   const uint64_t expectedTriangles = blocks.triangles + mdm::kTriangleSize * trianglesBefore;
   if (ofsTriangles < 0 || static_cast<uint64_t>(ofsTriangles) != expectedTriangles) {
-    findings.Fault(FindingKind::SurfaceLayout, entry + mdm::kSurfaceOfsTriangles,
+    findings.Fault(FindingKind::kSurfaceLayout, entry + mdm::kSurfaceOfsTriangles,
                    name + "ofsTriangles", IntText(ofsTriangles),
                    "expected " + IntText(static_cast<int64_t>(expectedTriangles)) +
                        ", right after the previous surface's triangles");
@@ -106,13 +106,13 @@ bool ReadSurfaceTable(const ByteView& bytes, const MeshCounts& counts, const mdm
     }
   }
   if (verticesBefore != static_cast<uint64_t>(counts.vertices)) {
-    findings.Fault(FindingKind::SurfaceLayout, mdm::kNumVerticesField, "numVertices",
+    findings.Fault(FindingKind::kSurfaceLayout, mdm::kNumVerticesField, "numVertices",
                    IntText(counts.vertices),
                    "the surfaces hold " + IntText(static_cast<int64_t>(verticesBefore)));
     return false;
   }
   if (trianglesBefore != static_cast<uint64_t>(counts.triangles)) {
-    findings.Fault(FindingKind::SurfaceLayout, mdm::kNumTrianglesField, "numTriangles",
+    findings.Fault(FindingKind::kSurfaceLayout, mdm::kNumTrianglesField, "numTriangles",
                    IntText(counts.triangles),
                    "the surfaces hold " + IntText(static_cast<int64_t>(trianglesBefore)));
     return false;
@@ -148,14 +148,14 @@ bool ReadVertex(const ByteView& bytes, const mdm::Blocks& blocks, uint64_t index
     return false;
   }
   if (vertex.firstWeight < 0 || static_cast<uint64_t>(vertex.firstWeight) != weightsBefore) {
-    findings.Fault(FindingKind::FirstWeight, offset + mdm::kVertexFirstWeight, name + "firstWeight",
+    findings.Fault(FindingKind::kFirstWeight, offset + mdm::kVertexFirstWeight, name + "firstWeight",
                    IntText(vertex.firstWeight),
                    "expected " + IntText(static_cast<int64_t>(weightsBefore)) +
                        ", the weights of the vertices before it");
   }
   const uint64_t room = (bytes.size() - blocks.weights) / mdm::kWeightSize - weightsBefore;
   if (static_cast<uint64_t>(numWeights) > room) {
-    findings.Fault(FindingKind::FileSize, offset + mdm::kVertexNumWeights, name + "numWeights",
+    findings.Fault(FindingKind::kFileSize, offset + mdm::kVertexNumWeights, name + "numWeights",
                    IntText(numWeights),
                    "its weights would run past the end of the file");
     return false;
@@ -184,7 +184,7 @@ bool ReadVerticesAndWeights(const ByteView& bytes, const mdm::Blocks& blocks, Me
   }
   const uint64_t expectedSize = blocks.weights + mdm::kWeightSize * weightsBefore;
   if (bytes.size() != expectedSize) {
-    findings.Fault(FindingKind::FileSize, expectedSize, "file size",
+    findings.Fault(FindingKind::kFileSize, expectedSize, "file size",
                    IntText(static_cast<int64_t>(bytes.size())),
                    "expected " + IntText(static_cast<int64_t>(expectedSize)) + ", the end of the " +
                        IntText(static_cast<int64_t>(weightsBefore)) + " weights");
@@ -207,7 +207,7 @@ bool ReadMesh(const unsigned char* data, std::size_t size, const std::string& fi
   const mdm::Blocks blocks = CheckBlockOffsets(bytes, counts, findings);
   // The counts must fit the file before any record is made for them.
   if (blocks.weights > bytes.size()) {
-    findings.Fault(FindingKind::FileSize, 0, "file size", IntText(static_cast<int64_t>(size)),
+    findings.Fault(FindingKind::kFileSize, 0, "file size", IntText(static_cast<int64_t>(size)),
                    "the header's counts need at least " +
                        IntText(static_cast<int64_t>(blocks.weights)) + " bytes");
     return false;

@@ -15,7 +15,7 @@ bool BoneCountFits(const ByteView& bytes, int32_t count, FileFindings& findings)
   if (static_cast<uint64_t>(count) <= room / (mds::kEntrySize + 1)) {
     return true;
   }
-  findings.Fault(FindingKind::FileSize, mds::kNumBonesField, "N", IntText(count),
+  findings.Fault(FindingKind::kFileSize, mds::kNumBonesField, "N", IntText(count),
                  "more bones than the " + IntText(static_cast<int64_t>(bytes.size())) +
                      "-byte file can hold");
   return false;
@@ -30,13 +30,13 @@ bool ReadBoneName(const ByteView& bytes, uint64_t bone, uint64_t& namePosition, 
   bytes.ReadUint32(at, storedOffset);
   const std::string field = "bone " + IntText(static_cast<int64_t>(bone)) + " name offset";
   if (storedOffset != namePosition) {
-    findings.Fault(FindingKind::NameOffset, at, field, IntText(storedOffset),
+    findings.Fault(FindingKind::kNameOffset, at, field, IntText(storedOffset),
                    "expected " + IntText(static_cast<int64_t>(namePosition)) +
                        ", right after the previous name");
   }
   uint64_t end = 0;
   if (!bytes.FindZero(namePosition, end)) {
-    findings.Fault(FindingKind::FileSize, namePosition,
+    findings.Fault(FindingKind::kFileSize, namePosition,
                    "bone " + IntText(static_cast<int64_t>(bone)) + " name",
                    "", "no zero byte ends it before the end of the file");
     return false;
@@ -75,7 +75,7 @@ bool ReadSkeleton(const unsigned char* data, std::size_t size, const std::string
     read.AddBone(parent, name);
   }
   if (namePosition != bytes.size()) {
-    findings.Fault(FindingKind::FileSize, namePosition, "file size",
+    findings.Fault(FindingKind::kFileSize, namePosition, "file size",
                    IntText(static_cast<int64_t>(size)),
                    "expected " + IntText(static_cast<int64_t>(namePosition)) +
                        ", the end of the last name");

@@ -111,7 +111,7 @@ TEST(BoundedInspection, FindingsPastAThousandOfAKindAreCountedNotKept) {
   const LoadedGameModel loaded = ReadGameFiles(base);
   uint64_t keptNonFinite = 0;
   for (const Finding& finding : loaded.findings) {
-    keptNonFinite += finding.kind == FindingKind::NonFinite ? 1 : 0;
+    keptNonFinite += finding.kind == FindingKind::kNonFinite ? 1 : 0;
   }
   EXPECT_EQ(keptNonFinite, kKeptFindingsPerKind);
   EXPECT_EQ(loaded.findings.notKept().at("non-finite"), floats - kKeptFindingsPerKind);
@@ -190,7 +190,7 @@ TEST(BoundedInspection, PlacementPastItsBudgetChecksAnEvenSampleAndSaysSo) {
     int rotationsFound = 0;
     for (const Finding& finding : character.findings) {
       const uint64_t clipStart = finding.file == character.clips[1].file.path ? frames : 0;
-      if (finding.kind == FindingKind::Bounds) {
+      if (finding.kind == FindingKind::kBounds) {
         warned.push_back(clipStart + std::stoull(finding.field.substr(6)));
       }
       rotationsFound += finding.field == "frame 5 bone 0 rotation length" ? 1 : 0;

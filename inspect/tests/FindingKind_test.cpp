@@ -36,8 +36,8 @@ TEST(FindingKind, TheDocsListEveryKindWithItsSeverityAndNoOther) {
   std::ifstream in(QUARNEL_SOURCE_DIR "/docs/inspect.md");
   ASSERT_TRUE(in) << "cannot read docs/inspect.md";
   const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::map<std::string, Severity> documented = KindsUnder(page, "### Faults", Severity::Fault);
-  for (const auto& warning : KindsUnder(page, "### Warnings", Severity::Warning)) {
+  std::map<std::string, Severity> documented = KindsUnder(page, "### Faults", Severity::kFault);
+  for (const auto& warning : KindsUnder(page, "### Warnings", Severity::kWarning)) {
     documented.insert(warning);
   }
   std::map<std::string, Severity> listed;

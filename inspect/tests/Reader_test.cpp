@@ -50,7 +50,7 @@ TEST(Reader, AMissingFileIsAnOpenFault) {
   ASSERT_EQ(loaded.findings.size(), 3u);
   EXPECT_EQ(DescribeFinding(loaded.findings[0]),
             "/nonexistent/model.mds: cannot read: No such file or directory");
-  EXPECT_EQ(loaded.findings[2].kind, FindingKind::Open);
+  EXPECT_EQ(loaded.findings[2].kind, FindingKind::kOpen);
   EXPECT_FALSE(loaded.model.hasMesh);
 }
 
@@ -83,7 +83,7 @@ TEST(Reader, ACharacterInMemoryReadsAsItsFilesOnDisk) {
   ASSERT_EQ(withoutClip.findings.size(), 1u);
   EXPECT_EQ(DescribeFinding(withoutClip.findings[0]),
             files.clips[0].path + ": cannot read: not among the files in memory");
-  EXPECT_EQ(withoutClip.findings[0].kind, FindingKind::Open);
+  EXPECT_EQ(withoutClip.findings[0].kind, FindingKind::kOpen);
 }
 
 // Runs one of the three readers on bytes held in a buffer of exactly their size, so that the
@@ -155,7 +155,7 @@ TEST(Reader, CountsTheFileCannotHoldAreRefused) {
     Findings findings;
     EXPECT_FALSE(ReadAs(test.type, test.bytes, findings)) << DescribeFindings(findings);
     ASSERT_FALSE(findings.empty());
-    EXPECT_EQ(findings[findings.size() - 1].kind, FindingKind::FileSize)
+    EXPECT_EQ(findings[findings.size() - 1].kind, FindingKind::kFileSize)
         << DescribeFindings(findings);
   }
 }

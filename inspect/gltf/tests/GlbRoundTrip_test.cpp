@@ -28,7 +28,7 @@ constexpr double kKeysPerSecond = 20.0;  // quarnel-gltf's default, as the fixtu
 // How far the .glb may stray from the game: within float noise where the weights agree on a
 // bind pose (frame 0's, or the one recovered from them); the sample's hand-made weights do not
 // agree on any, so its figure is only compared.
-enum class Fidelity { Exact, Compared };
+enum class Fidelity { kExact, kCompared };
 
 struct Model {
   std::string name;
@@ -36,8 +36,8 @@ struct Model {
 };
 
 std::vector<Model> TestModels() {
-  std::vector<Model> models = {{"walker", Fidelity::Compared}};
-  if (GLTF_WITH_WUSON) models.insert(models.end(), {{"wuson_bind", Fidelity::Exact}, {"wuson", Fidelity::Exact}});
+  std::vector<Model> models = {{"walker", Fidelity::kCompared}};
+  if (GLTF_WITH_WUSON) models.insert(models.end(), {{"wuson_bind", Fidelity::kExact}, {"wuson", Fidelity::kExact}});
   return models;
 }
 
@@ -128,7 +128,7 @@ double LargestDistanceThroughAssimp(const GameModel& model, const aiScene& scene
       EXPECT_EQ(mesh.mNumVertices, surface.vertices.size());
       const std::vector<aiVector3D> skinned = SkinnedPositions(scene, mesh, pose);
       for (std::size_t v = 0; v < surface.vertices.size() && v < skinned.size(); ++v) {
-        const Float3 game = ToGltfAxes(GltfAxes::Scene, PlaceVertex(surface.vertices[v], poses));
+        const Float3 game = ToGltfAxes(GltfAxes::kScene, PlaceVertex(surface.vertices[v], poses));
         largest = std::max(largest, std::sqrt(std::pow(double(skinned[v].x) - game.x, 2) +
                                               std::pow(double(skinned[v].y) - game.y, 2) +
                                               std::pow(double(skinned[v].z) - game.z, 2)));
@@ -209,7 +209,7 @@ TEST(GlbRoundTrip, AssimpSkinningAgreesWithTheGameAndWithThePrintedFigures) {
     EXPECT_NEAR(printed.disagreement, disagreement, 0.005 * disagreement + 1e-6 * diagonal) << m.name;
     const double distance = LargestDistanceThroughAssimp(model, *readBack.scene);
     EXPECT_NEAR(printed.distance, distance, 0.005 * distance + 1e-6 * diagonal) << m.name;
-    if (m.fidelity == Fidelity::Exact) {
+    if (m.fidelity == Fidelity::kExact) {
       EXPECT_LT(distance, 1e-5 * diagonal) << m.name;
       EXPECT_LT(disagreement, 1e-5 * diagonal) << m.name;
     }

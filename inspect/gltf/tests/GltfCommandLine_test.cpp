@@ -16,12 +16,12 @@ TEST(GltfCommandLine, TakesNameOutputAndOptionsInAnyOrderInEitherForm) {
     std::vector<std::string> clips;
   };
   const Case cases[] = {
-      {{"out/wuson", "out/wuson.glb"}, 20.0f, std::nullopt, GltfAxes::Scene, 0, {}},
-      {{"--fps", "30", "out/wuson", "out/wuson.GLB", "--bind-frame", "12"}, 30.0f, 12, GltfAxes::Scene, 0, {}},
+      {{"out/wuson", "out/wuson.glb"}, 20.0f, std::nullopt, GltfAxes::kScene, 0, {}},
+      {{"--fps", "30", "out/wuson", "out/wuson.GLB", "--bind-frame", "12"}, 30.0f, 12, GltfAxes::kScene, 0, {}},
       {{"out/wuson", "--fps=12.5", "out/wuson.glb", "--axes", "game", "--max-weights=4"},
-       12.5f, std::nullopt, GltfAxes::Game, 4, {}},
+       12.5f, std::nullopt, GltfAxes::kGame, 4, {}},
       {{"--clip", "walk.mda", "out/wuson", "--clip=run.mda", "out/wuson.glb"},
-       20.0f, std::nullopt, GltfAxes::Scene, 0, {"walk.mda", "run.mda"}},
+       20.0f, std::nullopt, GltfAxes::kScene, 0, {"walk.mda", "run.mda"}},
   };
   for (const Case& c : cases) {
     GltfCommandLine line;

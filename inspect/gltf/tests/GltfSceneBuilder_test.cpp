@@ -35,7 +35,7 @@ void AddTriangleOverAll(MeshSurface& surface) {
 }
 
 // The rest pose from `frame`, in the game's own axes unless told otherwise.
-GltfExportOptions FromFrame(std::size_t frame, GltfAxes axes = GltfAxes::Game) {
+GltfExportOptions FromFrame(std::size_t frame, GltfAxes axes = GltfAxes::kGame) {
   GltfExportOptions options;
   options.bindFrame = frame;
   options.axes = axes;
@@ -98,7 +98,7 @@ TEST(GltfSceneBuilder, JointsAreTheBonesWithTheirHierarchyKeyedInEveryFrame) {
 // in every frame, not only in the bind frame.
 TEST(GltfSceneBuilder, SkinningReproducesTheGamePlacementInEveryFrameWhenWeightsAgree) {
   for (std::size_t bindFrame : {0u, 2u})
-  for (GltfAxes axes : {GltfAxes::Scene, GltfAxes::Game}) {
+  for (GltfAxes axes : {GltfAxes::kScene, GltfAxes::kGame}) {
     GameModel model = TwoBoneModel(5);
     const Float3 places[] = {{0.0f, 1.0f, 1.0f}, {-1.0f, 1.5f, 1.2f}, {0.3f, 0.8f, 0.2f}, {1.0f, 2.0f, 3.0f}};
     std::vector<MeshVertex>& vertices = model.mesh.surfaces[0].vertices;
@@ -167,7 +167,7 @@ TEST(GltfSceneBuilder, TheWeightlessJointCarriesTheShareTheGameLeavesOut) {
       EXPECT_EQ(vertex.influences[i].joint, expected[v].influences[i].first) << v << " " << i;
       EXPECT_FLOAT_EQ(vertex.influences[i].weight, expected[v].influences[i].second) << v << " " << i;
     }
-    const Float3 game = ToGltfAxes(GltfAxes::Game, PlaceVertex(vertices[v], bindPoses));
+    const Float3 game = ToGltfAxes(GltfAxes::kGame, PlaceVertex(vertices[v], bindPoses));
     EXPECT_NEAR(vertex.position.x, game.x * expected[v].stretch, 1e-6) << v;
     EXPECT_NEAR(vertex.position.y, game.y * expected[v].stretch, 1e-6) << v;
     EXPECT_NEAR(vertex.position.z, game.z * expected[v].stretch, 1e-6) << v;
@@ -252,7 +252,7 @@ TEST(GltfSceneBuilder, AGamePointLandsInTheAxesAsked) {
     GltfAxes axes;
     GltfPoint expected;  // of the game point (1, 2, 3)
   };
-  const Case cases[] = {{GltfAxes::Game, {1.0, 3.0, -2.0}}, {GltfAxes::Scene, {2.0, 3.0, 1.0}}};
+  const Case cases[] = {{GltfAxes::kGame, {1.0, 3.0, -2.0}}, {GltfAxes::kScene, {2.0, 3.0, 1.0}}};
   for (const Case& c : cases) {
     GameModel model = TwoBoneModel();
     model.animation.frames[0].poses[0] = BonePose{};  // hips at the origin with the model's axes
@@ -363,7 +363,7 @@ TEST(GltfSceneBuilder, ASurfaceIsSplitByTheJointSetsItsTrianglesNeed) {
     for (const GltfPrimitive& primitive : scene.primitives) {
       for (std::size_t v = 0; v < primitive.vertices.size(); ++v) {
         const MeshVertex& source = vertices[primitive.sourceVertices[v]];
-        EXPECT_LT(Gap(SkinnedGltfPosition(primitive.vertices[v], matrices), ToGltfAxes(GltfAxes::Game, PlaceVertex(source, poses))),
+        EXPECT_LT(Gap(SkinnedGltfPosition(primitive.vertices[v], matrices), ToGltfAxes(GltfAxes::kGame, PlaceVertex(source, poses))),
                   1e-5)
             << "frame " << f << " vertex " << primitive.sourceVertices[v];
       }

@@ -300,7 +300,7 @@ std::vector<std::vector<Point>> ReadBlenderPlaces(const std::string& path) {
 // Blender stands glTF's Y up as its own Z up: it shows the scene's own axes, as the
 // character's author saw them. The game's axes are the scene's turned a quarter about Z.
 Point GameToBlender(const Point& game) {
-  const Float3 gltf = ToGltfAxes(GltfAxes::Scene, {float(game.x), float(game.y), float(game.z)});
+  const Float3 gltf = ToGltfAxes(GltfAxes::kScene, {float(game.x), float(game.y), float(game.z)});
   return {gltf.x, -double(gltf.z), gltf.y};
 }
 
