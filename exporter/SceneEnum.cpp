@@ -6,10 +6,14 @@ SceneEnum::SceneEnum(HostInterface* hostInterface, ExportInterface* exportInterf
                      bool selectedOnly)
     : hostInterface(hostInterface), exportInterface(exportInterface), selectedOnly(selectedOnly) {}
 
-static bool PassesMeshTest(SceneObject* object) {
+namespace {
+
+bool PassesMeshTest(SceneObject* object) {
   return object != nullptr && object->CanConvertToType(triObjectClassID) &&
          object->IsExportableGeometry();
 }
+
+}  // namespace
 
 int SceneEnum::Callback(SceneNode* node) {
   if (node == nullptr || node->IsHidden(0)) return 0;

@@ -2,7 +2,9 @@
 
 #include "FindModifier.h"
 
-static void ObtainSkin(SceneNode* node, SkinSources* sources) {
+namespace {
+
+void ObtainSkin(SceneNode* node, SkinSources* sources) {
   sources->skinModifier = FindModifier(node, kSkinModifierClassId);
   if (sources->skinModifier == nullptr) return;
   sources->skinObtained = sources->skinModifier->GetInterface(kSkinInterfaceId);
@@ -10,7 +12,7 @@ static void ObtainSkin(SceneNode* node, SkinSources* sources) {
   if (sources->skin != nullptr) sources->skinContext = sources->skin->GetContextInterface(node);
 }
 
-static void ObtainRigidSkin(SceneNode* node, SkinSources* sources) {
+void ObtainRigidSkin(SceneNode* node, SkinSources* sources) {
   sources->rigidModifier = FindModifier(node, kRigidSkinModifierClassId);
   if (sources->rigidModifier == nullptr) return;
   sources->rigidObtained = sources->rigidModifier->GetInterface(kRigidSkinInterfaceId);
@@ -19,6 +21,8 @@ static void ObtainRigidSkin(SceneNode* node, SkinSources* sources) {
   sources->rigidContext = sources->rigidSkin->GetContextForNode(node);
   if (sources->rigidContext != nullptr) sources->rigidContext->MakeVerticesRigid(1);
 }
+
+}  // namespace
 
 SkinSources ObtainSkinSources(SceneNode* node) {
   SkinSources sources;

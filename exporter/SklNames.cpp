@@ -2,10 +2,14 @@
 
 #include "AsciiCase.h"
 
-static bool NeedsQuotes(const std::string& token) {
+namespace {
+
+bool NeedsQuotes(const std::string& token) {
   if (token.find_first_of(" \t") != std::string::npos) return true;
   return token.find("//") != std::string::npos || token.find("/*") != std::string::npos;
 }
+
+}  // namespace
 
 std::string NameToken(const std::string& name) {
   std::string token = name;

@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <sstream>
 
-static int CountAfter(const std::string& text, const std::string& keyword) {
+namespace {
+
+int CountAfter(const std::string& text, const std::string& keyword) {
   std::size_t at = text.find("\n" + keyword + " ");
   if (at == std::string::npos) return -1;
   return std::atoi(text.c_str() + at + keyword.size() + 2);
 }
+
+}  // namespace
 
 SklSummary SummarizeSkl(const std::string& text) {
   SklSummary summary;

@@ -26,11 +26,15 @@ void Matrix3::NoScale() {
 
 void Matrix3::NoTrans() { rows[3] = Point3(0.0f, 0.0f, 0.0f); }
 
-static Point3 TransformDirection(const Point3& p, const Matrix3& m) {
+namespace {
+
+Point3 TransformDirection(const Point3& p, const Matrix3& m) {
   return Point3(p.x * m.rows[0].x + p.y * m.rows[1].x + p.z * m.rows[2].x,
                 p.x * m.rows[0].y + p.y * m.rows[1].y + p.z * m.rows[2].y,
                 p.x * m.rows[0].z + p.y * m.rows[1].z + p.z * m.rows[2].z);
 }
+
+}  // namespace
 
 Matrix3 operator*(const Matrix3& a, const Matrix3& b) {
   Matrix3 product;

@@ -8,11 +8,15 @@
 #include <assimp/matrix4x4.inl>
 #include <assimp/quaternion.inl>
 
-static DVec3 ApplyToDirection(const DVec3& p, const Affine& m) {
+namespace {
+
+DVec3 ApplyToDirection(const DVec3& p, const Affine& m) {
   return {p.x * m.rows[0].x + p.y * m.rows[1].x + p.z * m.rows[2].x,
           p.x * m.rows[0].y + p.y * m.rows[1].y + p.z * m.rows[2].y,
           p.x * m.rows[0].z + p.y * m.rows[1].z + p.z * m.rows[2].z};
 }
+
+}  // namespace
 
 DVec3 Apply(const DVec3& p, const Affine& m) {
   DVec3 moved = ApplyToDirection(p, m);

@@ -2,12 +2,16 @@
 
 #include <cstdint>
 
-static bool ReadAxisValue(const aiMetadata* metadata, const char* key, int* value) {
+namespace {
+
+bool ReadAxisValue(const aiMetadata* metadata, const char* key, int* value) {
   std::int32_t stored = 0;
   if (metadata == nullptr || !metadata->Get(key, stored)) return false;
   *value = stored;
   return true;
 }
+
+}  // namespace
 
 UpAxis FindUpAxis(const aiScene& scene) {
   UpAxis up;

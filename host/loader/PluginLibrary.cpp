@@ -2,12 +2,16 @@
 
 #include <dlfcn.h>
 
+namespace {
+
 template <typename Function>
-static bool LookUp(void* handle, const char* name, Function* function, std::string* error) {
+bool LookUp(void* handle, const char* name, Function* function, std::string* error) {
   *function = reinterpret_cast<Function>(dlsym(handle, name));
   if (*function == nullptr) *error = std::string("missing export ") + name;
   return *function != nullptr;
 }
+
+}  // namespace
 
 PluginLibrary::PluginLibrary(const std::string& path) {
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

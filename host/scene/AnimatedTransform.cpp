@@ -1,10 +1,14 @@
 #include "AnimatedTransform.h"
 
-static float Mix(float a, float b, float f) { return a + (b - a) * f; }
+namespace {
 
-static Point3 Mix(const Point3& a, const Point3& b, float f) {
+float Mix(float a, float b, float f) { return a + (b - a) * f; }
+
+Point3 Mix(const Point3& a, const Point3& b, float f) {
   return Point3(Mix(a.x, b.x, f), Mix(a.y, b.y, f), Mix(a.z, b.z, f));
 }
+
+}  // namespace
 
 Matrix3 AnimatedTransform::At(TimeValue t) const {
   if (keys_.empty()) return Matrix3();
