@@ -8,6 +8,11 @@ import sys
 
 import bpy
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testsupport", "blender"))
+from blender_scene_parts import armature as build_armature  # noqa: E402
+from blender_scene_parts import evaluated_points, parent_to_bone  # noqa: E402,F401
+from blender_scene_parts import skin_with_automatic_weights as weight_automatically  # noqa: E402
+
 
 def parse_arguments():
     parser = argparse.ArgumentParser()
@@ -47,23 +52,6 @@ def fresh_scene(addon_folder, tools, fps=24):
     scene.render.fps = fps
     scene.render.fps_base = 1.0
     return scene
-
-
-def build_armature(name, bones):
-    """bones: (name, parent or None, head, tail, deforms) in an order that puts parents first."""
-    data = bpy.data.armatures.new(name)
-    armature = bpy.data.objects.new(name, data)
-    bpy.context.scene.collection.objects.link(armature)
-    bpy.context.view_layer.objects.active = armature
-    bpy.ops.object.mode_set(mode="EDIT")
-    for bone_name, parent, head, tail, deforms in bones:
-        bone = data.edit_bones.new(bone_name)
-        bone.head, bone.tail = head, tail
-        bone.use_deform = deforms
-        if parent:
-            bone.parent = data.edit_bones[parent]
-    bpy.ops.object.mode_set(mode="OBJECT")
-    return armature
 
 
 def tube(name, start, end, radius, rings=6, sides=8):
@@ -114,24 +102,6 @@ def join(objects, name):
     bpy.ops.object.join()
     objects[0].name = name
     return objects[0]
-
-
-def weight_automatically(mesh, armature):
-    bpy.ops.object.select_all(action="DESELECT")
-    mesh.select_set(True)
-    armature.select_set(True)
-    bpy.context.view_layer.objects.active = armature
-    bpy.ops.object.parent_set(type="ARMATURE_AUTO")
-
-
-def parent_to_bone(obj, armature, bone):
-    """Parents obj to a bone keeping where it stands, as Ctrl+P > Bone does."""
-    world = obj.matrix_world.copy()
-    obj.parent = armature
-    obj.parent_type = "BONE"
-    obj.parent_bone = bone
-    bpy.context.view_layer.update()
-    obj.matrix_world = world
 
 
 def key_action(armature, name, first, last, pose):
@@ -224,18 +194,6 @@ def prune_light_weights(mesh, armature, threshold=0.02):
             mesh.vertex_groups[index].remove([vertex.index])
         for index, share in kept:
             mesh.vertex_groups[index].add([vertex.index], share / kept_total, "REPLACE")
-
-
-def evaluated_points(objects):
-    """Where Blender's evaluated meshes put every vertex now, in world space."""
-    depsgraph = bpy.context.evaluated_depsgraph_get()
-    points = []
-    for obj in objects:
-        evaluated = obj.evaluated_get(depsgraph)
-        mesh = evaluated.to_mesh()
-        points.extend(evaluated.matrix_world @ v.co for v in mesh.vertices)
-        evaluated.to_mesh_clear()
-    return points
 
 
 def diagonal(points):

@@ -32,6 +32,9 @@ import bmesh
 import bpy
 from mathutils import Matrix, Quaternion, Vector
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testsupport", "blender"))
+from blender_scene_parts import armature, evaluated_points, parent_to_bone, skin_with_automatic_weights  # noqa: E402
+
 FPS = 24
 # Brantwick samples at 20 a second by default, and at the keys' own rate when it paces a clip
 # by its keys: 1/120 s holds both grids.
@@ -78,40 +81,6 @@ def mesh_object(name, build):
     obj = bpy.data.objects.new(name, data)
     bpy.context.scene.collection.objects.link(obj)
     return obj
-
-
-def armature(name, bones):
-    """bones: (name, parent, head, tail, deforms)."""
-    data = bpy.data.armatures.new(name)
-    obj = bpy.data.objects.new(name, data)
-    bpy.context.scene.collection.objects.link(obj)
-    bpy.context.view_layer.objects.active = obj
-    bpy.ops.object.mode_set(mode="EDIT")
-    for bone_name, parent, head, tail, deforms in bones:
-        bone = data.edit_bones.new(bone_name)
-        bone.head, bone.tail = head, tail
-        bone.use_deform = deforms
-        if parent:
-            bone.parent = data.edit_bones[parent]
-    bpy.ops.object.mode_set(mode="OBJECT")
-    return obj
-
-
-def skin_with_automatic_weights(body, rig):
-    bpy.ops.object.select_all(action="DESELECT")
-    body.select_set(True)
-    rig.select_set(True)
-    bpy.context.view_layer.objects.active = rig
-    bpy.ops.object.parent_set(type="ARMATURE_AUTO")
-
-
-def parent_to_bone(obj, rig, bone):
-    world = obj.matrix_world.copy()
-    obj.parent = rig
-    obj.parent_type = "BONE"
-    obj.parent_bone = bone
-    bpy.context.view_layer.update()
-    obj.matrix_world = world
 
 
 def new_action(rig, name):
@@ -346,17 +315,10 @@ def write_places(path, rig, action):
         frame = start + k * STEP * FPS
         whole = math.floor(frame + 1e-9)
         scene.frame_set(whole, subframe=frame - whole)
-        depsgraph = bpy.context.evaluated_depsgraph_get()
-        count = 0
-        for obj in objects:
-            evaluated = obj.evaluated_get(depsgraph)
-            mesh = evaluated.to_mesh()
-            for vertex in mesh.vertices:
-                p = evaluated.matrix_world @ vertex.co
-                values += (p.x, p.y, p.z)
-                count += 1
-            evaluated.to_mesh_clear()
-        vertices = count
+        points = evaluated_points(objects)
+        for p in points:
+            values += (p.x, p.y, p.z)
+        vertices = len(points)
     with open(path, "wb") as out:
         out.write(b"%d %d %.17g\n" % (samples, vertices, STEP))
         out.write(struct.pack("<%df" % len(values), *values))

@@ -23,6 +23,9 @@ if not hasattr(numpy, "bool"):
 
 import bpy
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "testsupport", "blender"))
+from blender_scene_parts import evaluated_points  # noqa: E402
+
 
 def fresh_scene(fps):
     bpy.ops.wm.read_factory_settings(use_empty=True)
@@ -58,17 +61,9 @@ def write_places(path, fps, out_dir):
     vertices = 0
     for frame in range(frames):
         scene.frame_set(frame)
-        depsgraph = bpy.context.evaluated_depsgraph_get()
-        count = 0
-        for obj in objects:
-            evaluated = obj.evaluated_get(depsgraph)
-            mesh = evaluated.to_mesh()
-            for vertex in mesh.vertices:
-                p = evaluated.matrix_world @ vertex.co
-                lines.append("%.9g %.9g %.9g" % (p.x, p.y, p.z))
-                count += 1
-            evaluated.to_mesh_clear()
-        vertices = count
+        points = evaluated_points(objects)
+        lines.extend("%.9g %.9g %.9g" % (p.x, p.y, p.z) for p in points)
+        vertices = len(points)
     name = os.path.splitext(os.path.basename(path))[0]
     with open(os.path.join(out_dir, name + ".blender"), "w") as out:
         out.write("%d %d\n" % (frames, vertices))
