@@ -1,8 +1,7 @@
 #include "SummaryJson.h"
 
-#include <cstdlib>
-#include <new>
 
+#include "TextWrittenBy.h"
 #include "info/JsonStream.h"
 
 namespace inspect {
@@ -149,15 +148,8 @@ void WriteSummaryJson(const LoadedCharacter& character, const ModelFacts& facts,
 
 nlohmann::ordered_json SummaryJson(const LoadedCharacter& character, const ModelFacts& facts,
                                    bool findingsOnly) {
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* memory = open_memstream(&text, &size);
-  if (memory == nullptr) throw std::bad_alloc();
-  WriteSummaryJson(character, facts, findingsOnly, memory);
-  std::fclose(memory);
-  nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, text + size);
-  std::free(text);
-  return json;
+  return nlohmann::ordered_json::parse(TextWrittenBy(
+      [&](std::FILE* memory) { WriteSummaryJson(character, facts, findingsOnly, memory); }));
 }
 
 }  // namespace inspect

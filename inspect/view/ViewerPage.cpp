@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Base64.h"
+#include "TextWrittenBy.h"
 
 const char kFilesMarker[] = "<!--quarnel-files-->";
 
@@ -85,14 +86,7 @@ bool PackFilesIntoPage(const std::string& page, const std::string& name,
                        const std::vector<PackedFile>& files, std::string& packed,
                        std::string& reason) {
   if (!HasOneFilesMarker(page, reason)) return false;
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* memory = open_memstream(&text, &size);
-  if (memory == nullptr) throw std::bad_alloc();
-  WritePackedPage(page, name, files, memory);
-  std::fclose(memory);
-  packed.assign(text, size);
-  std::free(text);
+  packed = TextWrittenBy([&](std::FILE* memory) { WritePackedPage(page, name, files, memory); });
   return true;
 }
 
