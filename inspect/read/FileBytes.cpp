@@ -8,7 +8,10 @@
 
 namespace inspect {
 
-bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& reason) {
+namespace {
+
+template <typename Bytes>
+bool ReadInto(const std::string& path, Bytes& bytes, std::string& reason) {
   bytes.clear();
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
@@ -37,6 +40,16 @@ bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, s
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& reason) {
+  return ReadInto(path, bytes, reason);
+}
+
+bool ReadFileText(const std::string& path, std::string& bytes, std::string& reason) {
+  return ReadInto(path, bytes, reason);
 }
 
 }  // namespace inspect

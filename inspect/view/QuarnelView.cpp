@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "SafeOutputFile.h"
 #include "TemporaryFiles.h"
 #include "ViewerPage.h"
+#include "read/FileBytes.h"
 
 namespace {
 
@@ -38,30 +38,6 @@ const char kUsage[] =
     "  --help        print this text; --version: the version\n";
 
 const char kProgram[] = "quarnel-view";
-
-// Into bytes directly, in pieces, with the room a regular file's size asks for taken at once:
-// the files are held once while the page is made, not copied through a stream's buffer.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  bytes.clear();
-  struct stat status;
-  if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-  }
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  return true;
-}
 
 // A path ending in one of the three extensions, without it.
 std::string WithoutExtension(const std::string& path) {
@@ -131,7 +107,7 @@ bool ReadCharacterBytes(const inspect::CharacterFiles& character, const std::str
   for (PackedFile& file : wanted) {
     const std::string path = file.name;
     std::string reason;
-    if (!ReadWholeFile(path, file.bytes, reason)) {
+    if (!inspect::ReadFileText(path, file.bytes, reason)) {
       message = path + ": cannot read: " + reason;
       return false;
     }
@@ -182,7 +158,7 @@ int RunQuarnelView(int argc, char** argv) {
     return Fail("cannot find the viewer page; looked for " + searched[0] + " and " + searched[1]);
   }
   std::string page;
-  if (!ReadWholeFile(pagePath, page, reason)) {
+  if (!inspect::ReadFileText(pagePath, page, reason)) {
     return Fail(pagePath + ": cannot read: " + reason + " (the viewer page)");
   }
   std::vector<PackedFile> files;
