@@ -1,6 +1,5 @@
 #include "writers/WriteMdm.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <limits>
@@ -8,10 +7,11 @@
 
 #include "core/FileIo.h"
 #include "core/OutputFile.h"
+#include "core/RecordSizes.h"
+#include "core/WeightsInUse.h"
 #include "writers/ByteBuffer.h"
 #include "writers/BuiltFile.h"
 #include "writers/FileSignature.h"
-#include "core/RecordSizes.h"
 
 namespace {
 
@@ -30,13 +30,6 @@ struct MdmLayout {
   uint64_t fileSize = 0;
 };
 
-// The weights of a source vertex that are written: its first numWeights, held to the array
-// so that no count can send the writer past it.
-int32_t WrittenWeightCount(const Vertex& vertex) {
-  const auto stored = static_cast<int32_t>(vertex.weights.size());
-  return std::clamp(vertex.numWeights, int32_t{0}, stored);
-}
-
 const Vertex& SourceVertex(const Converter& converter, const SurfaceVertex& surfaceVertex) {
   return *converter.vertices[surfaceVertex.vertexIndex];
 }
@@ -50,7 +43,7 @@ MdmLayout ComputeLayout(const Converter& converter) {
     layout.triangles += surface->surfaceTriangles.size();
     layout.vertices += surface->surfaceVertices.size();
     for (const auto& surfaceVertex : surface->surfaceVertices) {
-      layout.weights += WrittenWeightCount(SourceVertex(converter, *surfaceVertex));
+      layout.weights += WeightsInUse(SourceVertex(converter, *surfaceVertex));
     }
   }
   layout.ofsTriangles = layout.ofsSurfaces + kSurfaceSize * layout.surfaces;
@@ -107,7 +100,7 @@ void PutVerticesAndWeights(ByteCursor& vertexOut, ByteCursor& weightOut, const C
   for (const auto& surface : converter.surfaces) {
     for (const auto& surfaceVertex : surface->surfaceVertices) {
       const Vertex& vertex = SourceVertex(converter, *surfaceVertex);
-      const int32_t weightCount = WrittenWeightCount(vertex);
+      const int32_t weightCount = WeightsInUse(vertex);
       vertexOut.PutFloat(surfaceVertex->u);
       vertexOut.PutFloat(surfaceVertex->v);
       vertexOut.PutVec3(surfaceVertex->normal);

@@ -8,6 +8,7 @@
 
 #include "core/FileIo.h"
 #include "core/OutputFile.h"
+#include "core/RecordSizes.h"
 #include "writers/ByteBuffer.h"
 #include "writers/BuiltFile.h"
 #include "writers/FileSignature.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr uint64_t kHeaderSize = 12;
-constexpr uint64_t kBoneEntrySize = 8;
+using mds::kBoneEntrySize;
+using mds::kHeaderSize;
 
 // The parent's entry number in this file; -1 for no parent and for a parent that was not
 // kept (or that names no bone at all).
