@@ -1,6 +1,7 @@
 #include "SafeOutputFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <set>
 
 #include "FaultInjection.h"
+#include "HeldSignals.h"
 #include "TemporaryFiles.h"
 
 namespace {
@@ -275,6 +277,9 @@ bool CommitOutputSet(SafeOutputFile* const* files, std::size_t count, std::strin
   if (count == 0) return true;
   FolderLock lock(FolderOf(files[0]->TargetPath()));
   SignalAtFaultPoint("committing");
+  // A signal that ends the command comes before the first rename or after the last, never
+  // between two: the set goes in whole.
+  HeldSignals held({SIGINT, SIGTERM, SIGHUP});
   for (std::size_t i = 0; i < count; ++i) {
     failedPath = files[i]->TargetPath();
     if (!files[i]->MoveIntoPlace(reason)) return false;

@@ -55,6 +55,17 @@ const char* LastMarkerIn(const char* name) {
   return last;
 }
 
+// The temporaries are those of the files the commands write: a user's own "notes.part-12-3"
+// is no output's, and is never touched.
+bool NamesAnOutput(const char* name, const char* marker) {
+  const std::size_t length = static_cast<std::size_t>(marker - name);
+  for (const char* extension : {".skl", ".mds", ".mdm", ".mda", ".glb", ".html"}) {
+    const std::size_t size = std::strlen(extension);
+    if (length > size && std::strncmp(marker - size, extension, size) == 0) return true;
+  }
+  return false;
+}
+
 bool ProcessExists(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 // A leftover is ours, a plain file, and unlocked: a live writer holds its lock until it closes.
@@ -122,7 +133,7 @@ int RemoveLeftoverTemporaries(const std::string& folder) {
   int removed = 0;
   while (const dirent* entry = readdir(listing)) {
     const char* marker = LastMarkerIn(entry->d_name);
-    if (marker == nullptr || marker == entry->d_name) continue;
+    if (marker == nullptr || !NamesAnOutput(entry->d_name, marker)) continue;
     const long pid = ProcessIdIn(marker + std::strlen(kMarker));
     if (pid == 0 || pid == getpid() || ProcessExists(pid)) continue;
     if (IsAbandoned(descriptor, entry->d_name) && unlinkat(descriptor, entry->d_name, 0) == 0) ++removed;

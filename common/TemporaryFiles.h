@@ -18,14 +18,15 @@ int RememberTemporary(const std::string& name);
 void ForgetTemporary(int ticket);
 
 // From here on SIGINT, SIGTERM and SIGHUP remove the listed files, then end the process as the
-// signal would have. A program that handles one of them itself installs its own handler after
-// this and hands the signal on (see host/app's InterruptRequest).
+// signal would have. brantwick, which handles them itself (its Ctrl-C is the export's Cancel),
+// does not call it: its parent process removes what an ended child left.
 void RemoveTemporariesOnSignals();
 
 // Removes the listed files now (async-signal-safe: a handler of the program's own may call it).
 void RemoveRememberedTemporaries();
 
 // Removes from folder the temporaries of processes of this user that no longer exist: a name of
-// the form above whose process id is not running and whose file no process holds locked.
+// the form above, NAME ending in an extension the commands write (.skl, .mds, .mdm, .mda, .glb,
+// .html), whose process id is not running and whose file no process holds locked.
 // Answers how many it removed. Done once per folder per process by SafeOutputFile.
 int RemoveLeftoverTemporaries(const std::string& folder);

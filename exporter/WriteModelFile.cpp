@@ -8,6 +8,7 @@
 
 #include "Brantwick.h"
 #include "ClassicNumberLocale.h"
+#include "HeldSignals.h"
 #include "PluginGlobals.h"
 #include "PumpMessages.h"
 #include "SafeOutputFile.h"
@@ -75,23 +76,6 @@ void WriteFrames(StreamText& text, const OwnedList<ExportFrame>& frames) {
   }
 }
 
-// Holds back Ctrl-C (SIGINT) for its life: one that arrives meanwhile is delivered after.
-class HeldInterrupts {
- public:
-  HeldInterrupts() {
-    sigset_t interrupt;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, &earlier);
-  }
-  ~HeldInterrupts() { sigprocmask(SIG_SETMASK, &earlier, nullptr); }
-  HeldInterrupts(const HeldInterrupts&) = delete;
-  HeldInterrupts& operator=(const HeldInterrupts&) = delete;
-
- private:
-  sigset_t earlier;
-};
-
 }  // namespace
 
 bool Brantwick::WriteModelFile(const char* name) {
@@ -119,7 +103,7 @@ bool Brantwick::WriteModelFile(const char* name) {
   // into place with Ctrl-C held back, so that an interrupt comes either before that look (and
   // nothing is written) or after the file is in place, never in between.
   if (output.Finish(reason)) {
-    HeldInterrupts held;
+    HeldSignals held({SIGINT});
     PumpMessages();
     if (cancelRequested) {
       writeError = ECANCELED;

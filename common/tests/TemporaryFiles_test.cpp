@@ -34,6 +34,7 @@ TEST(RemoveLeftoverTemporaries, RemovesOnlyWhatAnEndedProcessLeftUnheld) {
   folder.Write("walk.mda.part-" + living + "-2", "being written");
   folder.Write("walk.mda.part-" + std::to_string(getpid()) + "-3", "this process's own");
   folder.Write("notes.part-" + ended, "not a temporary's name");
+  folder.Write("thesis.part-" + ended + "-2", "a user's own file, of no output's name");
   folder.Write("walk.mds", "an output");
   const int held = open(folder.Path("walk.mdm.part-" + ended + "-1").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
@@ -42,7 +43,8 @@ TEST(RemoveLeftoverTemporaries, RemovesOnlyWhatAnEndedProcessLeftUnheld) {
   EXPECT_EQ(RemoveLeftoverTemporaries(folder.Path()), 1);
   close(held);
   // In the folder's sorted order, which depends on the process numbers' digits.
-  std::vector<std::string> kept{"notes.part-" + ended, "walk.mda.part-" + living + "-2",
+  std::vector<std::string> kept{"notes.part-" + ended, "thesis.part-" + ended + "-2",
+                                "walk.mda.part-" + living + "-2",
                                 "walk.mda.part-" + std::to_string(getpid()) + "-3",
                                 "walk.mdm.part-" + ended + "-1", "walk.mds"};
   std::sort(kept.begin(), kept.end());
