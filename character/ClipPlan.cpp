@@ -94,9 +94,10 @@ std::string PlanEveryClip(const std::string& name, const std::string& listing, s
     const std::string index = std::to_string(i);
     const std::string title = clip.empty() ? "clip " + index : clip;
     // brantwick takes an exact name first, then an index: a name of its own reaches its clip,
-    // and an index does unless another clip bears it as a name.
+    // and an index does unless another clip bears it as a name. A clip named "all" goes by its
+    // index: the name would ask for every clip.
     std::string selection;
-    if (!clip.empty() && std::count(names->begin(), names->end(), clip) == 1) {
+    if (!clip.empty() && clip != "all" && std::count(names->begin(), names->end(), clip) == 1) {
       selection = clip;
     } else if (std::count(names->begin(), names->end(), index) == 0) {
       selection = index;

@@ -32,6 +32,10 @@ sigset_t WaitedSignals() {
   return set;
 }
 
+// The stop signals ignored when the command started (nohup, a shell's background job): its
+// children inherit them ignored, as they would have without this command between.
+sigset_t ignoredAtStart;
+
 // SIGCHLD is held too, so that it waits pending for sigtimedwait; a handler makes sure it is
 // kept rather than dropped as a signal nobody listens to.
 void NoteChild(int) {}
@@ -61,6 +65,9 @@ pid_t Start(const ProcessJob& job) {
   sigset_t none;
   sigemptyset(&none);
   sigset_t defaults = WaitedSignals();
+  for (int signal : kStopSignals) {
+    if (sigismember(&ignoredAtStart, signal)) sigdelset(&defaults, signal);
+  }
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
@@ -85,6 +92,13 @@ bool Failed(const ProcessOutcome& outcome) { return !outcome.started || !outcome
 }  // namespace
 
 void HoldStopSignals() {
+  sigemptyset(&ignoredAtStart);
+  for (int signal : kStopSignals) {
+    struct sigaction current;
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+      sigaddset(&ignoredAtStart, signal);
+    }
+  }
   struct sigaction action = {};
   action.sa_handler = NoteChild;
   sigemptyset(&action.sa_mask);

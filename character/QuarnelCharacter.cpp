@@ -72,7 +72,11 @@ std::string WorkFile(const Run& run, std::size_t clip, const std::string& extens
   return run.set.WorkFolder() + "/clip" + std::to_string(clip) + extension;
 }
 
-unsigned Parallel() { return std::max(1u, std::thread::hardware_concurrency()); }
+// Each job is a brantwick holding a whole scene, or a quarnel holding a whole export: more at
+// once than this costs memory a large scene may not have, for little time.
+constexpr unsigned kMostJobsAtOnce = 8;
+
+unsigned Parallel() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobsAtOnce); }
 
 // Fills run.clips from --animation; for "all", from brantwick's list of the scene. Answers a
 // status when the run ends here.

@@ -48,6 +48,11 @@ TEST(ClipPlan, EveryClipOfAListingIsReachedByNameOrIndex) {
   EXPECT_EQ(clips[2].fileName, "hero_2.mda");  // no name: its index
   EXPECT_EQ(clips[2].title, "clip 2");
 
+  // A clip named "all" goes by its index, and keeps its name for its file.
+  ASSERT_EQ(PlanEveryClip("hero", ListingOf({"  0 \"all\": 1.000 s, x", "  1 \"Run\": 1.000 s, x"}), clips), "");
+  EXPECT_EQ(clips[0].selection, "0");
+  EXPECT_EQ(clips[0].fileName, "hero_all.mda");
+
   // An index that another clip bears as its name cannot reach its clip.
   EXPECT_EQ(PlanEveryClip("hero", ListingOf({"  0 \"1\": 1.000 s, x", "  1 \"1\": 1.000 s, x"}), clips),
             "clip 1 can be named neither by its name nor by its index");
