@@ -1,6 +1,7 @@
 #include "CharacterSet.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <regex>
 #include <system_error>
 
 #include "CharacterFiles.h"
+#include "FolderLock.h"
 #include "OutputTarget.h"
 #include "SafeOutputFile.h"
 
@@ -40,7 +44,8 @@ int LastError() { return errno != 0 ? errno : EIO; }
 
 // A free name beside path, reserved by creating it empty.
 int ReserveBeside(const std::string& path, const std::string& purpose, std::string& reserved) {
-  std::string pattern = FolderOf(path) + "/." + fs::path(path).filename().string() + "." + purpose + "-XXXXXX";
+  std::string pattern = FolderOf(path) + "/." + fs::path(path).filename().string() + "." + purpose + "-" +
+                        std::to_string(getpid()) + "-XXXXXX";
   const int descriptor = mkstemp(pattern.data());
   if (descriptor < 0) return LastError();
   close(descriptor);
@@ -103,11 +108,38 @@ void RemoveLeftovers(const std::vector<Placement>& placements) {
 std::string Reason(const std::string& path, int error) { return path + ": cannot write: " + OutputErrorText(error); }
 
 // A device or a FIFO takes the bytes as they come: it has nothing to keep or put back.
-int WriteDirect(const Placement& placement) {
+bool WriteDirect(const Placement& placement, std::string& reason) {
   std::ifstream in(placement.from, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string reason;
-  return WriteOutputBytes(placement.target.path, bytes.data(), bytes.size(), reason) ? 0 : EIO;
+  std::string why;
+  if (WriteOutputBytes(placement.target.path, bytes.data(), bytes.size(), why)) return true;
+  reason = placement.path + ": cannot write: " + why;
+  return false;
+}
+
+// A run ended by SIGKILL or a crash leaves its work folder, or a staged or kept file, beside
+// the output: each carries its run's process id, and those of runs that no longer exist go.
+// Only these exact shapes of this character's name are touched.
+void RemoveDeadRunsLeftovers(const std::string& outputFolder, const std::string& name) {
+  std::string escaped;
+  for (char c : name) {
+    if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) escaped += '\\';
+    escaped += c;
+  }
+  const std::regex leftover("\\." + escaped +
+                            "(\\.quarnel-character|(\\.mds|\\.mdm|\\.mda|_[^/]*\\.mda)\\.(new|old))-([0-9]+)-[A-Za-z0-9]{6}");
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(outputFolder, error)) {
+    const std::string file = entry.path().filename().string();
+    std::smatch match;
+    if (!std::regex_match(file, match, leftover)) continue;
+    const long pid = std::strtol(match[4].str().c_str(), nullptr, 10);
+    if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+    struct stat status;
+    if (lstat(entry.path().c_str(), &status) != 0 || status.st_uid != geteuid()) continue;
+    std::error_code ignored;
+    fs::remove_all(entry.path(), ignored);
+  }
 }
 
 }  // namespace
@@ -139,7 +171,8 @@ bool CharacterSet::Open(const std::string& outputFolder, const std::string& name
     }
     createdFolders_.push_back(folder);
   }
-  std::string pattern = outputFolder + "/." + name + ".quarnel-character-XXXXXX";
+  RemoveDeadRunsLeftovers(outputFolder, name);
+  std::string pattern = outputFolder + "/." + name + ".quarnel-character-" + std::to_string(getpid()) + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     reason = outputFolder + ": cannot write: " + OutputErrorText(LastError());
     return false;
@@ -171,7 +204,17 @@ bool CharacterSet::Place(const std::vector<std::pair<std::string, std::string>>&
       return false;
     }
   }
-  // Each rename is whole; should one fail, the earlier ones are undone in reverse.
+  // A device or a FIFO is written first: what it took cannot be taken back, so nothing is
+  // renamed unless every one of them took its bytes.
+  for (const Placement& placement : placements) {
+    if (placement.target.kind == OutputKind::kWriteDirect && !WriteDirect(placement, reason)) {
+      RemoveLeftovers(placements);
+      return false;
+    }
+  }
+  // Each rename is whole; should one fail, the earlier ones are undone in reverse. Runs on one
+  // name at once rename one at a time, so each ends with one run's whole set.
+  FolderLock lock(FolderOf(placements.empty() ? std::string(".") : placements[0].target.path));
   for (std::size_t i = 0; i < placements.size(); ++i) {
     Placement& placement = placements[i];
     if (placement.target.kind != OutputKind::kReplaceFile) continue;
@@ -186,12 +229,6 @@ bool CharacterSet::Place(const std::vector<std::pair<std::string, std::string>>&
   }
   placed_ = true;
   RemoveLeftovers(placements);
-  for (const Placement& placement : placements) {
-    if (placement.target.kind == OutputKind::kWriteDirect && WriteDirect(placement) != 0) {
-      reason = Reason(placement.path, EIO);
-      return false;
-    }
-  }
   return true;
 }
 

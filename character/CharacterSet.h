@@ -16,8 +16,9 @@ class CharacterSet {
   CharacterSet(const CharacterSet&) = delete;
   CharacterSet& operator=(const CharacterSet&) = delete;
 
-  // Makes the work folder `.NAME.quarnel-character-XXXXXX` in outputFolder; false with reason
-  // set when it cannot.
+  // Makes the work folder `.NAME.quarnel-character-PID-XXXXXX` in outputFolder, after removing
+  // what runs of this name that no longer exist left there; false with reason set when it
+  // cannot.
   bool Open(const std::string& outputFolder, const std::string& name, std::string& reason);
   const std::string& WorkFolder() const { return work_; }
 

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "FaultInjection.h"
+#include "FolderLock.h"
 #include "HeldSignals.h"
 #include "TemporaryFiles.h"
 
@@ -244,29 +245,6 @@ bool WriteOutputBytes(const std::string& path, const void* data, std::size_t siz
   return file.Commit(reason);
 }
 
-namespace {
-
-// A lock on the folder the set is written in, held while its files are renamed: the folder
-// stands for the whole run (unlike the input, which a new export may replace meanwhile) and
-// no lock file is made that could be left behind. A file system that cannot lock a folder
-// leaves the set unlocked, as it was before.
-class FolderLock {
- public:
-  explicit FolderLock(const std::string& folder)
-      : descriptor_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (descriptor_ >= 0) flock(descriptor_, LOCK_EX);
-  }
-  ~FolderLock() {
-    if (descriptor_ >= 0) close(descriptor_);  // closing releases the lock
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int descriptor_;
-};
-
-}  // namespace
 
 bool CommitOutputSet(SafeOutputFile* const* files, std::size_t count, std::string& failedPath,
                      std::string& reason) {

@@ -3,7 +3,7 @@
 # nothing of its own beside it; a clip of another skeleton is refused and named. The command runs
 # from a folder of its own beside a stand-in for brantwick, which runs the real one but, for the
 # clip FAKE_CLIP, does what FAKE_DOES says: "term" stops quarnel-character with SIGTERM while
-# that clip exports, "other" exports another scene in its place.
+# that clip exports, "kill" with SIGKILL, "other" exports another scene in its place.
 #   failures_test.sh BIN SCRATCH ASSIMP_TEST_MODELS
 set -euo pipefail
 bin=$1 scratch=$2 models=$3
@@ -19,6 +19,7 @@ arguments=("\$@")
 if [[ " \$* " == *" --animation \${FAKE_CLIP:-} "* ]]; then
   case \${FAKE_DOES:-} in
     term) kill -TERM \$PPID; sleep 5 ;;
+    kill) kill -KILL \$PPID; exit 1 ;;
     other) exec "$bin/brantwick" -- "$models/glTF2/simple_skin/simple_skin.gltf" "\${arguments[-1]}" ;;
   esac
 fi
@@ -51,3 +52,14 @@ for ((i = 0; i < ${#cases[@]}; i += 5)); do
   after=$(cd out && ls -A && md5sum *)
   [[ $after == "$before" ]] || fail "${cases[i + 4]}: the earlier character changed or gained a file:"$'\n'"$after"
 done
+
+# A run killed outright leaves its work folder behind; the next run of that name removes it, and
+# leaves alone a living run's folder and a file of the user's own.
+FAKE_DOES=kill FAKE_CLIP=Wuson_Walk tools/quarnel-character "$scene" out/wuson --animation Wuson_Walk >/dev/null 2>&1 || true
+left=$(cd out && ls -A | grep -c 'quarnel-character' || true)
+[[ $left == 1 ]] || fail "a killed run left no work folder to clean: $(ls -A out)"
+mkdir "out/.wuson.quarnel-character-$$-abcdef"
+echo "mine" >out/.wuson.notes
+tools/quarnel-character "$scene" out/wuson --animation Wuson_Walk >/dev/null 2>&1 || fail "the run after a killed one failed"
+[[ $(cd out && ls -A | grep 'quarnel-character\|notes' | tr '\n' ' ') == ".wuson.notes .wuson.quarnel-character-$$-abcdef " ]] ||
+  fail "the killed run's folder was not removed, or another was: $(ls -A out)"
