@@ -1,5 +1,6 @@
 #include "ToolLocation.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,7 +8,10 @@
 
 namespace {
 
-bool IsRunnable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+bool IsRunnable(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
+}
 
 std::string OwnFolder() {
   char self[4096];

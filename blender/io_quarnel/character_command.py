@@ -1,5 +1,6 @@
 # The one place that turns a scene file into a game character on disk: NAME.mds, NAME.mdm and
 # NAME_CLIP.mda for each clip, beside each other.
+import os
 import re
 
 from . import tools
@@ -67,7 +68,9 @@ def quarnel_character_arguments(command, scene_path, out_base, settings):
     arguments = [command]
     # Values joined to their options: a clip whose name begins with "-" is never an option.
     arguments += ["--animation=" + clip for clip in settings.clips]
-    arguments += ["--sample-rate=" + decimal(settings.sample_rate), scene_path, out_base]
+    # Whole paths: a relative one beginning with "-" would be read as an option.
+    arguments += ["--sample-rate=" + decimal(settings.sample_rate), os.path.abspath(scene_path),
+                  os.path.abspath(out_base)]
     words = settings.quarnel_words()
     return arguments + (["--"] + words if words else [])
 

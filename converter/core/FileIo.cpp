@@ -77,6 +77,7 @@ FileContents ReadWholeFile(const std::string& path) {
       const auto byteCount = static_cast<std::size_t>(status.st_size);
       try {
         PrefaultedBytes bytes(byteCount);
+        errno = 0;
         if (ReadBytes(descriptor, bytes.get(), byteCount)) {
           contents.bytes = std::move(bytes);
           contents.size = static_cast<uint64_t>(byteCount);

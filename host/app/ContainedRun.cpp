@@ -21,8 +21,10 @@ constexpr int kPassedOn[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // A signal sent with kill() has a code of zero or less; one a terminal sends to the whole
 // foreground group (Ctrl-C, Ctrl-\) comes from the kernel and has already reached the child.
 void PassOn(int signal, siginfo_t* info, void*) {
+  const int savedErrno = errno;  // the code this handler interrupts may be reading it
   const bool sentToThisProcess = info == nullptr || info->si_code <= 0;
   if (child > 0 && (sentToThisProcess || signal == SIGTERM)) kill(child, signal);
+  errno = savedErrno;
 }
 
 void PassSignalsOnToChild() {
@@ -38,8 +40,7 @@ void PassSignalsOnToChild() {
   }
 }
 
-// The signals by which a reader ends itself: a fault, an abort or assertion, the kernel
-// killing a process that took all memory.
+// The signals by which a reader ends itself: a fault, an abort or an assertion.
 bool IsReaderFault(int signal) {
   switch (signal) {
     case SIGSEGV:
@@ -49,7 +50,6 @@ bool IsReaderFault(int signal) {
     case SIGILL:
     case SIGTRAP:
     case SIGSYS:
-    case SIGKILL:
       return true;
     default:
       return false;
@@ -94,13 +94,22 @@ int RunWithSceneReaderContained(const std::string& scenePath, const std::vector<
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
   sigaction(SIGCHLD, &standard, nullptr);
+  // The signals passed on are held from before the fork until the parent passes them on, so
+  // that one sent in between waits for the handler instead of ending the parent alone.
+  sigset_t passed;
+  sigset_t earlier;
+  sigemptyset(&passed);
+  for (int signal : kPassedOn) sigaddset(&passed, signal);
+  sigprocmask(SIG_BLOCK, &passed, &earlier);
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
+    sigprocmask(SIG_SETMASK, &earlier, nullptr);
     munmap(shared, sizeof(std::sig_atomic_t));
     return body();
   }
   if (pid == 0) {
+    sigprocmask(SIG_SETMASK, &earlier, nullptr);
     // The child goes with its parent: a brantwick killed outright leaves no export running.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(1);
@@ -109,6 +118,7 @@ int RunWithSceneReaderContained(const std::string& scenePath, const std::vector<
   }
   child = pid;
   PassSignalsOnToChild();
+  sigprocmask(SIG_SETMASK, &earlier, nullptr);
   int status = 0;
   const int waited = WaitForChild(pid, &status);
   child = 0;
@@ -118,6 +128,13 @@ int RunWithSceneReaderContained(const std::string& scenePath, const std::vector<
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   const int signal = WTERMSIG(status);
   for (const std::string& folder : outputFolders) RemoveLeftoverTemporaries(folder);
+  if (wasReading && signal == SIGKILL) {
+    std::fprintf(stderr,
+                 "brantwick: %s: the scene reader was killed (signal %d) while it read the file: it ran"
+                 " out of memory, or was stopped from outside\n",
+                 scenePath.c_str(), signal);
+    return 1;
+  }
   if (wasReading && IsReaderFault(signal)) {
     std::fprintf(stderr,
                  "brantwick: %s: the scene reader stopped (signal %d): the file is damaged or not one"

@@ -14,6 +14,10 @@
 // otherwise (a second Ctrl-C, SIGTERM), the temporaries it left in outputFolders are removed
 // and this process ends by the same signal. A SIGTERM, SIGHUP or SIGQUIT sent to this process,
 // or a SIGINT sent by kill (a terminal's Ctrl-C reaches the child itself), is passed on to
-// the child. Without a child to be had, body runs here.
+// the child. Without a child to be had, body runs here. In the child this answers body's
+// status too: the caller (brantwick's main) must end the process with it at once, in either
+// process, and do nothing more after the call.
+// A child killed outright (SIGKILL) while it reads is named as such: the kernel's out-of-memory
+// killer, or someone else, stopped it; the file is not blamed.
 int RunWithSceneReaderContained(const std::string& scenePath, const std::vector<std::string>& outputFolders,
                                 const std::function<int()>& body);
