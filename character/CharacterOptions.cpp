@@ -1,8 +1,8 @@
 #include "CharacterOptions.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "AsciiCase.h"
 #include "CommandLineReader.h"
 
 const char kCharacterUsage[] =
@@ -30,15 +30,10 @@ constexpr const char* kEndOfOptions = "--";
 const char* const kExportOptions[] = {"--start", "--end", "--frame-rate", "--sample-rate", "--selected",
                                       "--release"};
 
-std::string Lowered(std::string word) {
-  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
-  return word;
-}
-
 // The layout is this command's: words that would leave a file of the set unwritten are refused.
 std::string WordMistake(const std::vector<std::string>& words) {
   for (const std::string& word : words) {
-    const std::string lowered = Lowered(word);
+    const std::string lowered = AsciiLowered(word);
     if (lowered == "animonly" || lowered == "baseonly") {
       return "\"" + word + "\" is not for a whole character: every run writes NAME.mds, NAME.mdm and its clips";
     }

@@ -14,6 +14,7 @@
 #include <regex>
 #include <system_error>
 
+#include "SystemError.h"
 #include "CharacterFiles.h"
 #include "FolderLock.h"
 #include "OutputTarget.h"
@@ -22,11 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // A file in place of one output: staged under a temporary name beside the path it replaces,
 // so that the final move is a rename within one folder. `kept` is a second name for what
@@ -40,14 +36,12 @@ struct Placement {
   bool moved = false;
 };
 
-int LastError() { return errno != 0 ? errno : EIO; }
-
 // A free name beside path, reserved by creating it empty.
 int ReserveBeside(const std::string& path, const std::string& purpose, std::string& reserved) {
   std::string pattern = FolderOf(path) + "/." + fs::path(path).filename().string() + "." + purpose + "-" +
                         std::to_string(getpid()) + "-XXXXXX";
   const int descriptor = mkstemp(pattern.data());
-  if (descriptor < 0) return LastError();
+  if (descriptor < 0) return LastSystemError();
   close(descriptor);
   reserved = pattern;
   return 0;
@@ -72,11 +66,11 @@ mode_t NewFilePermissions() {
 int Stage(Placement& placement) {
   if (int error = ReserveBeside(placement.target.path, "new", placement.staged)) return error;
   if (rename(placement.from.c_str(), placement.staged.c_str()) != 0) {
-    if (errno != EXDEV) return LastError();
+    if (errno != EXDEV) return LastSystemError();
     if (int error = CopyInto(placement.from, placement.staged)) return error;
   }
   const mode_t permissions = placement.target.exists ? placement.target.permissions : NewFilePermissions();
-  return chmod(placement.staged.c_str(), permissions) == 0 ? 0 : LastError();
+  return chmod(placement.staged.c_str(), permissions) == 0 ? 0 : LastSystemError();
 }
 
 // A second name for the file the set replaces; where the file system has no such names, the
@@ -166,7 +160,7 @@ bool CharacterSet::Open(const std::string& outputFolder, const std::string& name
   }
   for (const std::string& folder : missing) {
     if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-      reason = folder + ": cannot write: " + OutputErrorText(LastError());
+      reason = folder + ": cannot write: " + OutputErrorText(LastSystemError());
       return false;
     }
     createdFolders_.push_back(folder);
@@ -174,7 +168,7 @@ bool CharacterSet::Open(const std::string& outputFolder, const std::string& name
   RemoveDeadRunsLeftovers(outputFolder, name);
   std::string pattern = outputFolder + "/." + name + ".quarnel-character-" + std::to_string(getpid()) + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
-    reason = outputFolder + ": cannot write: " + OutputErrorText(LastError());
+    reason = outputFolder + ": cannot write: " + OutputErrorText(LastSystemError());
     return false;
   }
   work_ = pattern;
@@ -219,7 +213,7 @@ bool CharacterSet::Place(const std::vector<std::pair<std::string, std::string>>&
     Placement& placement = placements[i];
     if (placement.target.kind != OutputKind::kReplaceFile) continue;
     if (rename(placement.staged.c_str(), placement.target.path.c_str()) != 0) {
-      reason = Reason(placement.path, LastError());
+      reason = Reason(placement.path, LastSystemError());
       for (std::size_t j = i; j-- > 0;) PutBack(placements[j]);
       RemoveLeftovers(placements);
       return false;

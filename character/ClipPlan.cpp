@@ -15,8 +15,6 @@ std::string ClipFileName(const std::string& name, const std::string& clipPart) {
   return name + "_" + clipPart + ".mda";
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // Refuses two clips that would both write one file: the second would replace the first.
 std::string DuplicateMistake(const std::vector<PlannedClip>& clips) {
   std::set<std::string> seen;
@@ -108,3 +106,5 @@ std::string PlanEveryClip(const std::string& name, const std::string& listing, s
   }
   return DuplicateMistake(clips);
 }
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }

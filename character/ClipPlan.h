@@ -29,3 +29,6 @@ std::optional<std::vector<std::string>> ClipNamesInListing(const std::string& li
 
 // CLIP as a file name's part: letters, digits, '_', '-' and '.' kept, anything else '_'.
 std::string FileNamePart(const std::string& clip);
+
+// text in double quotes, as messages name a clip: "Walk".
+std::string Quoted(const std::string& text);

@@ -44,8 +44,6 @@ struct Run {
   CharacterSet set;
 };
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 std::string ToolFailure(const std::string& tool, const ProcessOutcome& outcome) {
   if (!outcome.started) return "cannot run " + tool + ": " + OutputErrorText(outcome.status);
   if (!outcome.exited) return tool + " was stopped by signal " + std::to_string(outcome.status);

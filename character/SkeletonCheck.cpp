@@ -1,20 +1,16 @@
 #include "SkeletonCheck.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
+
+#include "AsciiCase.h"
 
 namespace {
 
 // A bone list longer than this is not one our exporter writes; it stops the reading of a
 // damaged file rather than filling memory with it.
 constexpr std::size_t kMostBones = 1 << 20;
-
-std::string Lowered(std::string word) {
-  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
-  return word;
-}
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream stream(line);
@@ -54,7 +50,7 @@ std::optional<std::vector<std::string>> SkeletonLinesIn(std::istream& file) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> words = Words(line);
     if (words.empty()) continue;
-    const std::string keyword = Lowered(words[0]);
+    const std::string keyword = AsciiLowered(words[0]);
     if (!inBones) {
       inBones = keyword == "numbones";
       continue;

@@ -22,6 +22,12 @@ inline bool BeginsWithIgnoringCase(const std::string& name, const std::string& p
   return true;
 }
 
+// The name with its ASCII letters in lower case, for a word looked up without regard to case.
+inline std::string AsciiLowered(std::string name) {
+  for (char& c : name) c = FoldAsciiCase(c);
+  return name;
+}
+
 inline bool EqualsIgnoringCase(const std::string& name, const std::string& other) {
   return name.size() == other.size() && BeginsWithIgnoringCase(name, other);
 }

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "SystemError.h"
+
 namespace {
 
 // The kernel gives up on a chain of links after 40; so do we, with the same error.
 constexpr int kMostLinksFollowed = 40;
-
-int LastError() { return errno != 0 ? errno : EIO; }
 
 // The name a dangling link leads to, through any further links: the file to create.
 int FindDanglingTarget(const std::string& link, std::string& created) {
@@ -25,7 +25,7 @@ int FindDanglingTarget(const std::string& link, std::string& created) {
     if (next.is_relative()) next = current.parent_path() / next;
     struct stat status;
     if (lstat(next.c_str(), &status) != 0) {
-      if (errno != ENOENT) return LastError();
+      if (errno != ENOENT) return LastSystemError();
       created = next.string();
       return 0;
     }
@@ -38,7 +38,7 @@ int FindDanglingTarget(const std::string& link, std::string& created) {
 // A link to a regular file: the file is replaced under its own name, the link untouched.
 int FindLinkedFile(const std::string& link, std::string& file) {
   char* resolved = realpath(link.c_str(), nullptr);
-  if (resolved == nullptr) return LastError();
+  if (resolved == nullptr) return LastSystemError();
   file = resolved;
   std::free(resolved);
   return 0;
@@ -59,7 +59,7 @@ int TargetOfExisting(const std::string& path, const struct stat& followed, Outpu
   target.owner = followed.st_uid;
   target.group = followed.st_gid;
   struct stat own;
-  if (lstat(path.c_str(), &own) != 0) return LastError();
+  if (lstat(path.c_str(), &own) != 0) return LastSystemError();
   if (!S_ISLNK(own.st_mode)) {
     target.path = path;
     return 0;
@@ -74,12 +74,12 @@ int FindOutputTarget(const std::string& path, OutputTarget& target) {
   if (path.empty()) return ENOENT;
   struct stat followed;
   if (stat(path.c_str(), &followed) == 0) return TargetOfExisting(path, followed, target);
-  if (errno != ENOENT) return LastError();
+  if (errno != ENOENT) return LastSystemError();
 
   target.kind = OutputKind::kReplaceFile;
   struct stat own;
   if (lstat(path.c_str(), &own) != 0) {
-    if (errno != ENOENT) return LastError();
+    if (errno != ENOENT) return LastSystemError();
     target.path = path;  // nothing there yet (a missing folder shows when the file is made)
     return 0;
   }
@@ -94,5 +94,5 @@ int CheckOutputWritable(const std::string& path) {
   // A replaced file is made beside its target and renamed: its folder must take new files.
   std::filesystem::path folder = std::filesystem::path(target.path).parent_path();
   if (folder.empty()) folder = ".";
-  return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : LastError();
+  return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : LastSystemError();
 }

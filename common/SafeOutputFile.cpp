@@ -12,21 +12,13 @@
 #include <mutex>
 #include <set>
 
+#include "SystemError.h"
 #include "FaultInjection.h"
 #include "FolderLock.h"
 #include "HeldSignals.h"
 #include "TemporaryFiles.h"
 
 namespace {
-
-// errno after a failed call; EIO should a library call fail without saying why, so that a
-// message never reads "Success".
-int LastError() { return errno != 0 ? errno : EIO; }
-
-std::string FolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? "." : folder;
-}
 
 // The first output into a folder clears it of earlier runs' leftovers; once per folder, so a
 // command writing several files reads the folder once.
@@ -81,7 +73,7 @@ int SafeOutputFile::OpenReplacement() {
   int descriptor = OpenUnnamed(folder, mode);
   unnamed_ = descriptor >= 0;
   if (!unnamed_) descriptor = OpenNamed(mode);
-  if (descriptor < 0) return LastError();
+  if (descriptor < 0) return LastSystemError();
   // Held while the file is open: a later run leaves alone a temporary that someone holds.
   flock(descriptor, LOCK_EX | LOCK_NB);
   if (target_.exists) {
@@ -89,7 +81,7 @@ int SafeOutputFile::OpenReplacement() {
       // Only the superuser may give a file away; anyone else's copy stays their own.
     }
     if (fchmod(descriptor, target_.permissions) != 0) {
-      const int error = LastError();
+      const int error = LastSystemError();
       close(descriptor);
       ForgetName();
       return error;
@@ -106,7 +98,7 @@ int SafeOutputFile::OpenNamed(mode_t mode) {
     ticket_ = RememberTemporary(temporaryPath_);
     const int descriptor = open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor >= 0) return descriptor;
-    const int error = LastError();
+    const int error = LastSystemError();
     ForgetTemporary(ticket_);
     ticket_ = -1;
     temporaryPath_.clear();
@@ -122,7 +114,7 @@ int SafeOutputFile::OpenNamed(mode_t mode) {
 // A device or a FIFO is written as it stands: replacing it would destroy it.
 int SafeOutputFile::OpenDirect() {
   const int descriptor = open(target_.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) return LastError();
+  if (descriptor < 0) return LastSystemError();
   struct stat opened;
   if (fstat(descriptor, &opened) != 0 || S_ISREG(opened.st_mode)) {
     // A regular file took its place after it was looked at; writing into it in place could
@@ -137,7 +129,7 @@ int SafeOutputFile::OpenDirect() {
 int SafeOutputFile::AttachStream(int descriptor) {
   stream_ = fdopen(descriptor, "wb");
   if (stream_ != nullptr) return 0;
-  const int error = LastError();
+  const int error = LastSystemError();
   close(descriptor);
   ForgetName();
   return error;
@@ -153,7 +145,7 @@ int SafeOutputFile::NameUnnamedFile() {
     if (linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, temporaryPath_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return 0;
     }
-    const int error = LastError();
+    const int error = LastSystemError();
     ForgetTemporary(ticket_);
     ticket_ = -1;
     temporaryPath_.clear();
@@ -169,14 +161,14 @@ int SafeOutputFile::NameUnnamedFile() {
 int SafeOutputFile::Close() {
   errno = 0;
   int error = 0;
-  if (std::fflush(stream_) != 0 || std::ferror(stream_)) error = LastError();
+  if (std::fflush(stream_) != 0 || std::ferror(stream_)) error = LastSystemError();
   SignalAtFaultPoint("writing");
   const bool replacesFile = target_.kind == OutputKind::kReplaceFile && target_.exists;
-  if (error == 0 && replacesFile && fsync(fileno(stream_)) != 0) error = LastError();
+  if (error == 0 && replacesFile && fsync(fileno(stream_)) != 0) error = LastSystemError();
   if (error == 0 && unnamed_) error = NameUnnamedFile();
   errno = 0;
   // The close can fail on its own (a network file system reports a full disk only there).
-  if (std::fclose(stream_) != 0 && error == 0) error = LastError();
+  if (std::fclose(stream_) != 0 && error == 0) error = LastSystemError();
   stream_ = nullptr;
   return error;
 }
@@ -193,7 +185,7 @@ bool SafeOutputFile::Finish(std::string& reason) {
 bool SafeOutputFile::MoveIntoPlace(std::string& reason) {
   if (!finished_) return Fail(error_ != 0 ? error_ : EBADF, reason);
   if (temporaryPath_.empty()) return true;  // written directly
-  if (std::rename(temporaryPath_.c_str(), target_.path.c_str()) != 0) return Fail(LastError(), reason);
+  if (std::rename(temporaryPath_.c_str(), target_.path.c_str()) != 0) return Fail(LastSystemError(), reason);
   temporaryPath_.clear();
   ForgetName();
   return true;
@@ -240,7 +232,7 @@ bool WriteOutputBytes(const std::string& path, const void* data, std::size_t siz
   errno = 0;
   // The error is taken at the write itself: a later flush may not see it again.
   if (size > 0 && std::fwrite(data, 1, size, file.Stream()) != size) {
-    return file.Abandon(LastError(), reason);
+    return file.Abandon(LastSystemError(), reason);
   }
   return file.Commit(reason);
 }
@@ -264,4 +256,9 @@ bool CommitOutputSet(SafeOutputFile* const* files, std::size_t count, std::strin
   }
   failedPath.clear();
   return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
 }

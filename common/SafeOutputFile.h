@@ -78,5 +78,8 @@ class SafeOutputFile {
 bool CommitOutputSet(SafeOutputFile* const* files, std::size_t count, std::string& failedPath,
                      std::string& reason);
 
+// The folder an output at path is written in ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
 // The system's text for an errno value.
 std::string OutputErrorText(int error);
