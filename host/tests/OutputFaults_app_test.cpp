@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -162,10 +163,19 @@ bool IsStopped(pid_t pid) {
 }
 
 // Lets stopped processes go on, a few at a time as they stop, until all have ended; answers
-// how many ended with status 0.
+// how many ended with status 0. Past a minute the rest are killed and count as failed, so that
+// a run that hangs fails the test instead of holding it.
 int ContinueUntilAllEnd(std::vector<pid_t> pids) {
   int succeeded = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (!pids.empty()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      for (pid_t pid : pids) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+      break;
+    }
     for (pid_t pid : pids) {
       if (IsStopped(pid)) kill(pid, SIGCONT);
     }

@@ -15,7 +15,7 @@
 #   make_road_back_models.sh OUT_DIR BRANTWICK QUARNEL QUARNEL_GLTF SAMPLE_SKL WRITE_HOSTILE_SKL [BLENDER SCRIPT]
 set -euo pipefail
 out_dir=$1 brantwick=$2 quarnel=$3 quarnel_gltf=$4 sample=$5 write_hostile_skl=$6 blender=${7:-} blender_script=${8:-}
-models=/usr/share/assimp/models
+models=${ASSIMP_TEST_MODELS:-/usr/share/assimp/models}
 
 # name, scene file under the test models, brantwick's options, quarnel's words, quarnel-gltf's
 # options. mocap_travel: a walk whose root is "Hips", converted with its travel taken out of the
