@@ -44,7 +44,8 @@ RunResult RunOnce(const std::vector<std::string>& argv) {
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) return result;
-  result.seconds.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.seconds.wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.seconds.cpu = CpuOf(usage);
   result.peakKilobytes = usage.ru_maxrss;
   result.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -105,7 +106,8 @@ RunResult RunThroughRunner(const std::vector<std::string>& argv) {
   bool sent = WriteAll(gRunner.requests, &count, sizeof count);
   for (const std::string& arg : argv) {
     const auto length = static_cast<std::uint32_t>(arg.size());
-    sent = sent && WriteAll(gRunner.requests, &length, sizeof length) && WriteAll(gRunner.requests, arg.data(), length);
+    sent = sent && WriteAll(gRunner.requests, &length, sizeof length) &&
+           WriteAll(gRunner.requests, arg.data(), length);
   }
   RunResult result;
   if (!sent || !ReadAll(gRunner.answers, &result, sizeof result)) return RunResult{};

@@ -16,9 +16,7 @@
 
 namespace {
 
-bool StartsNumber(unsigned char c) {
-  return (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool StartsNumber(unsigned char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 }  // namespace
 
@@ -52,8 +50,8 @@ Seconds FrameBoundsKernelSeconds(const Converter& converter, int runs) {
   std::vector<PoseLanes> groups;
   for (std::size_t first = 0; first < converter.frames.size(); first += width) {
     groups.emplace_back();
-    FillPoseLanes(converter, first, std::min(converter.frames.size() - first, width), poseCount, width,
-                  groups.back());
+    FillPoseLanes(converter, first, std::min(converter.frames.size() - first, width), poseCount,
+                  width, groups.back());
   }
   std::vector<FrameBounds> bounds(groups.size() * width);
   return BestSecondsOf(runs, [&] {
@@ -91,7 +89,8 @@ Seconds MemorySpeedWriteSeconds(std::size_t bytes, int runs) {
   std::vector<char> source(bytes, 'x');
   std::vector<char> target(bytes, 'y');
   volatile char sink = 0;
-  const Seconds best = BestSecondsOf(runs, [&] { std::memcpy(target.data(), source.data(), bytes); });
+  const Seconds best =
+      BestSecondsOf(runs, [&] { std::memcpy(target.data(), source.data(), bytes); });
   if (bytes > 0) sink = target[bytes / 2];
   (void)sink;
   return best;

@@ -19,9 +19,9 @@ Seconds FrameBoundsKernelSeconds(const Converter& converter, int runs);
 
 // What reading the input costs, beside what `cat` pays for the same bytes.
 struct ReadCosts {
-  Seconds wholeFile;  // ReadWholeFile: one buffer of the file's size, one read
-  Seconds catLike;    // read in 128 KiB pieces into one buffer used again, as cat reads
-  Seconds freshPages; // only the buffer of the file's size coming into place, with no read
+  Seconds wholeFile;   // ReadWholeFile: one buffer of the file's size, one read
+  Seconds catLike;     // read in 128 KiB pieces into one buffer used again, as cat reads
+  Seconds freshPages;  // only the buffer of the file's size coming into place, with no read
 };
 ReadCosts MeasureReadCosts(const std::string& path, int runs);
 

@@ -24,6 +24,10 @@
 #include "BenchClock.h"
 #include "CharacterFiles.h"
 #include "CharacterReader.h"
+#include "HostileGameFiles.h"
+#include "HostileSkl.h"
+#include "QuarnelGltf.h"
+#include "ScratchFolder.h"
 #include "core/CommandLine.h"
 #include "core/Converter.h"
 #include "core/ModelLoader.h"
@@ -31,10 +35,6 @@
 #include "info/ModelFacts.h"
 #include "info/SummaryJson.h"
 #include "info/SummaryText.h"
-#include "HostileGameFiles.h"
-#include "HostileSkl.h"
-#include "QuarnelGltf.h"
-#include "ScratchFolder.h"
 #include "writers/WriteMda.h"
 #include "writers/WriteMdm.h"
 #include "writers/WriteMds.h"
@@ -68,7 +68,8 @@ Conversion Convert(const std::string& base) {
   Conversion conversion;
   bool loaded = false;
   Note(conversion, "LoadModel", SecondsOf([&] {
-         loaded = ParseCommandLine(converter, 2, argv).request == ConverterRequest::kConvert && LoadModel(converter);
+         loaded = ParseCommandLine(converter, 2, argv).request == ConverterRequest::kConvert &&
+                  LoadModel(converter);
        }));
   if (!loaded) {
     std::fprintf(stderr, "cannot load %s.skl\n", base.c_str());
@@ -190,11 +191,12 @@ void BenchGameFiles(const HostileGameFileShape& shape, const std::filesystem::pa
   Inspection inspections[2];
   for (int size = 0; size < 2; ++size) {
     const std::string base = (directory / shape.name).string();
-    kilobytes[size] = static_cast<double>(WriteGameFiles(shape, size == 0 ? count : count * kGrowth, base)) / 1e3;
+    kilobytes[size] =
+        static_cast<double>(WriteGameFiles(shape, size == 0 ? count : count * kGrowth, base)) / 1e3;
     inspections[size] = Inspect(base);
   }
-  std::printf("%-18s %7.0f KB %9.3f s %7.0f KB %9.3f s %7.1fx   text %ld KB, JSON %ld KB\n", shape.name,
-              kilobytes[0], inspections[0].cpu, kilobytes[1], inspections[1].cpu,
+  std::printf("%-18s %7.0f KB %9.3f s %7.0f KB %9.3f s %7.1fx   text %ld KB, JSON %ld KB\n",
+              shape.name, kilobytes[0], inspections[0].cpu, kilobytes[1], inspections[1].cpu,
               inspections[1].cpu / inspections[0].cpu, inspections[1].textBytes / 1000,
               inspections[1].jsonBytes / 1000);
   std::fflush(stdout);
@@ -233,12 +235,15 @@ void BenchGlb(const HostileGlbShape& shape, const std::filesystem::path& directo
   for (int size = 0; size < 2; ++size) {
     const std::string base = (directory / shape.name).string();
     const HostileGameFileShape files{shape.name, shape.model, false};
-    kilobytes[size] = static_cast<double>(WriteGameFiles(files, size == 0 ? count : count * kGrowth, base)) / 1e3;
+    kilobytes[size] =
+        static_cast<double>(WriteGameFiles(files, size == 0 ? count : count * kGrowth, base)) / 1e3;
     exports[size] = ExportGlb(base, shape.maxWeights);
   }
-  std::printf("%-18s %7.0f KB %9.3f s %7.0f KB %9.3f s %7.1fx   .glb %.0f KB (%.1fx the game files)\n", shape.name,
-              kilobytes[0], exports[0].cpu, kilobytes[1], exports[1].cpu, exports[1].cpu / exports[0].cpu,
-              exports[1].glbBytes / 1e3, exports[1].glbBytes / 1e3 / kilobytes[1]);
+  std::printf(
+      "%-18s %7.0f KB %9.3f s %7.0f KB %9.3f s %7.1fx   .glb %.0f KB (%.1fx the game files)\n",
+      shape.name, kilobytes[0], exports[0].cpu, kilobytes[1], exports[1].cpu,
+      exports[1].cpu / exports[0].cpu, exports[1].glbBytes / 1e3,
+      exports[1].glbBytes / 1e3 / kilobytes[1]);
   std::fflush(stdout);
 }
 
@@ -298,15 +303,15 @@ int main(int argc, char** argv) {
       BenchShape(shape, scratch.Path());
     }
   }
-  std::printf("\n%-18s %10s %11s %10s %11s %8s   %s\n", "inspection", "game files", "CPU", "x4", "CPU",
-              "ratio", "output at the larger size");
+  std::printf("\n%-18s %10s %11s %10s %11s %8s   %s\n", "inspection", "game files", "CPU", "x4",
+              "CPU", "ratio", "output at the larger size");
   for (const HostileGameFileShape& shape : HostileGameFileShapes()) {
     if (Wanted(shape, argc, argv)) {
       BenchGameFiles(shape, scratch.Path());
     }
   }
-  std::printf("\n%-18s %10s %11s %10s %11s %8s   %s\n", "quarnel-gltf", "game files", "CPU", "x4", "CPU", "ratio",
-              "output at the larger size");
+  std::printf("\n%-18s %10s %11s %10s %11s %8s   %s\n", "quarnel-gltf", "game files", "CPU", "x4",
+              "CPU", "ratio", "output at the larger size");
   for (const HostileGlbShape& shape : HostileGlbShapes()) {
     if (Wanted(shape, argc, argv)) {
       BenchGlb(shape, scratch.Path());

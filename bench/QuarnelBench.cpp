@@ -12,8 +12,9 @@
 // Every figure is given twice: wall-clock time, and the CPU time of this process (user and
 // system). On a shared machine the wall clock also counts the time other programs hold the
 // core, so the CPU time is the steadier figure; it leaves out waiting for the disk, which a
-// writer does when its file replaces one (the bench writes each file twice, new and replacing). The floor and the load run in alternating rounds, so
-// both meet the same disturbances, and the best round of each counts.
+// writer does when its file replaces one (the bench writes each file twice, new and replacing). The
+// floor and the load run in alternating rounds, so both meet the same disturbances, and the best
+// round of each counts.
 
 #include <unistd.h>
 
@@ -65,8 +66,8 @@ Model Generate(const char* name, const SyntheticModelSize& size) {
     std::exit(1);
   }
   model.megabytes = static_cast<double>(std::filesystem::file_size(model.base + ".skl")) / 1e6;
-  std::printf("model: %d bones, %d vertices, %d triangles, %d frames: %.1f MB\n", size.bones, size.vertices,
-              size.triangles, size.frames, model.megabytes);
+  std::printf("model: %d bones, %d vertices, %d triangles, %d frames: %.1f MB\n", size.bones,
+              size.vertices, size.triangles, size.frames, model.megabytes);
   return model;
 }
 
@@ -92,8 +93,8 @@ std::unique_ptr<Converter> TimedFloorAndLoad(const Model& model, int rounds, Sec
     converter.reset();
     KeepBest(*load, SecondsOf([&] { converter = Load(model.base + ".skl"); }));
   }
-  std::printf("  %-26s %9.1f ms %9.1f ms  %7.1f MB/s\n", "parse floor (from_chars)", floor->wall * 1e3,
-              floor->cpu * 1e3, model.megabytes / floor->wall);
+  std::printf("  %-26s %9.1f ms %9.1f ms  %7.1f MB/s\n", "parse floor (from_chars)",
+              floor->wall * 1e3, floor->cpu * 1e3, model.megabytes / floor->wall);
   PrintAgainstFloor("LoadModel", *load, *floor);
   return converter;
 }
@@ -132,7 +133,8 @@ Seconds TimedStagesAndWriters(Converter& converter) {
 }
 
 bool SameBounds(const std::vector<FrameBounds>& a, const std::vector<FrameBounds>& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
 }
 
 // ComputeFrameBounds again through each path that runs here, best of three, on the converted

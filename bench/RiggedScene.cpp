@@ -18,7 +18,8 @@ class SwayingJoint : public LocalTransformSource {
   SwayingJoint(float phase, float bend) : phase_(phase), bend_(bend) {}
   Matrix3 LocalAt(TimeValue t) const override {
     const float angle = 0.3f * std::sin(static_cast<float>(t) * 0.001f + phase_);
-    return RotationZMatrix(angle) * RotationXMatrix(bend_) * TranslationMatrix(Point3(0.0f, 0.0f, 1.0f));
+    return RotationZMatrix(angle) * RotationXMatrix(bend_) *
+           TranslationMatrix(Point3(0.0f, 0.0f, 1.0f));
   }
 
  private:
@@ -37,9 +38,11 @@ void BuildRiggedScene(MemoryScene* scene, const RigSize& size) {
   std::vector<MemoryNode*> bones;
   for (int b = 0; b < size.bones; ++b) {
     const int parent = ParentOf(b);
-    MemoryNode* node = scene->AddNode(b == 0 ? "Bip01" : "Bip01_Bone" + std::to_string(b),
-                                      parent < 0 ? nullptr : bones[static_cast<std::size_t>(parent)]);
-    node->SetLocalTransformSource(std::make_unique<SwayingJoint>(0.1f * b, b % 6 == 0 ? 0.7f : 0.05f));
+    MemoryNode* node =
+        scene->AddNode(b == 0 ? "Bip01" : "Bip01_Bone" + std::to_string(b),
+                       parent < 0 ? nullptr : bones[static_cast<std::size_t>(parent)]);
+    node->SetLocalTransformSource(
+        std::make_unique<SwayingJoint>(0.1f * b, b % 6 == 0 ? 0.7f : 0.05f));
     bones.push_back(node);
   }
   MeshData mesh;
@@ -49,8 +52,10 @@ void BuildRiggedScene(MemoryScene* scene, const RigSize& size) {
     const int parent = ParentOf(b) < 0 ? b : ParentOf(b);
     const std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
     for (int v = 0; v < size.verticesPerBone; ++v) {
-      const float around = 6.2831853f * static_cast<float>(v) / static_cast<float>(size.verticesPerBone);
-      const Point3 spread(0.2f * std::cos(around), 0.2f * std::sin(around), 0.05f * static_cast<float>(v % 3));
+      const float around =
+          6.2831853f * static_cast<float>(v) / static_cast<float>(size.verticesPerBone);
+      const Point3 spread(0.2f * std::cos(around), 0.2f * std::sin(around),
+                          0.05f * static_cast<float>(v % 3));
       mesh.vertices.push_back(joint + spread);
       // As a smooth skin blends: mostly the bone, then its parent, then bones beside it.
       const int beside = (b + 1 + v % 5) % size.bones;

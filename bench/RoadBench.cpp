@@ -65,7 +65,8 @@ std::unique_ptr<Converter> ConvertInProcess(const std::vector<std::string>& word
   std::vector<const char*> argv{"quarnel"};
   for (const std::string& word : words) argv.push_back(word.c_str());
   auto converter = std::make_unique<Converter>();
-  if (RunConverter(*converter, static_cast<int>(argv.size()), argv.data()) != 0) Fail("quarnel failed on " + words[0]);
+  if (RunConverter(*converter, static_cast<int>(argv.size()), argv.data()) != 0)
+    Fail("quarnel failed on " + words[0]);
   return converter;
 }
 
@@ -101,7 +102,8 @@ struct RealScene {
 Seconds AssimpReadSeconds(const std::string& path) {
   return BestSecondsOf(gRuns, [&] {
     Assimp::Importer importer;
-    if (importer.ReadFile(path, aiProcess_Triangulate) == nullptr) Fail("assimp cannot read " + path);
+    if (importer.ReadFile(path, aiProcess_Triangulate) == nullptr)
+      Fail("assimp cannot read " + path);
   });
 }
 
@@ -114,8 +116,10 @@ void BenchRealScene(const RealScene& real, const ScratchFolder& folder) {
   quarnel.insert(quarnel.end(), real.quarnelWords.begin(), real.quarnelWords.end());
   const CommandTiming exported = TimeCommand(brantwick, gRuns);
   const CommandTiming converted = TimeCommand(quarnel, gRuns);
-  const CommandTiming assimp = TimeCommand({ASSIMP_COMMAND, "export", scene, folder.Path("out.glb")}, gRuns);
-  if (!exported.succeeded || !converted.succeeded) Fail(std::string("brantwick or quarnel failed on ") + real.file);
+  const CommandTiming assimp =
+      TimeCommand({ASSIMP_COMMAND, "export", scene, folder.Path("out.glb")}, gRuns);
+  if (!exported.succeeded || !converted.succeeded)
+    Fail(std::string("brantwick or quarnel failed on ") + real.file);
 
   Seconds parts[3];
   const Seconds read = AssimpReadSeconds(scene);
@@ -125,23 +129,26 @@ void BenchRealScene(const RealScene& real, const ScratchFolder& folder) {
   floor += skl;
   Seconds sum = exported.seconds;
   sum += converted.seconds;
-  std::printf("%-14s %5.2f MB .skl  brantwick %7.1f  quarnel %7.1f  sum %7.1f ms (CPU %7.1f)", real.label,
-              static_cast<double>(FileSize(base + ".skl")) / 1e6, Ms(exported.seconds.wall),
-              Ms(converted.seconds.wall), Ms(sum.wall), Ms(sum.cpu));
+  std::printf("%-14s %5.2f MB .skl  brantwick %7.1f  quarnel %7.1f  sum %7.1f ms (CPU %7.1f)",
+              real.label, static_cast<double>(FileSize(base + ".skl")) / 1e6,
+              Ms(exported.seconds.wall), Ms(converted.seconds.wall), Ms(sum.wall), Ms(sum.cpu));
   if (assimp.succeeded) {
     std::printf("  assimp export %7.1f ms (CPU %7.1f): %.2fx (CPU %.2fx)", Ms(assimp.seconds.wall),
-                Ms(assimp.seconds.cpu), sum.wall / assimp.seconds.wall, sum.cpu / assimp.seconds.cpu);
+                Ms(assimp.seconds.cpu), sum.wall / assimp.seconds.wall,
+                sum.cpu / assimp.seconds.cpu);
   } else {
     std::printf("  assimp export: not run (%s missing or failed)", ASSIMP_COMMAND);
   }
-  std::printf("\n%-14s floor %6.1f ms (assimp read %.1f + .skl at memory speed %.2f + quarnel floor %.1f): "
-              "sum %.2fx the floor\n",
-              "", Ms(floor.wall), Ms(read.wall), Ms(skl.wall), Ms(parts[0].wall + parts[1].wall + parts[2].wall),
-              sum.wall / floor.wall);
+  std::printf(
+      "\n%-14s floor %6.1f ms (assimp read %.1f + .skl at memory speed %.2f + quarnel floor %.1f): "
+      "sum %.2fx the floor\n",
+      "", Ms(floor.wall), Ms(read.wall), Ms(skl.wall),
+      Ms(parts[0].wall + parts[1].wall + parts[2].wall), sum.wall / floor.wall);
 }
 
 void BenchRealSet() {
-  std::printf("== scene to game files, against assimp export FILE out.glb (wall ms, best of %d)\n", gRuns);
+  std::printf("== scene to game files, against assimp export FILE out.glb (wall ms, best of %d)\n",
+              gRuns);
   const ScratchFolder folder;
   const RealScene set[] = {
       {"Testwuson", "X/Testwuson.X", {"--animation", "Wuson_Walk"}, {}},
@@ -162,7 +169,8 @@ void BenchInspection(const std::string& base) {
   const CommandTiming idle = TimeCommand({QUARNEL_VIEW_PATH, "--version"}, 3);
   if (!gltf.succeeded || !view.succeeded) Fail("quarnel-gltf or quarnel-view failed on " + base);
   std::string bytes;
-  for (const char* extension : {".mds", ".mdm", ".mda"}) bytes += ReadFileContents(base + extension);
+  for (const char* extension : {".mds", ".mdm", ".mda"})
+    bytes += ReadFileContents(base + extension);
   const std::size_t pageBytes = FileSize(base + ".html");
   std::string text;
   text.reserve(pageBytes);
@@ -172,13 +180,14 @@ void BenchInspection(const std::string& base) {
   });
   Seconds floor = base64;
   floor += MemorySpeedWriteSeconds(pageBytes, gRuns);
-  std::printf("%-8s game files %.1f MB: quarnel-gltf %7.1f ms, peak %6.1f MB (%.2fx the game files); "
-              "quarnel-view %6.1f ms, peak %6.1f MB (%.2fx), %.2fx base64 + the write (%.1f ms)"
-              "  [a bare run peaks at %.1f MB]\n",
-              "", gameMegabytes, Ms(gltf.seconds.wall), gltf.peakKilobytes / 1e3,
-              gltf.peakKilobytes / 1e3 / gameMegabytes, Ms(view.seconds.wall), view.peakKilobytes / 1e3,
-              view.peakKilobytes / 1e3 / gameMegabytes, view.seconds.wall / floor.wall, Ms(floor.wall),
-              idle.peakKilobytes / 1e3);
+  std::printf(
+      "%-8s game files %.1f MB: quarnel-gltf %7.1f ms, peak %6.1f MB (%.2fx the game files); "
+      "quarnel-view %6.1f ms, peak %6.1f MB (%.2fx), %.2fx base64 + the write (%.1f ms)"
+      "  [a bare run peaks at %.1f MB]\n",
+      "", gameMegabytes, Ms(gltf.seconds.wall), gltf.peakKilobytes / 1e3,
+      gltf.peakKilobytes / 1e3 / gameMegabytes, Ms(view.seconds.wall), view.peakKilobytes / 1e3,
+      view.peakKilobytes / 1e3 / gameMegabytes, view.seconds.wall / floor.wall, Ms(floor.wall),
+      idle.peakKilobytes / 1e3);
 }
 
 void BenchConversion(const char* name, const SyntheticModelSize& size, int runs) {
@@ -189,15 +198,19 @@ void BenchConversion(const char* name, const SyntheticModelSize& size, int runs)
   const Seconds whole = BestSecondsOf(runs, [&] { ConvertInProcess({base}); });
   Seconds parts[3];
   const Seconds floor = QuarnelFloor(base, *Converted(base), parts);
-  std::printf("%-8s %6.1f MB: conversion %7.1f ms (CPU %7.1f); floor %7.1f ms = parse %.1f + frame-bounds kernel "
-              "%.1f + output at memory speed %.1f; %.2fx the floor (CPU %.2fx)\n",
-              name, megabytes, Ms(whole.wall), Ms(whole.cpu), Ms(floor.wall), Ms(parts[0].wall), Ms(parts[1].wall),
-              Ms(parts[2].wall), whole.wall / floor.wall, whole.cpu / floor.cpu);
+  std::printf(
+      "%-8s %6.1f MB: conversion %7.1f ms (CPU %7.1f); floor %7.1f ms = parse %.1f + frame-bounds "
+      "kernel "
+      "%.1f + output at memory speed %.1f; %.2fx the floor (CPU %.2fx)\n",
+      name, megabytes, Ms(whole.wall), Ms(whole.cpu), Ms(floor.wall), Ms(parts[0].wall),
+      Ms(parts[1].wall), Ms(parts[2].wall), whole.wall / floor.wall, whole.cpu / floor.cpu);
   const ReadCosts read = MeasureReadCosts(base + ".skl", runs);
-  std::printf("%-8s reading it: ReadWholeFile %.1f ms, as cat reads (128 KiB pieces) %.1f ms, %.2fx; the fresh "
-              "buffer's pages alone %.1f ms\n",
-              "", Ms(read.wholeFile.wall), Ms(read.catLike.wall), read.wholeFile.wall / read.catLike.wall,
-              Ms(read.freshPages.wall));
+  std::printf(
+      "%-8s reading it: ReadWholeFile %.1f ms, as cat reads (128 KiB pieces) %.1f ms, %.2fx; the "
+      "fresh "
+      "buffer's pages alone %.1f ms\n",
+      "", Ms(read.wholeFile.wall), Ms(read.catLike.wall), read.wholeFile.wall / read.catLike.wall,
+      Ms(read.freshPages.wall));
   BenchInspection(base);
 }
 
@@ -215,7 +228,9 @@ double ExportRig(const RigSize& size, int samples, const std::string& output) {
   for (int run = 0; run < runs; ++run) {
     std::unique_ptr<SceneExport> exporter = library.CreateExporter();
     int answer = 0;
-    KeepBest(best, SecondsOf([&] { answer = exporter->DoExport(output.c_str(), &scene, &scene, true, 0); }));
+    KeepBest(best, SecondsOf([&] {
+               answer = exporter->DoExport(output.c_str(), &scene, &scene, true, 0);
+             }));
     if (answer != 1) Fail("the export of " + output + " failed");
   }
   return best.wall / samples;
@@ -238,7 +253,8 @@ void BenchRigs() {
   for (const auto& rig : rigs) {
     const std::string base = folder.Path("rig" + std::to_string(rig.bones));
     const double perSample = ExportRig(RigSize{rig.bones, 12}, rig.samples, base + ".skl");
-    std::printf("brantwick %4d bones, %d samples: %8.1f us per sample\n", rig.bones, rig.samples, perSample * 1e6);
+    std::printf("brantwick %4d bones, %d samples: %8.1f us per sample\n", rig.bones, rig.samples,
+                perSample * 1e6);
   }
   for (int bones : {200, 800}) {
     const std::string base = folder.Path("rig" + std::to_string(bones));
@@ -246,7 +262,8 @@ void BenchRigs() {
     std::string printed;
     const Seconds seconds = BestSecondsOf(bones >= 800 ? 2 : 3, [&] {
       std::ostringstream out, err;
-      if (inspect::RunQuarnelGltf({base, base + ".glb"}, out, err) != 0) Fail("quarnel-gltf failed: " + err.str());
+      if (inspect::RunQuarnelGltf({base, base + ".glb"}, out, err) != 0)
+        Fail("quarnel-gltf failed: " + err.str());
       printed = out.str();
     });
     std::printf("quarnel-gltf %4d bones (%.2f MB game files): %8.1f ms (CPU %8.1f)  %s\n", bones,
@@ -263,10 +280,14 @@ int main(int argc, char** argv) {
   std::string part = "all";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string word = argv[i];
-    if (word == "--core") core = std::atoi(argv[i + 1]);
-    else if (word == "--runs") gRuns = std::max(1, std::atoi(argv[i + 1]));
-    else if (word == "--part") part = argv[i + 1];
-    else Fail("usage: road_bench [--core N] [--runs N] [--part real|quarnel|rigs]");
+    if (word == "--core")
+      core = std::atoi(argv[i + 1]);
+    else if (word == "--runs")
+      gRuns = std::max(1, std::atoi(argv[i + 1]));
+    else if (word == "--part")
+      part = argv[i + 1];
+    else
+      Fail("usage: road_bench [--core N] [--runs N] [--part real|quarnel|rigs]");
   }
   const int pinned = PinToOneCore(core);
   if (pinned < 0) Fail("cannot pin to one core");

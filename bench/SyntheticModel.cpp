@@ -58,8 +58,8 @@ void WriteVertices(std::FILE* out, const SyntheticModelSize& size, Random& rando
     for (int j = 0; j < count; ++j) {
       const float weight = j + 1 == count ? left : left * (0.3f + 0.5f * random.Unit());
       left -= weight;
-      std::fprintf(out, "Bone %d %f %f %f %f\n", random.Below(size.bones), weight, random.Signed() * 10.0f,
-                   random.Signed() * 10.0f, random.Signed() * 10.0f);
+      std::fprintf(out, "Bone %d %f %f %f %f\n", random.Below(size.bones), weight,
+                   random.Signed() * 10.0f, random.Signed() * 10.0f, random.Signed() * 10.0f);
     }
   }
 }
@@ -73,7 +73,8 @@ void WriteTriangles(std::FILE* out, const SyntheticModelSize& size, Random& rand
     for (int corner = 0; corner < 3; ++corner) {
       const int vertex = (base + corner * 7) % size.vertices;
       // Coordinates on a coarse grid, so that corners of one vertex often share them.
-      const float u = static_cast<float>(vertex % 16) / 16.0f + (random.Below(8) == 0 ? 0.5f : 0.0f);
+      const float u =
+          static_cast<float>(vertex % 16) / 16.0f + (random.Below(8) == 0 ? 0.5f : 0.0f);
       const float v = static_cast<float>(vertex % 32) / 32.0f;
       std::fprintf(out, " %d %f %f", vertex, u, v);
     }
@@ -90,9 +91,10 @@ void WriteFrames(std::FILE* out, const SyntheticModelSize& size) {
       const double c = std::cos(angle);
       const double s = std::sin(angle);
       const double forward = bone == 0 ? 0.5 * frame : 0.0;  // the root walks along y
-      std::fprintf(out, "Bone %d\nOffset %f %f %f\n", bone, 2.0 * bone * c, forward + 2.0 * bone * s,
-                   40.0 + bone);
-      std::fprintf(out, "X %f %f %f\nY %f %f %f\nZ %f %f %f\n\n", c, s, 0.0, -s, c, 0.0, 0.0, 0.0, 1.0);
+      std::fprintf(out, "Bone %d\nOffset %f %f %f\n", bone, 2.0 * bone * c,
+                   forward + 2.0 * bone * s, 40.0 + bone);
+      std::fprintf(out, "X %f %f %f\nY %f %f %f\nZ %f %f %f\n\n", c, s, 0.0, -s, c, 0.0, 0.0, 0.0,
+                   1.0);
     }
     std::fprintf(out, "\n");
   }

@@ -27,22 +27,24 @@ namespace {
 constexpr const char* kEndOfOptions = "--";
 
 // brantwick's value options, passed on as they stand: it checks their values itself.
-const char* const kExportOptions[] = {"--start", "--end", "--frame-rate", "--sample-rate", "--selected",
-                                      "--release"};
+const char* const kExportOptions[] = {"--start",       "--end",      "--frame-rate",
+                                      "--sample-rate", "--selected", "--release"};
 
 // The layout is this command's: words that would leave a file of the set unwritten are refused.
 std::string WordMistake(const std::vector<std::string>& words) {
   for (const std::string& word : words) {
     const std::string lowered = AsciiLowered(word);
     if (lowered == "animonly" || lowered == "baseonly") {
-      return "\"" + word + "\" is not for a whole character: every run writes NAME.mds, NAME.mdm and its clips";
+      return "\"" + word +
+             "\" is not for a whole character: every run writes NAME.mds, NAME.mdm and its clips";
     }
   }
   return "";
 }
 
 std::string AnimationMistake(const std::vector<std::string>& animations) {
-  if (animations.size() > 1 && std::find(animations.begin(), animations.end(), "all") != animations.end()) {
+  if (animations.size() > 1 &&
+      std::find(animations.begin(), animations.end(), "all") != animations.end()) {
     return "--animation all takes every clip: name no other";
   }
   return "";
@@ -67,8 +69,8 @@ std::string OutputMistake(const std::string& output) {
 
 }  // namespace
 
-CommandLineRequest ReadCharacterCommandLine(const std::vector<std::string>& arguments, CharacterOptions& options,
-                                            std::string& mistake) {
+CommandLineRequest ReadCharacterCommandLine(const std::vector<std::string>& arguments,
+                                            CharacterOptions& options, std::string& mistake) {
   // The words after "--" are quarnel's and never this command's, not even --help.
   const auto end = std::find(arguments.begin(), arguments.end(), kEndOfOptions);
   const std::vector<std::string> own(arguments.begin(), end);
@@ -89,8 +91,9 @@ CommandLineRequest ReadCharacterCommandLine(const std::vector<std::string>& argu
     return request;
   }
   if (paths.size() != 2) {
-    mistake = paths.size() < 2 ? "a scene file and OUTDIR/NAME are needed"
-                               : "unexpected argument \"" + paths[2] + "\" (quarnel's words go after --)";
+    mistake = paths.size() < 2
+                  ? "a scene file and OUTDIR/NAME are needed"
+                  : "unexpected argument \"" + paths[2] + "\" (quarnel's words go after --)";
     return CommandLineRequest::kMistake;
   }
   options.scene = paths[0];
@@ -101,8 +104,9 @@ CommandLineRequest ReadCharacterCommandLine(const std::vector<std::string>& argu
       options.exportFlags.push_back(values[i]);
     }
   }
-  for (const std::string& found : {OutputMistake(options.output), AnimationMistake(options.animations),
-                                   WordMistake(options.converterWords)}) {
+  for (const std::string& found :
+       {OutputMistake(options.output), AnimationMistake(options.animations),
+        WordMistake(options.converterWords)}) {
     if (!found.empty()) {
       mistake = found;
       return CommandLineRequest::kMistake;

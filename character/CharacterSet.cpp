@@ -8,17 +8,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <system_error>
 
-#include "SystemError.h"
 #include "CharacterFiles.h"
 #include "FolderLock.h"
 #include "OutputTarget.h"
 #include "SafeOutputFile.h"
+#include "SystemError.h"
 
 namespace fs = std::filesystem;
 
@@ -28,8 +28,8 @@ namespace {
 // so that the final move is a rename within one folder. `kept` is a second name for what
 // stood there, to put back if the set fails.
 struct Placement {
-  std::string from;     // the work folder's file
-  std::string path;     // as the caller named it
+  std::string from;  // the work folder's file
+  std::string path;  // as the caller named it
   OutputTarget target;
   std::string staged;
   std::string kept;
@@ -38,8 +38,8 @@ struct Placement {
 
 // A free name beside path, reserved by creating it empty.
 int ReserveBeside(const std::string& path, const std::string& purpose, std::string& reserved) {
-  std::string pattern = FolderOf(path) + "/." + fs::path(path).filename().string() + "." + purpose + "-" +
-                        std::to_string(getpid()) + "-XXXXXX";
+  std::string pattern = FolderOf(path) + "/." + fs::path(path).filename().string() + "." + purpose +
+                        "-" + std::to_string(getpid()) + "-XXXXXX";
   const int descriptor = mkstemp(pattern.data());
   if (descriptor < 0) return LastSystemError();
   close(descriptor);
@@ -69,7 +69,8 @@ int Stage(Placement& placement) {
     if (errno != EXDEV) return LastSystemError();
     if (int error = CopyInto(placement.from, placement.staged)) return error;
   }
-  const mode_t permissions = placement.target.exists ? placement.target.permissions : NewFilePermissions();
+  const mode_t permissions =
+      placement.target.exists ? placement.target.permissions : NewFilePermissions();
   return chmod(placement.staged.c_str(), permissions) == 0 ? 0 : LastSystemError();
 }
 
@@ -99,7 +100,9 @@ void RemoveLeftovers(const std::vector<Placement>& placements) {
   }
 }
 
-std::string Reason(const std::string& path, int error) { return path + ": cannot write: " + OutputErrorText(error); }
+std::string Reason(const std::string& path, int error) {
+  return path + ": cannot write: " + OutputErrorText(error);
+}
 
 // A device or a FIFO takes the bytes as they come: it has nothing to keep or put back.
 bool WriteDirect(const Placement& placement, std::string& reason) {
@@ -121,14 +124,16 @@ void RemoveDeadRunsLeftovers(const std::string& outputFolder, const std::string&
     escaped += c;
   }
   const std::regex leftover("\\." + escaped +
-                            "(\\.quarnel-character|(\\.mds|\\.mdm|\\.mda|_[^/]*\\.mda)\\.(new|old))-([0-9]+)-[A-Za-z0-9]{6}");
+                            "(\\.quarnel-character|(\\.mds|\\.mdm|\\.mda|_[^/"
+                            "]*\\.mda)\\.(new|old))-([0-9]+)-[A-Za-z0-9]{6}");
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(outputFolder, error)) {
     const std::string file = entry.path().filename().string();
     std::smatch match;
     if (!std::regex_match(file, match, leftover)) continue;
     const long pid = std::strtol(match[4].str().c_str(), nullptr, 10);
-    if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+    if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+      continue;
     struct stat status;
     if (lstat(entry.path().c_str(), &status) != 0 || status.st_uid != geteuid()) continue;
     std::error_code ignored;
@@ -152,9 +157,11 @@ void CharacterSet::RemoveCreatedFolders() {
   }
 }
 
-bool CharacterSet::Open(const std::string& outputFolder, const std::string& name, std::string& reason) {
+bool CharacterSet::Open(const std::string& outputFolder, const std::string& name,
+                        std::string& reason) {
   std::vector<std::string> missing;
-  for (fs::path folder = outputFolder; !folder.empty() && !fs::exists(folder); folder = folder.parent_path()) {
+  for (fs::path folder = outputFolder; !folder.empty() && !fs::exists(folder);
+       folder = folder.parent_path()) {
     missing.insert(missing.begin(), folder.string());
     if (folder == folder.parent_path()) break;
   }
@@ -166,7 +173,8 @@ bool CharacterSet::Open(const std::string& outputFolder, const std::string& name
     createdFolders_.push_back(folder);
   }
   RemoveDeadRunsLeftovers(outputFolder, name);
-  std::string pattern = outputFolder + "/." + name + ".quarnel-character-" + std::to_string(getpid()) + "-XXXXXX";
+  std::string pattern =
+      outputFolder + "/." + name + ".quarnel-character-" + std::to_string(getpid()) + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     reason = outputFolder + ": cannot write: " + OutputErrorText(LastSystemError());
     return false;
@@ -175,7 +183,8 @@ bool CharacterSet::Open(const std::string& outputFolder, const std::string& name
   return true;
 }
 
-bool CharacterSet::Place(const std::vector<std::pair<std::string, std::string>>& moves, std::string& reason) {
+bool CharacterSet::Place(const std::vector<std::pair<std::string, std::string>>& moves,
+                         std::string& reason) {
   std::vector<Placement> placements;
   for (const auto& [from, path] : moves) {
     Placement placement{from, path, {}, "", "", false};
@@ -226,13 +235,15 @@ bool CharacterSet::Place(const std::vector<std::pair<std::string, std::string>>&
   return true;
 }
 
-std::vector<std::string> ClipsNotWritten(const std::string& character, const std::vector<std::string>& written) {
+std::vector<std::string> ClipsNotWritten(const std::string& character,
+                                         const std::vector<std::string>& written) {
   inspect::CharacterFiles files;
   std::string ignored;
   std::vector<std::string> others;
   if (!inspect::FindCharacterFiles(character, {}, files, ignored)) return others;
   for (const inspect::ClipFile& clip : files.clips) {
-    if (std::find(written.begin(), written.end(), clip.path) == written.end()) others.push_back(clip.path);
+    if (std::find(written.begin(), written.end(), clip.path) == written.end())
+      others.push_back(clip.path);
   }
   return others;
 }

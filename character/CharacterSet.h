@@ -39,4 +39,5 @@ class CharacterSet {
 
 // The clips a reader takes for the character at `character` (OUTDIR/NAME) that are not among
 // `written`, in file-name order.
-std::vector<std::string> ClipsNotWritten(const std::string& character, const std::vector<std::string>& written);
+std::vector<std::string> ClipsNotWritten(const std::string& character,
+                                         const std::vector<std::string>& written);

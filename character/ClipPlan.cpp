@@ -7,8 +7,8 @@
 namespace {
 
 bool IsKept(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-         c == '.';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.';
 }
 
 std::string ClipFileName(const std::string& name, const std::string& clipPart) {
@@ -20,7 +20,8 @@ std::string DuplicateMistake(const std::vector<PlannedClip>& clips) {
   std::set<std::string> seen;
   for (const PlannedClip& clip : clips) {
     if (!seen.insert(clip.fileName).second) {
-      return "two clips would both write " + clip.fileName + " (the second is " + Quoted(clip.title) + ")";
+      return "two clips would both write " + clip.fileName + " (the second is " +
+             Quoted(clip.title) + ")";
     }
   }
   return "";
@@ -31,7 +32,8 @@ std::string DuplicateMistake(const std::vector<PlannedClip>& clips) {
 bool ReadClipLine(const std::string& line, std::size_t index, std::string& name) {
   const std::string head = "  " + std::to_string(index) + " \"";
   const std::string::size_type end = line.rfind("\": ");
-  if (line.compare(0, head.size(), head) != 0 || end == std::string::npos || end < head.size()) return false;
+  if (line.compare(0, head.size(), head) != 0 || end == std::string::npos || end < head.size())
+    return false;
   name = line.substr(head.size(), end - head.size());
   return true;
 }
@@ -82,11 +84,13 @@ std::optional<std::vector<std::string>> ClipNamesInListing(const std::string& li
   return std::nullopt;
 }
 
-std::string PlanEveryClip(const std::string& name, const std::string& listing, std::vector<PlannedClip>& clips) {
+std::string PlanEveryClip(const std::string& name, const std::string& listing,
+                          std::vector<PlannedClip>& clips) {
   clips.clear();
   const std::optional<std::vector<std::string>> names = ClipNamesInListing(listing);
   if (!names) return "brantwick --list gave no clip list that could be read";
-  if (names->empty()) return "the scene has no animation (leave out --animation to export its pose)";
+  if (names->empty())
+    return "the scene has no animation (leave out --animation to export its pose)";
   for (std::size_t i = 0; i < names->size(); ++i) {
     const std::string& clip = (*names)[i];
     const std::string index = std::to_string(i);
@@ -102,7 +106,8 @@ std::string PlanEveryClip(const std::string& name, const std::string& listing, s
     } else {
       return "clip " + index + " can be named neither by its name nor by its index";
     }
-    clips.push_back({title, selection, ClipFileName(name, clip.empty() ? index : FileNamePart(clip))});
+    clips.push_back(
+        {title, selection, ClipFileName(name, clip.empty() ? index : FileNamePart(clip))});
   }
   return DuplicateMistake(clips);
 }

@@ -20,8 +20,10 @@ std::string PlanClips(const std::string& name, const std::vector<std::string>& a
                       std::vector<PlannedClip>& clips);
 
 // Every clip of a scene, from `brantwick --list`'s text, each selected by its name or, when
-// another clip shares it, by its index; a clip without a name is named by its index. "" with clips set, else what is wrong.
-std::string PlanEveryClip(const std::string& name, const std::string& listing, std::vector<PlannedClip>& clips);
+// another clip shares it, by its index; a clip without a name is named by its index. "" with clips
+// set, else what is wrong.
+std::string PlanEveryClip(const std::string& name, const std::string& listing,
+                          std::vector<PlannedClip>& clips);
 
 // The clip names of `brantwick --list`'s "animations:" block, in index order; none when the
 // text holds no such block.

@@ -52,8 +52,8 @@ pid_t Start(const ProcessJob& job) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, job.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, job.logPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (job.errorLogPath.empty()) {
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   } else {
@@ -73,7 +73,8 @@ pid_t Start(const ProcessJob& job) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   std::vector<char*> argv;
-  for (const std::string& argument : job.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : job.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
   const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
@@ -87,7 +88,9 @@ void Record(ProcessOutcome& outcome, int waitStatus) {
   outcome.status = outcome.exited ? WEXITSTATUS(waitStatus) : WTERMSIG(waitStatus);
 }
 
-bool Failed(const ProcessOutcome& outcome) { return !outcome.started || !outcome.exited || outcome.status != 0; }
+bool Failed(const ProcessOutcome& outcome) {
+  return !outcome.started || !outcome.exited || outcome.status != 0;
+}
 
 }  // namespace
 
@@ -124,7 +127,8 @@ RunResult RunJobs(const std::vector<ProcessJob>& jobs, unsigned parallel) {
   const sigset_t waited = WaitedSignals();
   const struct timespec pause = {0, 100 * 1000 * 1000};  // a lost SIGCHLD costs at most this
   for (;;) {
-    while (result.failed < 0 && result.stopSignal == 0 && next < jobs.size() && running.size() < parallel) {
+    while (result.failed < 0 && result.stopSignal == 0 && next < jobs.size() &&
+           running.size() < parallel) {
       const pid_t pid = Start(jobs[next]);
       if (pid < 0) {
         result.outcomes[next].status = -pid;
@@ -149,13 +153,15 @@ RunResult RunJobs(const std::vector<ProcessJob>& jobs, unsigned parallel) {
       ProcessOutcome& outcome = result.outcomes[found->second];
       Record(outcome, waitStatus);
       outcome.log = ReadWhole(jobs[found->second].logPath);
-      if (!jobs[found->second].errorLogPath.empty()) outcome.errorLog = ReadWhole(jobs[found->second].errorLogPath);
+      if (!jobs[found->second].errorLogPath.empty())
+        outcome.errorLog = ReadWhole(jobs[found->second].errorLogPath);
       const int index = static_cast<int>(found->second);
       running.erase(found);
       // A failure starts no further job, since the set is lost whatever they do, but lets those
       // running end: every job before the failed one then ends too, and the first failure in
       // job order is the one reported, the same on every run whatever the timing.
-      if (Failed(outcome) && result.stopSignal == 0 && (result.failed < 0 || index < result.failed)) {
+      if (Failed(outcome) && result.stopSignal == 0 &&
+          (result.failed < 0 || index < result.failed)) {
         result.failed = index;
       }
     }

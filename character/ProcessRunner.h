@@ -17,15 +17,15 @@ struct ProcessJob {
 
 struct ProcessOutcome {
   bool started = false;
-  bool exited = false;  // else killed by a signal, or not started
-  int status = 0;       // the exit status, the signal, or when not started the errno value
-  std::string log;      // what it printed
+  bool exited = false;   // else killed by a signal, or not started
+  int status = 0;        // the exit status, the signal, or when not started the errno value
+  std::string log;       // what it printed
   std::string errorLog;  // what it printed on standard error, when it had a log of its own
 };
 
 struct RunResult {
   std::vector<ProcessOutcome> outcomes;  // one per job, in job order
-  int stopSignal = 0;  // the signal that stopped the run, or 0
+  int stopSignal = 0;                    // the signal that stopped the run, or 0
   // The first job (in job order) that failed, or -1. Once one fails, no further job starts;
   // those running are waited for.
   int failed = -1;

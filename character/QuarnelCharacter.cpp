@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -56,7 +56,8 @@ int NothingWritten(const Run& run, const std::string& why) {
 }
 
 int Interrupted(const Run& run, int signal) {
-  std::fprintf(stderr, "%s: %s: interrupted, nothing written\n", kProgram, run.options.output.c_str());
+  std::fprintf(stderr, "%s: %s: interrupted, nothing written\n", kProgram,
+               run.options.output.c_str());
   return 128 + signal;
 }
 
@@ -86,13 +87,16 @@ std::optional<int> PlanRun(Run& run) {
     return std::nullopt;
   }
   const ProcessJob list{{run.tools.brantwick, "--list", "--", run.options.scene},
-                        run.set.WorkFolder() + "/list.txt", run.set.WorkFolder() + "/list.log"};
+                        run.set.WorkFolder() + "/list.txt",
+                        run.set.WorkFolder() + "/list.log"};
   const RunResult listed = RunJobs({list}, 1);
   if (listed.stopSignal != 0) return Interrupted(run, listed.stopSignal);
   const ProcessOutcome& outcome = listed.outcomes[0];
   if (listed.failed >= 0) {
-    for (const std::string& line : NoticesIn(outcome.errorLog)) std::fprintf(stderr, "%s\n", line.c_str());
-    return NothingWritten(run, "the scene's clips are unknown: " + ToolFailure("brantwick --list", outcome));
+    for (const std::string& line : NoticesIn(outcome.errorLog))
+      std::fprintf(stderr, "%s\n", line.c_str());
+    return NothingWritten(
+        run, "the scene's clips are unknown: " + ToolFailure("brantwick --list", outcome));
   }
   const std::string mistake = PlanEveryClip(run.name, outcome.log, run.clips);
   if (!mistake.empty()) return NothingWritten(run, run.options.scene + ": " + mistake);
@@ -111,14 +115,16 @@ std::optional<int> AsOwnMisuse(const ProcessOutcome& outcome) {
 void PassNoticesOn(const Run& run, const std::vector<std::vector<std::string>>& notices) {
   std::vector<std::string> clipWords;
   for (std::size_t i = 0; i < run.clips.size(); ++i) clipWords.push_back(ClipWords(run, i));
-  for (const std::string& line : MergedNotices(notices, clipWords)) std::fprintf(stderr, "%s\n", line.c_str());
+  for (const std::string& line : MergedNotices(notices, clipWords))
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::optional<int> Export(Run& run, std::vector<std::vector<std::string>>& notices) {
   std::vector<ProcessJob> jobs;
   for (std::size_t i = 0; i < run.clips.size(); ++i) {
     ProcessJob job{{run.tools.brantwick}, WorkFile(run, i, ".export.log"), ""};
-    job.arguments.insert(job.arguments.end(), run.options.exportFlags.begin(), run.options.exportFlags.end());
+    job.arguments.insert(job.arguments.end(), run.options.exportFlags.begin(),
+                         run.options.exportFlags.end());
     if (!run.clips[i].selection.empty()) {
       job.arguments.insert(job.arguments.end(), {"--animation", run.clips[i].selection});
     }
@@ -130,9 +136,10 @@ std::optional<int> Export(Run& run, std::vector<std::vector<std::string>>& notic
   if (result.failed >= 0) {
     const ProcessOutcome& outcome = result.outcomes[result.failed];
     if (std::optional<int> misuse = AsOwnMisuse(outcome)) return misuse;
-    for (const std::string& line : NoticesIn(outcome.log)) std::fprintf(stderr, "%s\n", line.c_str());
-    return NothingWritten(run, ToolFailure("brantwick", outcome) + " on " + ClipWords(run, result.failed) +
-                                   " of " + run.options.scene);
+    for (const std::string& line : NoticesIn(outcome.log))
+      std::fprintf(stderr, "%s\n", line.c_str());
+    return NothingWritten(run, ToolFailure("brantwick", outcome) + " on " +
+                                   ClipWords(run, result.failed) + " of " + run.options.scene);
   }
   for (const ProcessOutcome& outcome : result.outcomes) notices.push_back(NoticesIn(outcome.log));
   return std::nullopt;
@@ -141,7 +148,8 @@ std::optional<int> Export(Run& run, std::vector<std::vector<std::string>>& notic
 std::optional<int> CheckSkeletons(Run& run) {
   std::optional<std::vector<std::string>> mesh;
   for (std::size_t i = 0; i < run.clips.size(); ++i) {
-    const std::optional<std::vector<std::string>> bones = ReadSkeletonLines(WorkFile(run, i, ".skl"));
+    const std::optional<std::vector<std::string>> bones =
+        ReadSkeletonLines(WorkFile(run, i, ".skl"));
     if (!bones) {
       return NothingWritten(run, ClipWords(run, i) + ": brantwick's export has no bone list");
     }
@@ -151,7 +159,8 @@ std::optional<int> CheckSkeletons(Run& run) {
     }
     const std::string difference = SkeletonDifference(*mesh, *bones);
     if (!difference.empty()) {
-      return NothingWritten(run, ClipWords(run, i) + " is of another skeleton than the mesh's (from " +
+      return NothingWritten(run, ClipWords(run, i) +
+                                     " is of another skeleton than the mesh's (from " +
                                      ClipWords(run, 0) + "): " + difference);
     }
   }
@@ -162,18 +171,23 @@ std::optional<int> CheckSkeletons(Run& run) {
 // measured in; each clip's animation from its own.
 std::optional<int> Convert(Run& run, std::vector<std::vector<std::string>>& notices) {
   auto conversion = [&](std::size_t clip, const char* only, const char* log) {
-    ProcessJob job{{run.tools.quarnel, WorkFile(run, clip, ""), only}, WorkFile(run, clip, log), ""};
-    job.arguments.insert(job.arguments.end(), run.options.converterWords.begin(), run.options.converterWords.end());
+    ProcessJob job{
+        {run.tools.quarnel, WorkFile(run, clip, ""), only}, WorkFile(run, clip, log), ""};
+    job.arguments.insert(job.arguments.end(), run.options.converterWords.begin(),
+                         run.options.converterWords.end());
     return job;
   };
   std::vector<ProcessJob> jobs{conversion(0, "baseOnly", ".base.log")};
-  for (std::size_t i = 0; i < run.clips.size(); ++i) jobs.push_back(conversion(i, "animOnly", ".animation.log"));
+  for (std::size_t i = 0; i < run.clips.size(); ++i)
+    jobs.push_back(conversion(i, "animOnly", ".animation.log"));
   const RunResult result = RunJobs(jobs, Parallel());
   if (result.stopSignal != 0) return Interrupted(run, result.stopSignal);
   if (result.failed >= 0) {
     const ProcessOutcome& outcome = result.outcomes[result.failed];
-    for (const std::string& line : NoticesIn(outcome.log)) std::fprintf(stderr, "%s\n", line.c_str());
-    const std::string what = result.failed == 0 ? "the skeleton and mesh" : ClipWords(run, result.failed - 1);
+    for (const std::string& line : NoticesIn(outcome.log))
+      std::fprintf(stderr, "%s\n", line.c_str());
+    const std::string what =
+        result.failed == 0 ? "the skeleton and mesh" : ClipWords(run, result.failed - 1);
     return NothingWritten(run, ToolFailure("quarnel", outcome) + " on " + what);
   }
   for (std::size_t i = 0; i < run.clips.size(); ++i) {
@@ -193,13 +207,15 @@ std::string Listed(const std::vector<std::string>& paths) {
 
 // Clips of the same name from earlier runs would be read as clips of this character: named,
 // and with --clean removed. Answers the closing line's part about them.
-std::string HandleOtherClips(const Run& run, const std::vector<std::string>& written, bool& failed) {
+std::string HandleOtherClips(const Run& run, const std::vector<std::string>& written,
+                             bool& failed) {
   const std::vector<std::string> others = ClipsNotWritten(run.options.output, written);
   if (others.empty()) return "";
   if (!run.options.clean) {
     return "; " + Listed(others) + (others.size() == 1 ? " was" : " were") +
-           " not written by this run and would be read as " + (others.size() == 1 ? "a clip" : "clips") +
-           " of " + run.name + " (--clean removes " + (others.size() == 1 ? "it" : "them") + ")";
+           " not written by this run and would be read as " +
+           (others.size() == 1 ? "a clip" : "clips") + " of " + run.name + " (--clean removes " +
+           (others.size() == 1 ? "it" : "them") + ")";
   }
   for (const std::string& other : others) {
     std::error_code error;
@@ -213,8 +229,9 @@ std::string HandleOtherClips(const Run& run, const std::vector<std::string>& wri
 
 int Place(Run& run) {
   const std::string character = run.prefix + run.name;
-  std::vector<std::pair<std::string, std::string>> moves{{WorkFile(run, 0, ".mds"), character + ".mds"},
-                                                         {WorkFile(run, 0, ".mdm"), character + ".mdm"}};
+  std::vector<std::pair<std::string, std::string>> moves{
+      {WorkFile(run, 0, ".mds"), character + ".mds"},
+      {WorkFile(run, 0, ".mdm"), character + ".mdm"}};
   std::vector<std::string> clipFiles;
   for (std::size_t i = 0; i < run.clips.size(); ++i) {
     clipFiles.push_back(run.prefix + run.clips[i].fileName);
@@ -226,8 +243,9 @@ int Place(Run& run) {
   bool failed = false;
   const std::string others = HandleOtherClips(run, clipFiles, failed);
   std::printf("wrote %s.mds, %s.mdm and %s%s\n", character.c_str(), character.c_str(),
-              clipFiles.size() == 1 ? ("the clip " + clipFiles[0]).c_str()
-                                    : (std::to_string(clipFiles.size()) + " clips: " + Listed(clipFiles)).c_str(),
+              clipFiles.size() == 1
+                  ? ("the clip " + clipFiles[0]).c_str()
+                  : (std::to_string(clipFiles.size()) + " clips: " + Listed(clipFiles)).c_str(),
               others.c_str());
   if (std::fflush(stdout) != 0) {
     return ReportFailure(kProgram, "standard output: cannot write: " + OutputErrorText(errno));
@@ -237,9 +255,11 @@ int Place(Run& run) {
 
 std::optional<int> FindTools(Run& run) {
   run.tools = {FindTool("brantwick"), FindTool("quarnel")};
-  for (const auto& [name, path] : {std::pair{"brantwick", run.tools.brantwick}, {"quarnel", run.tools.quarnel}}) {
+  for (const auto& [name, path] :
+       {std::pair{"brantwick", run.tools.brantwick}, {"quarnel", run.tools.quarnel}}) {
     if (path.empty()) {
-      return ReportFailure(kProgram, std::string("cannot find ") + name + " beside " + kProgram + " or on PATH");
+      return ReportFailure(
+          kProgram, std::string("cannot find ") + name + " beside " + kProgram + " or on PATH");
     }
   }
   return std::nullopt;
@@ -257,7 +277,8 @@ int RunQuarnelCharacter(int argc, char** argv) {
   HoldStopSignals();
   Run run;
   std::string mistake;
-  switch (ReadCharacterCommandLine(std::vector<std::string>(argv + 1, argv + argc), run.options, mistake)) {
+  switch (ReadCharacterCommandLine(std::vector<std::string>(argv + 1, argv + argc), run.options,
+                                   mistake)) {
     case CommandLineRequest::kHelp:
       std::fputs(kCharacterUsage, stdout);
       return std::fflush(stdout) == 0 ? 0 : kExitFailure;

@@ -30,7 +30,8 @@ std::string BoneDescription(const std::string& line) {
   std::vector<std::string> words = Words(line);
   words.resize(std::max<std::size_t>(words.size(), 3));
   std::string name = Joined(std::vector<std::string>(words.begin() + 3, words.end()));
-  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+    name = name.substr(1, name.size() - 2);
   return "\"" + name + "\" (parent " + words[2] + ")";
 }
 
@@ -62,15 +63,17 @@ std::optional<std::vector<std::string>> SkeletonLinesIn(std::istream& file) {
   return std::nullopt;
 }
 
-std::string SkeletonDifference(const std::vector<std::string>& mesh, const std::vector<std::string>& clip) {
+std::string SkeletonDifference(const std::vector<std::string>& mesh,
+                               const std::vector<std::string>& clip) {
   for (std::size_t i = 0; i < std::min(mesh.size(), clip.size()); ++i) {
     if (mesh[i] != clip[i]) {
-      return "its bone " + std::to_string(i) + " is " + BoneDescription(clip[i]) + " where the mesh's is " +
-             BoneDescription(mesh[i]);
+      return "its bone " + std::to_string(i) + " is " + BoneDescription(clip[i]) +
+             " where the mesh's is " + BoneDescription(mesh[i]);
     }
   }
   if (mesh.size() != clip.size()) {
-    return "it has " + std::to_string(clip.size()) + " bones where the mesh has " + std::to_string(mesh.size());
+    return "it has " + std::to_string(clip.size()) + " bones where the mesh has " +
+           std::to_string(mesh.size());
   }
   return "";
 }

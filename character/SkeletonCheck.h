@@ -13,4 +13,5 @@ std::optional<std::vector<std::string>> SkeletonLinesIn(std::istream& skl);
 std::optional<std::vector<std::string>> ReadSkeletonLines(const std::string& sklPath);
 
 // "" when clip's bones are mesh's, else how they differ, for a message about the clip.
-std::string SkeletonDifference(const std::vector<std::string>& mesh, const std::vector<std::string>& clip);
+std::string SkeletonDifference(const std::vector<std::string>& mesh,
+                               const std::vector<std::string>& clip);

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+bool StartsWith(const std::string& text, const std::string& head) {
+  return text.compare(0, head.size(), head) == 0;
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ std::vector<std::string> MergedNotices(const std::vector<std::vector<std::string
                                        const std::vector<std::string>& clipWords) {
   std::map<std::string, std::size_t> clipsSaying;
   for (const std::vector<std::string>& clip : perClip) {
-    for (const std::string& line : std::set<std::string>(clip.begin(), clip.end())) ++clipsSaying[line];
+    for (const std::string& line : std::set<std::string>(clip.begin(), clip.end()))
+      ++clipsSaying[line];
   }
   std::set<std::string> said;
   std::vector<std::string> merged;

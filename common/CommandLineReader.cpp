@@ -11,7 +11,9 @@ bool IsLongOption(const std::string& argument) {
   return argument.size() > 2 && argument.compare(0, 2, "--") == 0;
 }
 
-bool LooksLikeOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+bool LooksLikeOption(const std::string& argument) {
+  return argument.size() > 1 && argument[0] == '-';
+}
 
 // The request --help, -h or --version makes, wherever it stands before "--".
 CommandLineRequest InformationAskedFor(const std::vector<std::string>& arguments) {
@@ -80,7 +82,8 @@ std::string MistakeInExtras(const std::vector<std::string>& extras) {
 
 }  // namespace
 
-CommandLineReader::CommandLineReader(std::string program) : program_(std::move(program)), app_("", program_) {
+CommandLineReader::CommandLineReader(std::string program)
+    : program_(std::move(program)), app_("", program_) {
   // The commands print their own usage texts, and answer --help before any mistake.
   app_.set_help_flag();
   app_.allow_extras(true);
@@ -105,8 +108,8 @@ CommandLineRequest CommandLineReader::Read(const std::vector<std::string>& argum
   return mistake_.empty() ? CommandLineRequest::kRun : CommandLineRequest::kMistake;
 }
 
-std::optional<int> CommandLineReader::Handle(const std::vector<std::string>& arguments, const std::string& usage,
-                                       const std::string& version) {
+std::optional<int> CommandLineReader::Handle(const std::vector<std::string>& arguments,
+                                             const std::string& usage, const std::string& version) {
   switch (Read(arguments)) {
     case CommandLineRequest::kHelp:
       std::fputs(usage.c_str(), stdout);
@@ -122,7 +125,8 @@ std::optional<int> CommandLineReader::Handle(const std::vector<std::string>& arg
   return std::nullopt;
 }
 
-CLI::Option* AddRepeatedOption(CLI::App& app, const std::string& name, std::vector<std::string>& values) {
+CLI::Option* AddRepeatedOption(CLI::App& app, const std::string& name,
+                               std::vector<std::string>& values) {
   // One value each time: the words after it are the command's own, not more values.
   return app.add_option(name, values)
       ->expected(1)

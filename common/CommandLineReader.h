@@ -49,4 +49,5 @@ class CommandLineReader {
 
 // An option given as often as needed, one value each time, every value kept in the order given
 // (where any other option repeated keeps its last): --clip a.mda --clip=b.mda.
-CLI::Option* AddRepeatedOption(CLI::App& app, const std::string& name, std::vector<std::string>& values);
+CLI::Option* AddRepeatedOption(CLI::App& app, const std::string& name,
+                               std::vector<std::string>& values);

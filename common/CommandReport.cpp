@@ -8,7 +8,8 @@
 #include "ProjectVersion.h"
 
 int ReportMisuse(const std::string& program, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.c_str(), message.c_str(), program.c_str());
+  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.c_str(), message.c_str(),
+               program.c_str());
   return kExitMisuse;
 }
 
@@ -24,7 +25,13 @@ namespace {
 // gives (a stale "No such file or directory" from a later lookup would mislead).
 int EarlierWriteCause(int saved) {
   switch (saved) {
-    case ENOSPC: case EFBIG: case EDQUOT: case EPIPE: case EBADF: case ENXIO: case EIO:
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+    case EPIPE:
+    case EBADF:
+    case ENXIO:
+    case EIO:
       return saved;
     default:
       return EIO;
@@ -61,6 +68,7 @@ std::string VersionLine(const std::string& program, const std::string& about) {
 
 std::string OutputPathMistake(const std::string& path) {
   if (path.empty() || path[0] != '-') return "";
-  return "will not write \"" + path + "\": a path beginning with \"-\" is taken for an option; write ./" + path +
+  return "will not write \"" + path +
+         "\": a path beginning with \"-\" is taken for an option; write ./" + path +
          " for a file of that name";
 }

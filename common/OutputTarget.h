@@ -15,8 +15,8 @@ struct OutputTarget {
   // The name to write: the path itself, or for a symbolic link the file at the end of it,
   // so that the link stays a link.
   std::string path;
-  bool exists = false;       // a regular file stands at path and is replaced
-  mode_t permissions = 0;    // its permission bits, when it exists
+  bool exists = false;     // a regular file stands at path and is replaced
+  mode_t permissions = 0;  // its permission bits, when it exists
   uid_t owner = 0;
   gid_t group = 0;
 };

@@ -12,10 +12,10 @@
 #include <mutex>
 #include <set>
 
-#include "SystemError.h"
 #include "FaultInjection.h"
 #include "FolderLock.h"
 #include "HeldSignals.h"
+#include "SystemError.h"
 #include "TemporaryFiles.h"
 
 namespace {
@@ -96,7 +96,8 @@ int SafeOutputFile::OpenNamed(mode_t mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporaryPath_ = TemporaryNameFor(target_.path);
     ticket_ = RememberTemporary(temporaryPath_);
-    const int descriptor = open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int descriptor =
+        open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor >= 0) return descriptor;
     const int error = LastSystemError();
     ForgetTemporary(ticket_);
@@ -142,7 +143,8 @@ int SafeOutputFile::NameUnnamedFile() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporaryPath_ = TemporaryNameFor(target_.path);
     ticket_ = RememberTemporary(temporaryPath_);
-    if (linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, temporaryPath_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (linkat(AT_FDCWD, descriptorPath.c_str(), AT_FDCWD, temporaryPath_.c_str(),
+               AT_SYMLINK_FOLLOW) == 0) {
       return 0;
     }
     const int error = LastSystemError();
@@ -185,7 +187,8 @@ bool SafeOutputFile::Finish(std::string& reason) {
 bool SafeOutputFile::MoveIntoPlace(std::string& reason) {
   if (!finished_) return Fail(error_ != 0 ? error_ : EBADF, reason);
   if (temporaryPath_.empty()) return true;  // written directly
-  if (std::rename(temporaryPath_.c_str(), target_.path.c_str()) != 0) return Fail(LastSystemError(), reason);
+  if (std::rename(temporaryPath_.c_str(), target_.path.c_str()) != 0)
+    return Fail(LastSystemError(), reason);
   temporaryPath_.clear();
   ForgetName();
   return true;
@@ -236,7 +239,6 @@ bool WriteOutputBytes(const std::string& path, const void* data, std::size_t siz
   }
   return file.Commit(reason);
 }
-
 
 bool CommitOutputSet(SafeOutputFile* const* files, std::size_t count, std::string& failedPath,
                      std::string& reason) {

@@ -123,7 +123,8 @@ void RemoveTemporariesOnSignals() {
 }
 
 int RemoveLeftoverTemporaries(const std::string& folder) {
-  const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int descriptor =
+      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return 0;
   DIR* listing = fdopendir(descriptor);
   if (listing == nullptr) {
@@ -136,7 +137,8 @@ int RemoveLeftoverTemporaries(const std::string& folder) {
     if (marker == nullptr || !NamesAnOutput(entry->d_name, marker)) continue;
     const long pid = ProcessIdIn(marker + std::strlen(kMarker));
     if (pid == 0 || pid == getpid() || ProcessExists(pid)) continue;
-    if (IsAbandoned(descriptor, entry->d_name) && unlinkat(descriptor, entry->d_name, 0) == 0) ++removed;
+    if (IsAbandoned(descriptor, entry->d_name) && unlinkat(descriptor, entry->d_name, 0) == 0)
+      ++removed;
   }
   closedir(listing);
   return removed;

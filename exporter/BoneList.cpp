@@ -23,7 +23,8 @@ int Brantwick::BoneIndexOf(SceneNode* node) {
 void Brantwick::IndexBoneNames() {
   boneNameIndex_.clear();
   boneNameIndex_.reserve(bones.size());
-  for (std::size_t i = 0; i < bones.size(); ++i) boneNameIndex_.emplace(bones[i]->name, static_cast<int>(i));
+  for (std::size_t i = 0; i < bones.size(); ++i)
+    boneNameIndex_.emplace(bones[i]->name, static_cast<int>(i));
   indexedBoneCount_ = bones.size();
 }
 
@@ -39,6 +40,7 @@ void Brantwick::BuildBones(const std::vector<std::string>& boneNames) {
     SceneNode* node = sceneEnum->foundNode;
     if (node == nullptr) continue;
     int index = BoneIndexOf(node);
-    if (index >= 0) bones[static_cast<std::size_t>(index)]->parent = BoneIndexOf(node->GetParentNode());
+    if (index >= 0)
+      bones[static_cast<std::size_t>(index)]->parent = BoneIndexOf(node->GetParentNode());
   }
 }

@@ -80,7 +80,8 @@ int Brantwick::ExportScene(const char* name, ExportInterface* exportInterface,
   sceneEnum->GatherBones(&boneNames);
   BuildBones(boneNames);
 
-  if (!RunExtractionStage(meshNames) || !RunSamplingStage(schedule.sampleCount, schedule.stepTicks)) {
+  if (!RunExtractionStage(meshNames) ||
+      !RunSamplingStage(schedule.sampleCount, schedule.stepTicks)) {
     FinishExport();
     return 1;  // cancelled: nothing is lost and the user asked for it
   }

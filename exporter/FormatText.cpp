@@ -69,6 +69,4 @@ char* FormatFixed(char* out, float value) {
   return std::to_chars(out, out + kFixedTextMax, promoted, std::chars_format::fixed, 6).ptr;
 }
 
-char* FormatInteger(char* out, int value) {
-  return std::to_chars(out, out + 11, value).ptr;
-}
+char* FormatInteger(char* out, int value) { return std::to_chars(out, out + 11, value).ptr; }

@@ -9,14 +9,16 @@ namespace {
 constexpr int kStageCount = 4;
 
 DialogResult ProgressDialogProc(WindowHandle, unsigned message, MessageParam param, MessageLong) {
-  if (message == kMessageCommand && (param & 0xFFFFu) == IDC_PROGRESS_CANCEL) cancelRequested = true;
+  if (message == kMessageCommand && (param & 0xFFFFu) == IDC_PROGRESS_CANCEL)
+    cancelRequested = true;
   return 0;
 }
 
 }  // namespace
 
 void Brantwick::OpenProgress() {
-  progressWindow = CreateModelessDialog(pluginInstance, IDD_PROGRESS, kNoWindow, ProgressDialogProc);
+  progressWindow =
+      CreateModelessDialog(pluginInstance, IDD_PROGRESS, kNoWindow, ProgressDialogProc);
   progressBar = GetDialogItem(progressWindow, IDC_PROGRESS_BAR);
   statusText = GetDialogItem(progressWindow, IDC_STATUS_TEXT);
   ShowStage("Initializing");
@@ -29,5 +31,6 @@ void Brantwick::ShowStage(const char* text) {
 
 // The bar keeps its default range of 0 to 100.
 void Brantwick::SetProgressPosition(long percent) {
-  SendControlMessage(progressBar, kMessageProgressSetPosition, static_cast<MessageParam>(percent), 0);
+  SendControlMessage(progressBar, kMessageProgressSetPosition, static_cast<MessageParam>(percent),
+                     0);
 }

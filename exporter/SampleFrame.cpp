@@ -11,7 +11,8 @@ void Brantwick::SampleFrame() {
     // A bone missing at this time costs the whole sample its frame.
     if (node == nullptr || sceneEnum->foundObject == nullptr) return;
     int index = BoneIndexOf(node);
-    if (index >= 0) bones[static_cast<std::size_t>(index)]->parent = BoneIndexOf(node->GetParentNode());
+    if (index >= 0)
+      bones[static_cast<std::size_t>(index)]->parent = BoneIndexOf(node->GetParentNode());
     Matrix3 m = node->GetNodeTransform(now);
     m.NoScale();
     auto boneFrame = std::make_unique<ExportBoneFrame>();

@@ -15,6 +15,7 @@ SampleSchedule ComputeSampleSchedule(int startFrame, int endFrame, float frameRa
       schedule.sampleCount = static_cast<int>(truncated);
     }
   }
-  schedule.stepTicks = (static_cast<long long>(ticksPerFrame) * (frameSpan + 1) - 1) / schedule.sampleCount;
+  schedule.stepTicks =
+      (static_cast<long long>(ticksPerFrame) * (frameSpan + 1) - 1) / schedule.sampleCount;
   return schedule;
 }

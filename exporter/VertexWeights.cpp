@@ -38,7 +38,8 @@ void Brantwick::AddRigidVertex(TriangleMesh* mesh, SceneNode* node, int i) {
   vertices.push_back(std::move(vertex));
 }
 
-void Brantwick::AddSkinVertex(SkinInterface* skin, SkinContext* context, TriangleMesh* mesh, int i) {
+void Brantwick::AddSkinVertex(SkinInterface* skin, SkinContext* context, TriangleMesh* mesh,
+                              int i) {
   auto vertex = std::make_unique<ExportVertex>();
   Point3 p = mesh->GetVertex(i);
   int assigned = context->GetNumAssignedBones(i);
@@ -86,7 +87,8 @@ void Brantwick::KeepWeight(std::unique_ptr<ExportWeight> weight, ExportVertex* v
 }
 
 // A rigid-vertex skin gives the offset in the bone's own axes: only their scale is put in.
-void Brantwick::AddBoneLocalWeight(SceneNode* boneNode, const Point3& offset, float w, ExportVertex* vertex) {
+void Brantwick::AddBoneLocalWeight(SceneNode* boneNode, const Point3& offset, float w,
+                                   ExportVertex* vertex) {
   std::unique_ptr<ExportWeight> weight = NewWeight(boneNode, w);
   if (!weight) return;
   Matrix3 bone = boneNode->GetNodeTransform(hostInterface->GetTime());
@@ -97,7 +99,8 @@ void Brantwick::AddBoneLocalWeight(SceneNode* boneNode, const Point3& offset, fl
 
 // A skin gives the point around the mesh node's position in the world's axes: it is moved to
 // the bone's position and turned into the bone's unscaled axes.
-void Brantwick::AddWorldWeight(SceneNode* boneNode, const Point3& meshPoint, float w, ExportVertex* vertex) {
+void Brantwick::AddWorldWeight(SceneNode* boneNode, const Point3& meshPoint, float w,
+                               ExportVertex* vertex) {
   std::unique_ptr<ExportWeight> weight = NewWeight(boneNode, w);
   if (!weight) return;
   TimeValue now = hostInterface->GetTime();

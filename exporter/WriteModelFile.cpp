@@ -20,14 +20,16 @@ namespace {
 void WriteSurfaces(StreamText& text, const OwnedList<ExportSurface>& surfaces) {
   text << "\nNumSurfaces " << static_cast<int>(surfaces.size()) << '\n';
   for (const auto& surface : surfaces) {
-    text << "Surface " << surface->id << ' ' << SurfaceNameToken(surface->id, surface->name) << '\n';
+    text << "Surface " << surface->id << ' ' << SurfaceNameToken(surface->id, surface->name)
+         << '\n';
   }
 }
 
 void WriteBones(StreamText& text, const OwnedList<ExportBone>& bones) {
   text << "\nNumBones " << static_cast<int>(bones.size()) << '\n';
   for (std::size_t i = 0; i < bones.size(); ++i) {
-    text << "Bone " << static_cast<int>(i) << ' ' << bones[i]->parent << ' ' << NameToken(bones[i]->name) << '\n';
+    text << "Bone " << static_cast<int>(i) << ' ' << bones[i]->parent << ' '
+         << NameToken(bones[i]->name) << '\n';
   }
 }
 
@@ -38,8 +40,8 @@ void WriteVertices(StreamText& text, const OwnedList<ExportVertex>& vertices) {
     text << "\nVert " << static_cast<int>(i) << '\n';
     text << "NumBones " << static_cast<int>(vertex.weights.size()) << '\n';
     for (const auto& weight : vertex.weights) {
-      text << "Bone " << weight->bone << ' ' << weight->weight << ' ' << weight->offset.x << ' ' << weight->offset.y
-           << ' ' << weight->offset.z << '\n';
+      text << "Bone " << weight->bone << ' ' << weight->weight << ' ' << weight->offset.x << ' '
+           << weight->offset.y << ' ' << weight->offset.z << '\n';
     }
   }
 }

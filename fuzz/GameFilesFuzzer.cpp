@@ -49,9 +49,10 @@ constexpr uint64_t kPlacementBudget = 4000;
 constexpr uint64_t kKeptFindingsPerKind = 3;
 
 // As the commands that draw the model do, whatever the findings, within the budget.
-void PlaceEverything(const inspect::LoadedCharacter& character, const inspect::Animation& animation) {
-  const auto frames =
-      inspect::FramesWithinBudget(character.skeleton, character.mesh, {&animation}, kPlacementBudget);
+void PlaceEverything(const inspect::LoadedCharacter& character,
+                     const inspect::Animation& animation) {
+  const auto frames = inspect::FramesWithinBudget(character.skeleton, character.mesh, {&animation},
+                                                  kPlacementBudget);
   for (const std::size_t f : frames[0]) {
     const std::vector<inspect::ModelPose> poses =
         inspect::ComposeModelPoses(character.skeleton, animation.frames[f]);
@@ -84,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const inspect::ModelFacts facts = inspect::GatherFacts(character);
   static std::FILE* const sink = std::fopen("/dev/null", "w");
   inspect::PrintSummary(character, facts, sink);
-  inspect::SummaryJson(character, facts, false).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  inspect::SummaryJson(character, facts, false)
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return 0;
 }

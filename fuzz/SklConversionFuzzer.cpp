@@ -20,9 +20,7 @@ namespace {
 
 struct StoppedByFatalError {};
 
-[[noreturn]] void ThrowInsteadOfExiting(const std::string&) {
-  throw StoppedByFatalError{};
-}
+[[noreturn]] void ThrowInsteadOfExiting(const std::string&) { throw StoppedByFatalError{}; }
 
 std::string scratchDirectory;
 std::string baseName;
@@ -56,7 +54,8 @@ void RemoveOutputs() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* temporary = getenv("TMPDIR");
-  std::string pattern = std::string(temporary != nullptr ? temporary : "/tmp") + "/quarnel-fuzz-XXXXXX";
+  std::string pattern =
+      std::string(temporary != nullptr ? temporary : "/tmp") + "/quarnel-fuzz-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     std::perror("quarnel fuzz: cannot create a scratch directory");
     std::abort();

@@ -19,8 +19,9 @@ struct CommandLineAnswer {
 };
 
 // Runs each row's words through run and expects the row's answer.
-inline void ExpectCommandLineAnswers(const std::vector<CommandLineAnswer>& answers,
-                                     const std::function<CommandRun(const std::vector<std::string>&)>& run) {
+inline void ExpectCommandLineAnswers(
+    const std::vector<CommandLineAnswer>& answers,
+    const std::function<CommandRun(const std::vector<std::string>&)>& run) {
   for (const CommandLineAnswer& answer : answers) {
     const CommandRun result = run(answer.words);
     const std::string words = ::testing::PrintToString(answer.words);

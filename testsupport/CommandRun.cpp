@@ -93,7 +93,8 @@ bool ReadSome(int fd, std::string* into) {
 
 int Occurrences(const std::string& text, const std::string& part) {
   int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++count;
   return count;
 }
 
@@ -142,11 +143,13 @@ RunningCommand::~RunningCommand() {
   if (outputPipe_ >= 0) close(outputPipe_);
 }
 
-bool RunningCommand::WaitForErrorLine(const std::string& text, double timeoutSeconds, int occurrence) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+bool RunningCommand::WaitForErrorLine(const std::string& text, double timeoutSeconds,
+                                      int occurrence) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   while (Occurrences(err_, text) < occurrence) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || errorPipe_ < 0) return false;
     pollfd fd{errorPipe_, POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
@@ -160,7 +163,8 @@ void RunningCommand::Signal(int signal) {
 }
 
 bool RunningCommand::Finish(double timeoutSeconds, CommandRun* result) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   int status = 0;
   while (waitpid(pid_, &status, WNOHANG) == 0) {
     // Keep the pipes drained so that a program that writes much does not stall on them.

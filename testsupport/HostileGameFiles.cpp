@@ -26,7 +26,8 @@ const std::vector<HostileGlbShape>& HostileGlbShapes() {
 
 void FillAnimationWithNaN(std::vector<unsigned char>& mda) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (std::size_t at = inspect::mda::kHeaderSize; at + sizeof nan <= mda.size(); at += sizeof nan) {
+  for (std::size_t at = inspect::mda::kHeaderSize; at + sizeof nan <= mda.size();
+       at += sizeof nan) {
     std::memcpy(&mda[at], &nan, sizeof nan);
   }
 }

@@ -22,8 +22,8 @@ std::string Header(int surfaceCount, int firstId) {
 }
 
 std::string Weight(int bone, double weight, double x, double y, double z) {
-  return "Bone " + std::to_string(bone) + " " + Number(weight) + " " + Number(x) + " " +
-         Number(y) + " " + Number(z) + "\n";
+  return "Bone " + std::to_string(bone) + " " + Number(weight) + " " + Number(x) + " " + Number(y) +
+         " " + Number(z) + "\n";
 }
 
 std::string VertexHeading(int index, int weightCount) {
@@ -44,7 +44,8 @@ struct Corner {
 std::string Triangle(int id, const Corner& a, const Corner& b, const Corner& c) {
   std::string text = "Tri " + std::to_string(id);
   for (const Corner* corner : {&a, &b, &c}) {
-    text += " " + std::to_string(corner->vertex) + " " + Number(corner->u) + " " + Number(corner->v);
+    text +=
+        " " + std::to_string(corner->vertex) + " " + Number(corner->u) + " " + Number(corner->v);
   }
   return text + "\n";
 }
@@ -140,7 +141,8 @@ std::string ManyNormals(int count) {
   static const double kNearTheThreshold[7] = {-1e-6, -2e-7, -1e-7, 0.0, 1e-7, 2e-7, 1e-6};
   const int rim = count + 1;
   const int twins = count / 8;
-  std::string vertices = "NumVerts " + std::to_string(1 + rim + twins) + "\n" + PlacedVertex(0, 0, 0, 0);
+  std::string vertices =
+      "NumVerts " + std::to_string(1 + rim + twins) + "\n" + PlacedVertex(0, 0, 0, 0);
   for (int j = 0; j < rim; ++j) {
     const Point p = SpiralPoint(j, rim);
     vertices += PlacedVertex(1 + j, p.x, p.y, p.z);
@@ -184,7 +186,8 @@ std::string LongBoneChain(int count) {
   text += "NumVerts 3\n";
   const std::string last = std::to_string(count - 1);
   for (int v = 0; v < 3; ++v) {
-    text += VertexHeading(v, 1) + "Bone " + last + " 1 " + Number(v == 1) + " " + Number(v == 2) + " 0\n";
+    text += VertexHeading(v, 1) + "Bone " + last + " 1 " + Number(v == 1) + " " + Number(v == 2) +
+            " 0\n";
   }
   text += "NumTris 1\n" + Triangle(1, {0, 0, 0}, {1, 1, 0}, {2, 0, 1}) + "NumFrames 1\nFrame 0\n";
   for (int bone = 0; bone < count; ++bone) {
@@ -210,7 +213,8 @@ std::string ManyFrames(int count) {
     const int c = t / 2;
     const double u = c * 0.01;
     text += t % 2 == 0 ? Triangle(1, {2 * c, u, 0}, {2 * c + 2, u + 0.01, 0}, {2 * c + 1, u, 1})
-                       : Triangle(1, {2 * c + 1, u, 1}, {2 * c + 2, u + 0.01, 0}, {2 * c + 3, u + 0.01, 1});
+                       : Triangle(1, {2 * c + 1, u, 1}, {2 * c + 2, u + 0.01, 0},
+                                  {2 * c + 3, u + 0.01, 1});
   }
   text += "NumFrames " + std::to_string(count) + "\n";
   for (int f = 0; f < count; ++f) {
@@ -241,8 +245,8 @@ std::string StarFrames(int children) {
   for (int bone = 1; bone <= children; ++bone) {
     const double angle = 0.03 * bone;
     text += "Bone " + std::to_string(bone) + "\nOffset 0 0 0\nX " + Number(std::cos(angle)) + " " +
-            Number(std::sin(angle)) + " 0\nY " + Number(-std::sin(angle)) + " " + Number(std::cos(angle)) +
-            " 0\nZ 0 0 1\n";
+            Number(std::sin(angle)) + " 0\nY " + Number(-std::sin(angle)) + " " +
+            Number(std::cos(angle)) + " 0\nZ 0 0 1\n";
   }
   return text;
 }
@@ -256,20 +260,23 @@ std::string StarFrames(int children) {
 std::string HeavyVertex(int count) {
   constexpr int kWeights = 36;
   const int columns = (count + 1) / 2 + 1;
-  std::string text = "ExportedSkelAnim Ver 1\nNumSurfaces 1\nSurface 1 s0\n" + StarOfBones(kWeights) +
-                     "NumVerts " + std::to_string(1 + 2 * columns) + "\n" + VertexHeading(0, kWeights);
+  std::string text = "ExportedSkelAnim Ver 1\nNumSurfaces 1\nSurface 1 s0\n" +
+                     StarOfBones(kWeights) + "NumVerts " + std::to_string(1 + 2 * columns) + "\n" +
+                     VertexHeading(0, kWeights);
   for (int bone = 1; bone <= kWeights; ++bone) {
     text += Weight(bone, bone == kWeights ? 1.0 - 0.02 * (kWeights - 1) : 0.02, -0.01, 0.5, 0.25);
   }
   for (int c = 0; c < columns; ++c) {
     for (int row = 0; row < 2; ++row) text += PlacedVertex(1 + 2 * c + row, c * 0.01, row, 0);
   }
-  text += "NumTris " + std::to_string(count + 1) + "\n" + Triangle(1, {0, 0, 0}, {1, 0, 0}, {2, 0, 1});
+  text +=
+      "NumTris " + std::to_string(count + 1) + "\n" + Triangle(1, {0, 0, 0}, {1, 0, 0}, {2, 0, 1});
   for (int t = 0; t < count; ++t) {
     const int c = t / 2;
     const double u = c * 0.01;
     text += t % 2 == 0 ? Triangle(1, {1 + 2 * c, u, 0}, {3 + 2 * c, u + 0.01, 0}, {2 + 2 * c, u, 1})
-                       : Triangle(1, {2 + 2 * c, u, 1}, {3 + 2 * c, u + 0.01, 0}, {4 + 2 * c, u + 0.01, 1});
+                       : Triangle(1, {2 + 2 * c, u, 1}, {3 + 2 * c, u + 0.01, 0},
+                                  {4 + 2 * c, u + 0.01, 1});
   }
   return text + StarFrames(kWeights);
 }

@@ -10,17 +10,17 @@
 #include <vector>
 
 enum class HostileShape {
-  kManyWeights,      // one vertex with count weights, rising, in runs of equal ones
-  kEqualWeights,     // one vertex with count equal weights and one heavier weight last
-  kManyUvs,          // one vertex used by count triangles at count distinct coordinates
-  kManyNormals,      // count triangles around one vertex, each facing its own way
-  kManySurfaceIds,   // count surfaces of distinct ids over count vertices
+  kManyWeights,     // one vertex with count weights, rising, in runs of equal ones
+  kEqualWeights,    // one vertex with count equal weights and one heavier weight last
+  kManyUvs,         // one vertex used by count triangles at count distinct coordinates
+  kManyNormals,     // count triangles around one vertex, each facing its own way
+  kManySurfaceIds,  // count surfaces of distinct ids over count vertices
   // Models whose game files are slow for a reader of them:
-  kLongBoneChain,    // count bones, each the parent of the next, over one triangle
-  kManyFrames,       // count frames of a mesh of count triangles
+  kLongBoneChain,  // count bones, each the parent of the next, over one triangle
+  kManyFrames,     // count frames of a mesh of count triangles
   // Models whose .glb is large or slow to make:
-  kHeavyVertex,      // a strip of count triangles, one weight a vertex, and one vertex of 36 weights
-  kManyJointWeights, // one vertex with count weights over count / 4 bones
+  kHeavyVertex,  // a strip of count triangles, one weight a vertex, and one vertex of 36 weights
+  kManyJointWeights,  // one vertex with count weights over count / 4 bones
 };
 
 struct HostileShapeName {

@@ -14,21 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandLine.h"
-#include "core/Converter.h"
-#include "core/RunConverter.h"
 #include "HostileGameFiles.h"
 #include "HostileSkl.h"
 #include "ScratchFolder.h"
+#include "core/CommandLine.h"
+#include "core/Converter.h"
+#include "core/RunConverter.h"
 
 namespace {
 
 // Large enough that every slow path is taken (more than 16 weights, 8 records of one vertex, 32
 // faces at a vertex; more placement than the game-file target's budget), small enough for the
 // fuzzers' 64 KB inputs.
-int SeedCount(HostileShape shape) {
-  return shape == HostileShape::kManyFrames ? 200 : 40;
-}
+int SeedCount(HostileShape shape) { return shape == HostileShape::kManyFrames ? 200 : 40; }
 
 using Bytes = std::vector<unsigned char>;
 

@@ -26,7 +26,9 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& byt
   return Path(name);
 }
 
-std::string ScratchFolder::Read(const std::string& name) const { return ReadFileContents(Path(name)); }
+std::string ScratchFolder::Read(const std::string& name) const {
+  return ReadFileContents(Path(name));
+}
 
 std::vector<std::string> ScratchFolder::FileNames() const {
   std::vector<std::string> names;

@@ -9,7 +9,8 @@
 namespace {
 
 std::string ListingOf(const std::vector<std::string>& lines) {
-  std::string text = "scene: s.x\nframe rate: 30 per second\nanimations: " + std::to_string(lines.size()) + "\n";
+  std::string text =
+      "scene: s.x\nframe rate: 30 per second\nanimations: " + std::to_string(lines.size()) + "\n";
   for (const std::string& line : lines) text += line + "\n";
   return text + "skinned meshes: 0\n";
 }
@@ -27,20 +28,23 @@ TEST(ClipPlan, NamedClipsGoToNameClipFilesAndNoneToNameMda) {
   EXPECT_EQ(clips[0].selection, "");
 
   ASSERT_EQ(PlanClips("hero", {"Walk", "run fast", "a:b/c", "1"}, clips), "");
-  EXPECT_EQ(FileNames(clips),
-            (std::vector<std::string>{"hero_Walk.mda", "hero_run_fast.mda", "hero_a_b_c.mda", "hero_1.mda"}));
+  EXPECT_EQ(FileNames(clips), (std::vector<std::string>{"hero_Walk.mda", "hero_run_fast.mda",
+                                                        "hero_a_b_c.mda", "hero_1.mda"}));
   EXPECT_EQ(clips[1].selection, "run fast");
 
-  EXPECT_EQ(PlanClips("hero", {"a:b", "a/b"}, clips), "two clips would both write hero_a_b.mda (the second is \"a/b\")");
+  EXPECT_EQ(PlanClips("hero", {"a:b", "a/b"}, clips),
+            "two clips would both write hero_a_b.mda (the second is \"a/b\")");
 }
 
 TEST(ClipPlan, EveryClipOfAListingIsReachedByNameOrIndex) {
   std::vector<PlannedClip> clips;
-  const std::string listing = ListingOf({"  0 \"Run\": 0.967 s, frames 1 to 30 at 30 per second, 39 channels",
-                                         "  1 \"say \": hi\": 1.000 s, too long for the host's time, 2 channels",
-                                         "  2 \"\": 5.500 s, frames 1 to 166 at 30 per second, 1 channels",
-                                         "  3 \"Run\": 1.000 s, frames 1 to 31 at 30 per second, 3 channels"});
-  ASSERT_EQ(PlanEveryClip("hero", listing, clips), "two clips would both write hero_Run.mda (the second is \"Run\")");
+  const std::string listing =
+      ListingOf({"  0 \"Run\": 0.967 s, frames 1 to 30 at 30 per second, 39 channels",
+                 "  1 \"say \": hi\": 1.000 s, too long for the host's time, 2 channels",
+                 "  2 \"\": 5.500 s, frames 1 to 166 at 30 per second, 1 channels",
+                 "  3 \"Run\": 1.000 s, frames 1 to 31 at 30 per second, 3 channels"});
+  ASSERT_EQ(PlanEveryClip("hero", listing, clips),
+            "two clips would both write hero_Run.mda (the second is \"Run\")");
   ASSERT_EQ(clips.size(), 4u);
   EXPECT_EQ(clips[0].selection, "0");  // "Run" names two clips: by index
   EXPECT_EQ(clips[1].selection, "say \": hi");
@@ -49,13 +53,16 @@ TEST(ClipPlan, EveryClipOfAListingIsReachedByNameOrIndex) {
   EXPECT_EQ(clips[2].title, "clip 2");
 
   // A clip named "all" goes by its index, and keeps its name for its file.
-  ASSERT_EQ(PlanEveryClip("hero", ListingOf({"  0 \"all\": 1.000 s, x", "  1 \"Run\": 1.000 s, x"}), clips), "");
+  ASSERT_EQ(PlanEveryClip("hero", ListingOf({"  0 \"all\": 1.000 s, x", "  1 \"Run\": 1.000 s, x"}),
+                          clips),
+            "");
   EXPECT_EQ(clips[0].selection, "0");
   EXPECT_EQ(clips[0].fileName, "hero_all.mda");
 
   // An index that another clip bears as its name cannot reach its clip.
-  EXPECT_EQ(PlanEveryClip("hero", ListingOf({"  0 \"1\": 1.000 s, x", "  1 \"1\": 1.000 s, x"}), clips),
-            "clip 1 can be named neither by its name nor by its index");
+  EXPECT_EQ(
+      PlanEveryClip("hero", ListingOf({"  0 \"1\": 1.000 s, x", "  1 \"1\": 1.000 s, x"}), clips),
+      "clip 1 can be named neither by its name nor by its index");
   EXPECT_EQ(PlanEveryClip("hero", ListingOf({}), clips),
             "the scene has no animation (leave out --animation to export its pose)");
   EXPECT_EQ(PlanEveryClip("hero", "animations: 2\n  0 \"a\": 1 s\n", clips),
@@ -67,19 +74,24 @@ TEST(CharacterCommandLine, MistakesAreNamed) {
       {{"s.x"}, "a scene file and OUTDIR/NAME are needed"},
       {{"s.x", "out/hero", "scale"}, "unexpected argument \"scale\" (quarnel's words go after --)"},
       {{"s.x", "out/"}, "\"out/\" names no character: give OUTDIR/NAME"},
-      {{"s.x", "out/hero.mds"}, "\"out/hero.mds\" is a file's name: give the character's name without .mds"},
-      {{"s.x", "-"}, "will not write \"-\": a path beginning with \"-\" is taken for an option; write "
-                     "./- for a file of that name"},
-      {{"s.x", "hero", "--animation", "all", "--animation", "Walk"}, "--animation all takes every clip: name no other"},
+      {{"s.x", "out/hero.mds"},
+       "\"out/hero.mds\" is a file's name: give the character's name without .mds"},
+      {{"s.x", "-"},
+       "will not write \"-\": a path beginning with \"-\" is taken for an option; write "
+       "./- for a file of that name"},
+      {{"s.x", "hero", "--animation", "all", "--animation", "Walk"},
+       "--animation all takes every clip: name no other"},
       {{"s.x", "hero", "--", "scale", "2", "AnimOnly"},
-       "\"AnimOnly\" is not for a whole character: every run writes NAME.mds, NAME.mdm and its clips"},
+       "\"AnimOnly\" is not for a whole character: every run writes NAME.mds, NAME.mdm and its "
+       "clips"},
       {{"s.x", "hero", "--fast"}, "unknown option --fast"},
       {{"s.x", "hero", "--start"}, "--start needs a value"},
   };
   for (const auto& [arguments, expected] : cases) {
     CharacterOptions options;
     std::string mistake;
-    EXPECT_EQ(ReadCharacterCommandLine(arguments, options, mistake), CommandLineRequest::kMistake) << expected;
+    EXPECT_EQ(ReadCharacterCommandLine(arguments, options, mistake), CommandLineRequest::kMistake)
+        << expected;
     EXPECT_EQ(mistake, expected);
   }
 }
@@ -87,9 +99,10 @@ TEST(CharacterCommandLine, MistakesAreNamed) {
 TEST(CharacterCommandLine, ExportFlagsAndConverterWordsAreHandedOn) {
   CharacterOptions options;
   std::string mistake;
-  ASSERT_EQ(ReadCharacterCommandLine({"--sample-rate=10", "s.x", "out/hero", "--animation", "Walk", "--start", "2",
-                                      "--animation=Run", "--clean", "--", "scale", "0.5", "--help"},
-                                     options, mistake),
+  ASSERT_EQ(ReadCharacterCommandLine(
+                {"--sample-rate=10", "s.x", "out/hero", "--animation", "Walk", "--start", "2",
+                 "--animation=Run", "--clean", "--", "scale", "0.5", "--help"},
+                options, mistake),
             CommandLineRequest::kRun)
       << mistake;
   EXPECT_EQ(options.exportFlags, (std::vector<std::string>{"--start", "2", "--sample-rate", "10"}));

@@ -47,21 +47,60 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineReading,
     ::testing::Values(
         ReadCase{"Nothing", {}, kRun, "", false, "unset", {}},
-        ReadCase{"ValueAfterASpace", {"a", "--value", "-3", "b"}, kRun, "", false, "-3", {"a", "b"}},
+        ReadCase{
+            "ValueAfterASpace", {"a", "--value", "-3", "b"}, kRun, "", false, "-3", {"a", "b"}},
         ReadCase{"ValueAfterAnEqualsSign", {"--value=x=y", "--flag"}, kRun, "", true, "x=y", {}},
         ReadCase{"EmptyValueAfterAnEqualsSign", {"--value=", "a"}, kRun, "", false, "", {"a"}},
-        ReadCase{"LastOfARepeatedOptionWins", {"--value", "1", "--value=2"}, kRun, "", false, "2", {}},
-        ReadCase{"NamesAfterTheEndOfOptions", {"--", "--flag", "-"}, kRun, "", false, "unset", {"--flag", "-"}},
-        ReadCase{"HelpAnywhere", {"a", "--bogus", "--help", "--value"}, CommandLineRequest::kHelp, "", false, "", {}},
+        ReadCase{
+            "LastOfARepeatedOptionWins", {"--value", "1", "--value=2"}, kRun, "", false, "2", {}},
+        ReadCase{"NamesAfterTheEndOfOptions",
+                 {"--", "--flag", "-"},
+                 kRun,
+                 "",
+                 false,
+                 "unset",
+                 {"--flag", "-"}},
+        ReadCase{"HelpAnywhere",
+                 {"a", "--bogus", "--help", "--value"},
+                 CommandLineRequest::kHelp,
+                 "",
+                 false,
+                 "",
+                 {}},
         ReadCase{"ShortHelp", {"-h"}, CommandLineRequest::kHelp, "", false, "", {}},
-        ReadCase{"VersionAnywhere", {"--value", "--version"}, CommandLineRequest::kVersion, "", false, "", {}},
-        ReadCase{"HelpAfterTheEndOfOptionsIsAName", {"--", "--help"}, kRun, "", false, "unset", {"--help"}},
-        ReadCase{"UnknownLongOption", {"a", "--fast"}, kMistake, "unknown option --fast", false, "", {}},
+        ReadCase{"VersionAnywhere",
+                 {"--value", "--version"},
+                 CommandLineRequest::kVersion,
+                 "",
+                 false,
+                 "",
+                 {}},
+        ReadCase{"HelpAfterTheEndOfOptionsIsAName",
+                 {"--", "--help"},
+                 kRun,
+                 "",
+                 false,
+                 "unset",
+                 {"--help"}},
+        ReadCase{
+            "UnknownLongOption", {"a", "--fast"}, kMistake, "unknown option --fast", false, "", {}},
         ReadCase{"UnknownShortOption", {"-x", "a"}, kMistake, "unknown option -x", false, "", {}},
-        ReadCase{"ValueMissingAtTheEnd", {"a", "--value"}, kMistake, "--value needs a value", false, "", {}},
-        ReadCase{"ValueMissingBeforeTheEndOfOptions", {"--value", "--", "a"}, kMistake, "--value needs a value",
-                 false, "", {}},
-        ReadCase{"FlagGivenAValue", {"--flag=1"}, kMistake, "--flag takes no value", false, "", {}}),
+        ReadCase{"ValueMissingAtTheEnd",
+                 {"a", "--value"},
+                 kMistake,
+                 "--value needs a value",
+                 false,
+                 "",
+                 {}},
+        ReadCase{"ValueMissingBeforeTheEndOfOptions",
+                 {"--value", "--", "a"},
+                 kMistake,
+                 "--value needs a value",
+                 false,
+                 "",
+                 {}},
+        ReadCase{
+            "FlagGivenAValue", {"--flag=1"}, kMistake, "--flag takes no value", false, "", {}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLineReader, ARepeatedOptionKeepsEveryValueInOrder) {
@@ -95,12 +134,14 @@ TEST(CommandLineReader, AnOutputPathLikeAnOptionIsRefusedWithAWayToWriteIt) {
   EXPECT_EQ(OutputPathMistake("out/a.skl"), "");
   EXPECT_EQ(OutputPathMistake("./-a"), "");
   EXPECT_EQ(OutputPathMistake("-a"),
-            "will not write \"-a\": a path beginning with \"-\" is taken for an option; write ./-a for a file of that name");
+            "will not write \"-a\": a path beginning with \"-\" is taken for an option; write ./-a "
+            "for a file of that name");
 }
 
 TEST(CommandLineReader, TheVersionLineCarriesTheProjectsVersion) {
   EXPECT_EQ(VersionLine("tool"), std::string("tool ") + ProjectVersion() + "\n");
-  EXPECT_EQ(VersionLine("tool", "what it is"), std::string("tool ") + ProjectVersion() + " (what it is)\n");
+  EXPECT_EQ(VersionLine("tool", "what it is"),
+            std::string("tool ") + ProjectVersion() + " (what it is)\n");
   EXPECT_NE(std::string(ProjectVersion()), "");
 }
 

@@ -43,10 +43,12 @@ TEST(RemoveLeftoverTemporaries, RemovesOnlyWhatAnEndedProcessLeftUnheld) {
   EXPECT_EQ(RemoveLeftoverTemporaries(folder.Path()), 1);
   close(held);
   // In the folder's sorted order, which depends on the process numbers' digits.
-  std::vector<std::string> kept{"notes.part-" + ended, "thesis.part-" + ended + "-2",
+  std::vector<std::string> kept{"notes.part-" + ended,
+                                "thesis.part-" + ended + "-2",
                                 "walk.mda.part-" + living + "-2",
                                 "walk.mda.part-" + std::to_string(getpid()) + "-3",
-                                "walk.mdm.part-" + ended + "-1", "walk.mds"};
+                                "walk.mdm.part-" + ended + "-1",
+                                "walk.mds"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(folder.FileNames(), kept);
 }

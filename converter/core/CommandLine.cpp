@@ -8,9 +8,7 @@
 
 namespace {
 
-bool IsWord(const char* argument, const char* word) {
-  return strcasecmp(argument, word) == 0;
-}
+bool IsWord(const char* argument, const char* word) { return strcasecmp(argument, word) == 0; }
 
 // Asking for help or the version is answered whatever else the line holds.
 ConverterRequest InformationAskedFor(int argc, const char* const* argv) {
@@ -63,7 +61,8 @@ class ValueReader {
     }
     parsed.request = ConverterRequest::kRefuse;
     parsed.mistake = std::string(argv[at]) + " takes " + takes + ", and " +
-                     (k == 0 ? std::string("none follows") : std::to_string(k) + (k == 1 ? " follows" : " follow"));
+                     (k == 0 ? std::string("none follows")
+                             : std::to_string(k) + (k == 1 ? " follows" : " follow"));
     return false;
   }
 
@@ -80,7 +79,8 @@ class ValueReader {
 
 // Applies the option at argv[i]; returns how many following values it took, or -1 after a
 // refusal.
-int ApplyOption(Converter& converter, int argc, const char* const* argv, int i, ConverterCommandLine& parsed) {
+int ApplyOption(Converter& converter, int argc, const char* const* argv, int i,
+                ConverterCommandLine& parsed) {
   const char* word = argv[i];
   ValueReader values(argc, argv, parsed);
   if (IsWord(word, "animOnly")) {
@@ -131,7 +131,8 @@ ConverterCommandLine ParseCommandLine(Converter& converter, int argc, const char
   const std::string base = argv[1];
   if (base[0] == '-') {
     parsed.request = ConverterRequest::kMisuse;
-    parsed.mistake = "\"" + base + "\" is not an option; write ./" + base + " for a base name beginning with \"-\"";
+    parsed.mistake = "\"" + base + "\" is not an option; write ./" + base +
+                     " for a base name beginning with \"-\"";
     return parsed;
   }
   converter.baseName = base;

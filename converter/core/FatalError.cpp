@@ -11,9 +11,7 @@ FatalErrorHandler installedHandler = nullptr;
 
 }  // namespace
 
-void SetFatalErrorHandler(FatalErrorHandler handler) {
-  installedHandler = handler;
-}
+void SetFatalErrorHandler(FatalErrorHandler handler) { installedHandler = handler; }
 
 void FatalError(const std::string& message) {
   FatalError(message, InputFileForRefusals(), RefusalDetail(message));

@@ -11,7 +11,8 @@
 
 // The same, with standard error naming file and saying detail: for a refusal that concerns
 // another file than the input, or that says more there than its standard-output message.
-[[noreturn]] void FatalError(const std::string& message, const std::string& file, const std::string& detail);
+[[noreturn]] void FatalError(const std::string& message, const std::string& file,
+                             const std::string& detail);
 
 // A program that runs many conversions in one process (a fuzz target) cannot let one of them
 // end the process. It installs a handler that leaves the run another way, by throwing; FatalError

@@ -31,9 +31,7 @@ bool WriteBytes(std::FILE* file, const void* bytes, std::size_t count) {
   return std::fwrite(bytes, 1, count, file) == count;
 }
 
-bool CloseFile(std::FILE* file) {
-  return std::fclose(file) == 0;
-}
+bool CloseFile(std::FILE* file) { return std::fclose(file) == 0; }
 
 namespace {
 

@@ -26,9 +26,10 @@ constexpr bool kOnThisLine = false;
 void ReadEntryKeyword(TextTokenizer& tokenizer, const char* word, int valueCount, const char* entry,
                       int32_t number) {
   if (!tokenizer.readKeyword(word, valueCount, kAcrossLines)) {
-    FatalError("Unexpected end of file", InputFileForRefusals(),
-               FormatMessage("line %llu: the file ends inside %s %d",
-                             static_cast<unsigned long long>(tokenizer.lastLineRead()), entry, number));
+    FatalError(
+        "Unexpected end of file", InputFileForRefusals(),
+        FormatMessage("line %llu: the file ends inside %s %d",
+                      static_cast<unsigned long long>(tokenizer.lastLineRead()), entry, number));
   }
 }
 
@@ -55,7 +56,8 @@ void ReadSurfaces(TextTokenizer& tokenizer, Converter& converter) {
 void ReadBones(TextTokenizer& tokenizer, Converter& converter) {
   const int32_t count = ReadSectionCount(tokenizer, "NumBones");
   for (int32_t i = 0; i < count; ++i) {
-    ReadEntryKeyword(tokenizer, "Bone", 2, "bone", i);  // a nameless bone is written with an empty name
+    ReadEntryKeyword(tokenizer, "Bone", 2, "bone",
+                     i);  // a nameless bone is written with an empty name
     auto bone = std::make_unique<Bone>();
     bone->index = tokenizer.readInt(kOnThisLine);
     bone->parent = tokenizer.readInt(kOnThisLine);
@@ -104,14 +106,15 @@ void ReadTriangles(TextTokenizer& tokenizer, Converter& converter) {
   }
 }
 
-void ReadPose(TextTokenizer& tokenizer, int32_t frameNumber, int32_t expectedBone, BoneFrame& pose) {
+void ReadPose(TextTokenizer& tokenizer, int32_t frameNumber, int32_t expectedBone,
+              BoneFrame& pose) {
   ReadEntryKeyword(tokenizer, "Bone", 1, "frame", frameNumber);
   const int32_t boneNumber = tokenizer.readInt(kOnThisLine);
   if (boneNumber != expectedBone) {
     FatalError(FormatMessage("Bad bone number %d", boneNumber), InputFileForRefusals(),
                FormatMessage("line %llu: bone %d stands where frame %d has its bone %d",
-                             static_cast<unsigned long long>(tokenizer.lineReached()), boneNumber, frameNumber,
-                             expectedBone));
+                             static_cast<unsigned long long>(tokenizer.lineReached()), boneNumber,
+                             frameNumber, expectedBone));
   }
   ReadEntryKeyword(tokenizer, "Offset", 3, "frame", frameNumber);
   pose.offset = tokenizer.readVec3();
@@ -127,7 +130,8 @@ void ReadPose(TextTokenizer& tokenizer, int32_t frameNumber, int32_t expectedBon
 // would otherwise cut the animation short without a word.
 void RefuseFrameBeyondCount(TextTokenizer& tokenizer) {
   std::string next;
-  if (tokenizer.nextToken(next, kAcrossLines) && next.size() == 5 && strncasecmp(next.c_str(), "Frame", 5) == 0) {
+  if (tokenizer.nextToken(next, kAcrossLines) && next.size() == 5 &&
+      strncasecmp(next.c_str(), "Frame", 5) == 0) {
     tokenizer.stopHere("expected the end of the frames, found \"" + next + "\"");
   }
 }
@@ -140,9 +144,10 @@ void ReadFrames(TextTokenizer& tokenizer, Converter& converter) {
     ReadEntryKeyword(tokenizer, "Frame", 1, "frame", i);
     const int32_t frameNumber = tokenizer.readInt(kOnThisLine);
     if (frameNumber != i) {
-      FatalError(FormatMessage("Bad frame number %d", frameNumber), InputFileForRefusals(),
-                 FormatMessage("line %llu: frame %d stands where frame %d belongs",
-                               static_cast<unsigned long long>(tokenizer.lineReached()), frameNumber, i));
+      FatalError(
+          FormatMessage("Bad frame number %d", frameNumber), InputFileForRefusals(),
+          FormatMessage("line %llu: frame %d stands where frame %d belongs",
+                        static_cast<unsigned long long>(tokenizer.lineReached()), frameNumber, i));
     }
     auto frame = std::make_unique<Frame>();
     frame->boneFrames.reserve(static_cast<std::size_t>(boneCount));  // one block per frame
@@ -170,7 +175,8 @@ std::string WhyNoHeader(const Converter& converter, const FileContents& contents
   std::string why = std::string("cannot read: ") + std::strerror(contents.error);
   // The converter adds ".skl" itself: "quarnel hero.skl" looks for hero.skl.skl.
   const std::string& base = converter.baseName;
-  if (contents.error == ENOENT && base.size() > 4 && strcasecmp(base.c_str() + base.size() - 4, ".skl") == 0) {
+  if (contents.error == ENOENT && base.size() > 4 &&
+      strcasecmp(base.c_str() + base.size() - 4, ".skl") == 0) {
     why += " (give the base name: quarnel " + base.substr(0, base.size() - 4) + ")";
   }
   return why;
@@ -183,22 +189,24 @@ void RefuseModelFile(const std::string& why) {
 
 void RefuseVersion(const TextTokenizer& tokenizer, const std::string& what) {
   std::printf("Invalid version!\n");
-  SayRefusal(InputFileForRefusals(),
-             "line " + std::to_string(tokenizer.lineReached()) + ": " + what + ", where version 1 belongs");
+  SayRefusal(InputFileForRefusals(), "line " + std::to_string(tokenizer.lineReached()) + ": " +
+                                         what + ", where version 1 belongs");
 }
 
 // The header word, exactly, then "Ver" and the version 1 on the same line; a version missing
 // from there or written otherwise is not one this reader knows.
-bool ReadHeader(TextTokenizer& tokenizer, const Converter& converter, const FileContents& contents) {
+bool ReadHeader(TextTokenizer& tokenizer, const Converter& converter,
+                const FileContents& contents) {
   std::string word;
   if (!tokenizer.nextToken(word, kAcrossLines)) {
     RefuseModelFile(!contents.bytes ? WhyNoHeader(converter, contents)
-                                              : "not a model file: it holds no word");
+                                    : "not a model file: it holds no word");
     return false;
   }
   if (word != kHeaderWord) {
-    RefuseModelFile("line " + std::to_string(tokenizer.lineReached()) + ": not a model file: it begins with " +
-                    Quoted(word) + ", not \"" + kHeaderWord + "\"");
+    RefuseModelFile("line " + std::to_string(tokenizer.lineReached()) +
+                    ": not a model file: it begins with " + Quoted(word) + ", not \"" +
+                    kHeaderWord + "\"");
     return false;
   }
   if (!tokenizer.readKeyword("Ver", 0, kOnThisLine)) {

@@ -13,9 +13,7 @@ static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not carry excess pre
 
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Nine digits always fit in an int32, so the value needs no range check.
 constexpr std::ptrdiff_t kMostShortIntegerDigits = 9;
@@ -34,8 +32,8 @@ bool MayTakeFastPath(const char* text, std::size_t length) {
 // A decimal of at most this many digits has a mantissa below 10^15 < 2^53: exact as a double.
 constexpr std::size_t kMostExactDigits = 15;
 
-constexpr double kPowersOfTen[kMostExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kPowersOfTen[kMostExactDigits + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // Adds the run of digits at text to mantissa; the end of the run.
 const char* AccumulateDigits(const char* text, const char* end, uint64_t& mantissa) {

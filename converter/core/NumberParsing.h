@@ -12,8 +12,8 @@
 #include <cstdint>
 
 // atoi's value (the leading decimal integer of the text, 0 when there is none; beyond the
-// range of int it wraps the way (int)strtol does), and whether the leading integer the text holds lies in the int32 range: atoi
-// itself gives no sign of a value that wrapped.
+// range of int it wraps the way (int)strtol does), and whether the leading integer the text holds
+// lies in the int32 range: atoi itself gives no sign of a value that wrapped.
 struct IntReading {
   int32_t value = 0;
   bool inRange = true;

@@ -41,7 +41,8 @@ void* MapOnHugePageBoundary(std::size_t length) {
   void* memory = mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(memory);
-  const std::uintptr_t aligned = (start + kHugePage - 1) & ~static_cast<std::uintptr_t>(kHugePage - 1);
+  const std::uintptr_t aligned =
+      (start + kHugePage - 1) & ~static_cast<std::uintptr_t>(kHugePage - 1);
   if (aligned > start) munmap(memory, aligned - start);
   const std::uintptr_t end = aligned + length;
   if (start + padded > end) munmap(reinterpret_cast<void*>(end), start + padded - end);

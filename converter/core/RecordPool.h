@@ -37,7 +37,7 @@ class RecordPool {
       return slot;
     }
     if (state.end - state.next < static_cast<std::ptrdiff_t>(kSlot)) {
-      state.next = static_cast<char*>(::operator new(kBlockSlots * kSlot));
+      state.next = static_cast<char*>(::operator new(kBlockSlots* kSlot));
       state.end = state.next + kBlockSlots * kSlot;
     }
     void* slot = state.next;
@@ -80,15 +80,15 @@ class RecordPool {
 };
 
 // The class-specific allocation functions of a pooled record type.
-#define QUARNEL_POOLED_RECORD(Record)                                                              \
-  static void* operator new(std::size_t size) {                                                    \
-    return size == sizeof(Record) ? RecordPool<sizeof(Record), alignof(Record)>::Take()            \
-                                  : ::operator new(size);                                           \
-  }                                                                                                \
-  static void operator delete(void* record, std::size_t size) noexcept {                           \
-    if (size == sizeof(Record)) {                                                                  \
-      RecordPool<sizeof(Record), alignof(Record)>::Give(record);                                   \
-    } else {                                                                                       \
-      ::operator delete(record);                                                                   \
-    }                                                                                              \
+#define QUARNEL_POOLED_RECORD(Record)                                                   \
+  static void* operator new(std::size_t size) {                                         \
+    return size == sizeof(Record) ? RecordPool<sizeof(Record), alignof(Record)>::Take() \
+                                  : ::operator new(size);                               \
+  }                                                                                     \
+  static void operator delete(void* record, std::size_t size) noexcept {                \
+    if (size == sizeof(Record)) {                                                       \
+      RecordPool<sizeof(Record), alignof(Record)>::Give(record);                        \
+    } else {                                                                            \
+      ::operator delete(record);                                                        \
+    }                                                                                   \
   }

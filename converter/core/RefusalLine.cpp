@@ -39,11 +39,20 @@ std::size_t Utf8CharacterLength(const std::string& text, std::size_t at) {
 
 void AppendEscaped(unsigned char byte, std::string& out) {
   switch (byte) {
-    case '\n': out += "\\n"; return;
-    case '\t': out += "\\t"; return;
-    case '\r': out += "\\r"; return;
-    case '\\': out += "\\\\"; return;
-    default: break;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    default:
+      break;
   }
   char hex[5];
   std::snprintf(hex, sizeof hex, "\\x%02X", byte);
@@ -91,7 +100,8 @@ std::string RefusalDetail(const std::string& message) {
   while (!detail.empty() && detail.back() == '\n') detail.pop_back();
   if (detail.compare(0, 5, "Line ") == 0) return "line " + detail.substr(5);
   // "Bad parent 3" reads on as "bad parent 3"; a name that begins the message keeps its case.
-  if (detail.size() > 1 && detail[0] >= 'A' && detail[0] <= 'Z' && detail[1] >= 'a' && detail[1] <= 'z') {
+  if (detail.size() > 1 && detail[0] >= 'A' && detail[0] <= 'Z' && detail[1] >= 'a' &&
+      detail[1] <= 'z') {
     detail[0] = static_cast<char>(detail[0] - 'A' + 'a');
   }
   return detail;

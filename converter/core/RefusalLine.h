@@ -10,8 +10,8 @@
 void SetInputFileForRefusals(const std::string& path);
 const std::string& InputFileForRefusals();
 
-// "quarnel: FILE: WHAT" (without FILE when it is empty) and a line feed on standard error, every byte that is not printable
-// shown escaped (EscapedForLine).
+// "quarnel: FILE: WHAT" (without FILE when it is empty) and a line feed on standard error, every
+// byte that is not printable shown escaped (EscapedForLine).
 void SayRefusal(const std::string& file, const std::string& what);
 
 // text as one line a terminal shows as it is: control bytes, DEL, a backslash and bytes that

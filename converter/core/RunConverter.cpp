@@ -44,9 +44,7 @@ bool WriteOutputs(const Converter& converter) {
   return outputs.Commit();
 }
 
-void PruneLightWeights(Converter& converter) {
-  PruneVertexWeights(converter, kWeightThreshold);
-}
+void PruneLightWeights(Converter& converter) { PruneVertexWeights(converter, kWeightThreshold); }
 
 const ProcessingStage kStages[] = {
     {"RotateFramesAboutZ", RotateFramesAboutZ},

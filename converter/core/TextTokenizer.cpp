@@ -10,9 +10,7 @@
 
 namespace {
 
-bool IsLineEnd(unsigned char c) {
-  return c == '\n' || c == '\r';
-}
+bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 
 // Bytes that always belong to the token they stand in, whatever the scan's state: anything but
 // the separators, line ends, a quote, a slash (which may open a comment) and the end byte.
@@ -20,7 +18,8 @@ struct PlainByteTable {
   bool plain[256];
   constexpr PlainByteTable() : plain() {
     for (int c = 0; c < 256; ++c) {
-      plain[c] = c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '"' && c != '/' && c != TextTokenizer::kEndOfTextByte;
+      plain[c] = c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '"' && c != '/' &&
+                 c != TextTokenizer::kEndOfTextByte;
     }
   }
 };
@@ -263,7 +262,8 @@ bool TextTokenizer::readPlainNumber(bool acrossLines,
   }
   const char* const numberEnd = scan(reinterpret_cast<const char*>(begin),
                                      reinterpret_cast<const char*>(start + size), value);
-  return numberEnd != nullptr && finishPlainToken(reinterpret_cast<const unsigned char*>(numberEnd));
+  return numberEnd != nullptr &&
+         finishPlainToken(reinterpret_cast<const unsigned char*>(numberEnd));
 }
 
 bool TextTokenizer::readKeyword(const char* word, int valueCount, bool acrossLines) {
@@ -272,7 +272,8 @@ bool TextTokenizer::readKeyword(const char* word, int valueCount, bool acrossLin
     return false;
   }
   if (!IsKeyword(token.begin, token.size(), word)) {
-    stopAt(token.begin, std::string("expected \"") + word + "\", found \"" + Shown(token.begin, token.size()) + "\"");
+    stopAt(token.begin, std::string("expected \"") + word + "\", found \"" +
+                            Shown(token.begin, token.size()) + "\"");
   }
   keyword = word;
   keywordPosition = token.begin;
@@ -287,7 +288,8 @@ bool TextTokenizer::scanValue(TokenRange& token, bool acrossLines) {
     return true;
   }
   if (valuesRead < valuesAnnounced) {
-    stopAt(keywordPosition, std::string("\"") + keyword + "\" needs " + std::to_string(valuesAnnounced) +
+    stopAt(keywordPosition, std::string("\"") + keyword + "\" needs " +
+                                std::to_string(valuesAnnounced) +
                                 (valuesAnnounced == 1 ? " value" : " values") + ", found " +
                                 std::to_string(valuesRead));
   }
@@ -322,7 +324,8 @@ bool TextTokenizer::readIntIfThere(bool acrossLines, int32_t& value) {
   if (!scanToken(token, acrossLines)) {
     return false;
   }
-  const NumberReading reading = ReadWholeInteger(reinterpret_cast<const char*>(token.begin), token.size(), value);
+  const NumberReading reading =
+      ReadWholeInteger(reinterpret_cast<const char*>(token.begin), token.size(), value);
   if (reading == NumberReading::kOutOfRange) {
     stopAtOutOfRangeNumber(token);
   }
@@ -334,8 +337,10 @@ bool TextTokenizer::readIntIfThere(bool acrossLines, int32_t& value) {
 void TextTokenizer::stopAtOutOfRangeNumber(const TokenRange& token) const {
   const std::string shown = Shown(token.begin, token.size());
   const auto line = static_cast<unsigned long long>(lineNumberAt(token.begin));
-  FatalError(FormatMessage("Number %s on line %llu is outside the 32-bit range\n", shown.c_str(), line),
-             InputFileForRefusals(), FormatMessage("line %llu: the number %s is outside the 32-bit range", line, shown.c_str()));
+  FatalError(
+      FormatMessage("Number %s on line %llu is outside the 32-bit range\n", shown.c_str(), line),
+      InputFileForRefusals(),
+      FormatMessage("line %llu: the number %s is outside the 32-bit range", line, shown.c_str()));
 }
 
 // A token that is a decimal where an integer is read is told apart: its value would have been
@@ -343,8 +348,8 @@ void TextTokenizer::stopAtOutOfRangeNumber(const TokenRange& token) const {
 void TextTokenizer::stopAtNonNumber(const TokenRange& token, bool integerWanted) const {
   const std::string shown = "\"" + Shown(token.begin, token.size()) + "\"";
   float ignored = 0.0f;
-  if (integerWanted &&
-      ReadWholeDecimal(reinterpret_cast<const char*>(token.begin), token.size(), ignored) == NumberReading::kNumber) {
+  if (integerWanted && ReadWholeDecimal(reinterpret_cast<const char*>(token.begin), token.size(),
+                                        ignored) == NumberReading::kNumber) {
     stopAt(token.begin, shown + " is not a whole number");
   }
   stopAt(token.begin, shown + " is not a number");
@@ -398,7 +403,8 @@ float TextTokenizer::readFloat(bool acrossLines) {
     case NumberReading::kNumber:
       return read;
     case NumberReading::kOutOfRange:
-      stopAt(token.begin, "\"" + Shown(token.begin, token.size()) + "\" is outside the float range");
+      stopAt(token.begin,
+             "\"" + Shown(token.begin, token.size()) + "\" is outside the float range");
     case NumberReading::kNotANumber:
       break;
   }

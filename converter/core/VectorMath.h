@@ -31,9 +31,7 @@ struct FrameBounds {
   float radius = 0.0f;
 };
 
-inline float Vec3Length(const Vec3& v) {
-  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
+inline float Vec3Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 // Scales v to unit length and returns the length it had. A zero vector is left as it is;
 // a merely tiny one is still divided out.
@@ -58,8 +56,7 @@ inline Vec3 Mat3Apply(const Mat3& m, const Vec3& v) {
   const Vec3& r0 = m.rows[0];
   const Vec3& r1 = m.rows[1];
   const Vec3& r2 = m.rows[2];
-  return Vec3{r0.x * v.x + r0.y * v.y + r0.z * v.z,
-              r1.x * v.x + r1.y * v.y + r1.z * v.z,
+  return Vec3{r0.x * v.x + r0.y * v.y + r0.z * v.z, r1.x * v.x + r1.y * v.y + r1.z * v.z,
               r2.x * v.x + r2.y * v.y + r2.z * v.z};
 }
 
@@ -69,8 +66,7 @@ inline Vec3 Mat3ApplyTransposed(const Mat3& m, const Vec3& v) {
   const Vec3& r0 = m.rows[0];
   const Vec3& r1 = m.rows[1];
   const Vec3& r2 = m.rows[2];
-  return Vec3{v.x * r0.x + v.y * r1.x + v.z * r2.x,
-              v.x * r0.y + v.y * r1.y + v.z * r2.y,
+  return Vec3{v.x * r0.x + v.y * r1.x + v.z * r2.x, v.x * r0.y + v.y * r1.y + v.z * r2.y,
               v.x * r0.z + v.y * r1.z + v.z * r2.z};
 }
 

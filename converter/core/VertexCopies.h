@@ -89,8 +89,7 @@ class VertexCopies {
 
   // The list of source vertex vertex, which must be below VertexCount().
   List Of(int32_t vertex) const {
-    return List{Iterator(&next_, head_[static_cast<std::size_t>(vertex)]),
-                Iterator(&next_, kNone)};
+    return List{Iterator(&next_, head_[static_cast<std::size_t>(vertex)]), Iterator(&next_, kNone)};
   }
 
   std::vector<int32_t> Copied(int32_t vertex) const {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/ModelValidation.h"
+#include "stages/support/FileSizeBounds.h"
 #include "stages/support/SurfaceVertexLookup.h"
 #include "stages/support/TrianglesBySurfaceId.h"
-#include "stages/support/FileSizeBounds.h"
 
 namespace {
 

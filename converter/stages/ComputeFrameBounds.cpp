@@ -36,14 +36,15 @@ FrameBounds BoundsOneByOne(const std::vector<const Vertex*>& vertices, const Fra
 }
 
 // Frames [first, last), each with a pose for every bone, through the path.
-void BoundsOfFrameRun(Converter& converter, const FrameBoundsPath& path, const PlacingWeights& weights,
-                      std::size_t first, std::size_t last) {
+void BoundsOfFrameRun(Converter& converter, const FrameBoundsPath& path,
+                      const PlacingWeights& weights, std::size_t first, std::size_t last) {
   const std::size_t width = static_cast<std::size_t>(path.width);
   PoseLanes poseLanes;
   for (; first < last; first += width) {
     const std::size_t count = std::min(last - first, width);
     FillPoseLanes(converter, first, count, converter.bones.size(), width, poseLanes);
-    path.boundsOfFrames(weights, poseLanes.data(), static_cast<int>(count), &converter.frameBounds[first]);
+    path.boundsOfFrames(weights, poseLanes.data(), static_cast<int>(count),
+                        &converter.frameBounds[first]);
   }
 }
 

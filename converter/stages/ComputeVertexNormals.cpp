@@ -12,13 +12,9 @@ namespace {
 
 constexpr int kPoseFrame = 0;
 
-Vec3 Subtract(const Vec3& a, const Vec3& b) {
-  return Vec3{a.x - b.x, a.y - b.y, a.z - b.z};
-}
+Vec3 Subtract(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-Vec3 Add(const Vec3& a, const Vec3& b) {
-  return Vec3{a.x + b.x, a.y + b.y, a.z + b.z};
-}
+Vec3 Add(const Vec3& a, const Vec3& b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 const Mat3 kIdentityAxes{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
 
@@ -198,8 +194,8 @@ void SurfaceNormalsFrom(const Converter& converter, Surface& surface, SourceVert
   for (std::size_t j = 0; j < surface.surfaceVertices.size(); ++j) {
     const int begin = vertexTriangles.start[j];
     const int end = vertexTriangles.start[j + 1];
-    const Vec3 normal = AverageListedFaceNormals(
-        surface, vertexTriangles.triangles.data() + begin, end - begin, scratch);
+    const Vec3 normal = AverageListedFaceNormals(surface, vertexTriangles.triangles.data() + begin,
+                                                 end - begin, scratch);
     SurfaceVertex& surfaceVertex = *surface.surfaceVertices[j];
     surfaceVertex.normal = NormalInAxes(sources.NormalAxes(surfaceVertex.vertexIndex), normal);
   }
@@ -214,12 +210,11 @@ void ComputeFaceNormals(const Converter& converter, Surface& surface) {
 
 Vec3 AverageFaceNormals(const Surface& surface, const std::vector<int>& triangleIndices) {
   AveragingScratch scratch;
-  return AverageListedFaceNormals(surface, triangleIndices.data(), triangleIndices.size(),
-                                  scratch);
+  return AverageListedFaceNormals(surface, triangleIndices.data(), triangleIndices.size(), scratch);
 }
 
-Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface,
-                       int surfaceVertexIndex, const Vec3& normal, int weightIndex) {
+Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface, int surfaceVertexIndex,
+                       const Vec3& normal, int weightIndex) {
   const SurfaceVertex& surfaceVertex = *surface.surfaceVertices[surfaceVertexIndex];
   const Vertex& vertex = *converter.vertices[surfaceVertex.vertexIndex];
   // The weight list itself, not numWeights: a first weight cut by pruning still orients the

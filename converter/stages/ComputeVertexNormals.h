@@ -16,10 +16,10 @@ Vec3 AverageFaceNormals(const Surface& surface, const std::vector<int>& triangle
 
 // normal in the frame-0 axes of the bone of weight weightIndex of the surface vertex's source
 // vertex, normalised. Identity axes when that weight does not exist or names no bone.
-Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface,
-                       int surfaceVertexIndex, const Vec3& normal, int weightIndex);
+Vec3 NormalToBoneSpace(const Converter& converter, const Surface& surface, int surfaceVertexIndex,
+                       const Vec3& normal, int weightIndex);
 
 // Fills faceNormals and every SurfaceVertex normal; a surface whose records equal those of an
-// earlier surface of its id takes that surface's normals, which are what computing gives. Stops the run through FatalError when a
-// surface has triangles but the model has no frame to pose them in.
+// earlier surface of its id takes that surface's normals, which are what computing gives. Stops the
+// run through FatalError when a surface has triangles but the model has no frame to pose them in.
 void ComputeVertexNormals(Converter& converter);

@@ -19,8 +19,8 @@ Vec3 RecordRootMotion(Converter& converter, std::size_t root) {
                              frame.rootPosition.z - previous.z};
     }
     previous = frame.rootPosition;
-    total = Vec3{total.x + frame.rootDelta.x, total.y + frame.rootDelta.y,
-                 total.z + frame.rootDelta.z};
+    total =
+        Vec3{total.x + frame.rootDelta.x, total.y + frame.rootDelta.y, total.z + frame.rootDelta.z};
   }
   return total;
 }

@@ -32,7 +32,8 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
     std::size_t diagonal = row[0];
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t changed = diagonal + (FoldAsciiCase(a[i - 1]) == FoldAsciiCase(b[j - 1]) ? 0 : 1);
+      const std::size_t changed =
+          diagonal + (FoldAsciiCase(a[i - 1]) == FoldAsciiCase(b[j - 1]) ? 0 : 1);
       diagonal = row[j];
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, changed});
     }
@@ -44,12 +45,14 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
 std::vector<std::string> ClosestBoneNames(const Converter& converter, const std::string& name) {
   std::vector<std::pair<std::size_t, std::string>> ranked;
   for (const auto& bone : converter.bones) {
-    const bool seen = std::any_of(ranked.begin(), ranked.end(), [&](const auto& r) { return r.second == bone->name; });
+    const bool seen = std::any_of(ranked.begin(), ranked.end(),
+                                  [&](const auto& r) { return r.second == bone->name; });
     if (!seen) {
       ranked.emplace_back(EditDistance(name, bone->name), bone->name);
     }
   }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> names;
   for (std::size_t i = 0; i < ranked.size() && i < kClosestNamesShown; ++i) {
     names.push_back(ranked[i].second);

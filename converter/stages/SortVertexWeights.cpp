@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "stages/support/HeaviestFirstOrder.h"
 #include "core/WeightsInUse.h"
+#include "stages/support/HeaviestFirstOrder.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ModelBuilder.h"
-#include "stages/BuildSurfaceVertices.h"
-#include "stages/support/TrianglesBySurfaceId.h"
-#include "core/WeightsInUse.h"
-#include "stages/support/FileSizeBounds.h"
 #include "core/RecordSizes.h"
+#include "core/WeightsInUse.h"
+#include "stages/BuildSurfaceVertices.h"
+#include "stages/support/FileSizeBounds.h"
+#include "stages/support/TrianglesBySurfaceId.h"
 
 namespace {
 
@@ -187,8 +187,9 @@ TEST(BuildSurfaceVertices, NoSurfacesLeavesTotalsZeroAndTheWorkingTableAlone) {
 
 // Surface ids drawn from a few values (some repeated, one that no triangle names, one
 // that no surface has), corners from a few vertices (now and then one past the last) and
-// coordinates near each other within and just past the tolerance: the model the stage builds by groups of triangles found in one
-// pass must come out exactly as the plain pass per surface over every triangle builds it.
+// coordinates near each other within and just past the tolerance: the model the stage builds by
+// groups of triangles found in one pass must come out exactly as the plain pass per surface over
+// every triangle builds it.
 Converter RandomModel(std::mt19937& random) {
   Converter converter;
   std::uniform_int_distribution<int> weightCount(0, 4);

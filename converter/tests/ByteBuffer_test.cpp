@@ -47,7 +47,8 @@ TEST(ByteBuffer, AFileWhoseBlocksLeaveAGapIsRefused) {
 
   testing::internal::CaptureStdout();
   const bool written = WriteBuiltFile(path, buffer, first.Filled() && last.Filled());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot write " + path + ": Invalid argument\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Cannot write " + path + ": Invalid argument\n");
   EXPECT_FALSE(written);
   EXPECT_TRUE(directory.FileNames().empty());
 }

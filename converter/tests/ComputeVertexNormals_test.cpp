@@ -13,9 +13,7 @@ namespace {
 
 using namespace model_builder;
 
-std::vector<float> Components(const Vec3& v) {
-  return {v.x, v.y, v.z};
-}
+std::vector<float> Components(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 Vec3 Normalized(Vec3 v) {
   Vec3Normalize(v);
@@ -75,8 +73,8 @@ TEST(ComputeVertexNormals, BoxCornerCountsEachSideOnce) {
   for (const Vec3& p : positions) {
     AddPlacedVertex(converter, p);
   }
-  Surface& surface = AddMeshSurface(
-      converter, {{0, 1, 2}, {0, 2, 3}, {0, 4, 5}, {0, 5, 1}, {0, 3, 6}, {0, 6, 4}});
+  Surface& surface =
+      AddMeshSurface(converter, {{0, 1, 2}, {0, 2, 3}, {0, 4, 5}, {0, 5, 1}, {0, 3, 6}, {0, 6, 4}});
 
   ComputeVertexNormals(converter);
 
@@ -105,8 +103,7 @@ TEST_P(AverageFaceNormalsCases, CountsEachDirectionOnce) {
   for (std::size_t t = 0; t < surface.faceNormals.size(); ++t) {
     triangles.push_back(static_cast<int>(t));
   }
-  EXPECT_EQ(Components(AverageFaceNormals(surface, triangles)),
-            Components(GetParam().expected));
+  EXPECT_EQ(Components(AverageFaceNormals(surface, triangles)), Components(GetParam().expected));
 }
 
 // A chain a, b, c where a is parallel to b and b to c, but a not to c: a and b both drop
@@ -119,11 +116,13 @@ const float kBelow99 = std::nextafter(0.99f, 0.0f);
 INSTANTIATE_TEST_SUITE_P(
     Lists, AverageFaceNormalsCases,
     ::testing::Values(
-        AverageCase{"ForwardChainKeepsOnlyTheLast", {kChainA, kChainB, kChainC},
-                    Normalized(kChainC)},
-        AverageCase{"DotOfPoint99CountsAsParallel", {{1, 0, 0}, {0.99f, 0.1f, 0}},
+        AverageCase{
+            "ForwardChainKeepsOnlyTheLast", {kChainA, kChainB, kChainC}, Normalized(kChainC)},
+        AverageCase{"DotOfPoint99CountsAsParallel",
+                    {{1, 0, 0}, {0.99f, 0.1f, 0}},
                     Normalized({0.99f, 0.1f, 0})},
-        AverageCase{"DotJustBelowPoint99IsSummed", {{1, 0, 0}, {kBelow99, 0.1f, 0}},
+        AverageCase{"DotJustBelowPoint99IsSummed",
+                    {{1, 0, 0}, {kBelow99, 0.1f, 0}},
                     Normalized({1.0f + kBelow99, 0.1f, 0})},
         AverageCase{"SharpEdgeSumsBoth", {{1, 0, 0}, {0, 1, 0}}, Normalized({1, 1, 0})},
         AverageCase{"OppositeFacesCancel", {{0, 0, 1}, {0, 0, -1}}, {0, 0, 0}},
@@ -136,11 +135,11 @@ TEST(ComputeVertexNormals, NormalIsInTheAxesOfTheFirstWeightsBone) {
   AddBone(converter, "root");
   AddBone(converter, "turned");
   AddFrame(converter, {Pose{}, Pose{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}}});
-  AddVertex(converter, {});                                              // origin, no weights
+  AddVertex(converter, {});                                             // origin, no weights
   AddVertex(converter, {{-1, 0.5f, {9, 9, 9}}, {0, 1.0f, {1, 0, 0}}});  // first names no bone
-  AddVertex(converter, {{0, 1.0f, {1, 1, 0}}});                          // unit axes
-  AddVertex(converter, {{1, 1.0f, {0, 0, -1}}});                         // (0, 1, 0) via bone 1
-  AddVertex(converter, {{1, 0.01f, {5, 5, 5}}});                         // pruned: origin
+  AddVertex(converter, {{0, 1.0f, {1, 1, 0}}});                         // unit axes
+  AddVertex(converter, {{1, 1.0f, {0, 0, -1}}});                        // (0, 1, 0) via bone 1
+  AddVertex(converter, {{1, 0.01f, {5, 5, 5}}});                        // pruned: origin
   converter.vertices[4]->numWeights = 0;
 
   Surface& square = AddMeshSurface(converter, {{0, 1, 2}, {0, 2, 3}});
@@ -228,7 +227,8 @@ TEST(ComputeVertexNormals, TrianglesWithoutFramesStopTheRun) {
         dup2(STDERR_FILENO, STDOUT_FILENO);
         ComputeVertexNormals(converter);
       },
-      ::testing::ExitedWithCode(1), "^Model has triangles but no frames\nquarnel: model has triangles but no frames\n$");
+      ::testing::ExitedWithCode(1),
+      "^Model has triangles but no frames\nquarnel: model has triangles but no frames\n$");
 }
 
 TEST(ComputeVertexNormals, NoFramesIsFineWithoutTriangles) {

@@ -43,8 +43,7 @@ std::string OneTriangleModel(int frameCount) {
       "Tri 7 0 0.000000 0.000000 1 1.000000 0.000000 2 0.000000 0.500000\n";
   text += "NumFrames " + std::to_string(frameCount) + "\n";
   for (int f = 0; f < frameCount; ++f) {
-    text += "Frame " + std::to_string(f) +
-            "\nBone 0\nOffset 0 0 0\nX 1 0 0\nY 0 1 0\nZ 0 0 1\n";
+    text += "Frame " + std::to_string(f) + "\nBone 0\nOffset 0 0 0\nX 1 0 0\nY 0 1 0\nZ 0 0 1\n";
   }
   return text;
 }
@@ -67,10 +66,10 @@ TEST_F(Conversion, SkeletonOnlyModelWritesTheFortyTwoByteSkeleton) {
   WriteFileContents(directory.Path("walk.mds"), std::string(100, 'x'));
   const std::string base = Convert(kSkeletonOnly);
 
-  const Bytes expectedMds = {0x12, 0x12, 0x12, 0x12, 1,    0,    0,    0,    2,   0,   0,
-                             0,    0xFF, 0xFF, 0xFF, 0xFF, 0x1C, 0,    0,    0,   0,   0,
-                             0,    0,    0x21, 0,    0,    0,    'h',  'i',  'p', 's', 0,
-                             't',  'a',  'g',  '_',  'h',  'e',  'a',  'd',  0};
+  const Bytes expectedMds = {0x12, 0x12, 0x12, 0x12, 1,    0,    0,   0,   2,   0,   0,
+                             0,    0xFF, 0xFF, 0xFF, 0xFF, 0x1C, 0,   0,   0,   0,   0,
+                             0,    0,    0x21, 0,    0,    0,    'h', 'i', 'p', 's', 0,
+                             't',  'a',  'g',  '_',  'h',  'e',  'a', 'd', 0};
   EXPECT_EQ(ReadFileContentBytes(base + ".mds"), expectedMds);
   const Bytes mdm = ReadFileContentBytes(base + ".mdm");
   ASSERT_EQ(mdm.size(), 36u);
@@ -137,10 +136,8 @@ TEST_F(Conversion, UnwritableOutputEndsTheRunWithStatusOne) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Cannot write " + directory.Path("walk.mdm") + ": Is a directory\nquarnel: " +
                          directory.Path("walk.mdm") + ": cannot write: Is a directory\n");
-  EXPECT_EQ(directory.FileNames(),
-            (std::vector<std::string>{"walk.mdm", "walk.skl"}));
+  EXPECT_EQ(directory.FileNames(), (std::vector<std::string>{"walk.mdm", "walk.skl"}));
   EXPECT_TRUE(std::filesystem::is_directory(directory.Path("walk.mdm")));
 }
 
 }  // namespace
-

@@ -69,7 +69,8 @@ TEST(RotateFramesAboutZ, TurnsEveryPoseOfEveryFrameAndLeavesWeightsAlone) {
     EXPECT_TRUE(SameBits(after.zAxis, pose.zAxis));
   }
   for (int w = 0; w < 2; ++w) {
-    EXPECT_TRUE(SameBits(WeightOf(converter, 0, w).offset, original.vertices[0]->weights[w]->offset));
+    EXPECT_TRUE(
+        SameBits(WeightOf(converter, 0, w).offset, original.vertices[0]->weights[w]->offset));
   }
 }
 
@@ -134,7 +135,8 @@ TEST(ApplyOffset, DoesNothingUnlessAnOffsetWasGiven) {
 
   for (int f = 0; f < 2; ++f) {
     for (int b = 0; b < 2; ++b) {
-      EXPECT_TRUE(SameBits(PoseOf(converter, f, b).offset, original.frames[f]->boneFrames[b]->offset));
+      EXPECT_TRUE(
+          SameBits(PoseOf(converter, f, b).offset, original.frames[f]->boneFrames[b]->offset));
     }
   }
 }

@@ -16,12 +16,13 @@ class Driver : public ::testing::Test {
     directory.Write("walk.skl", ReadFileContents(QUARNEL_TEST_DATA "/example.skl"));
     base = directory.Path("walk");
   }
-  bool Wrote(const char* extension) const { return std::filesystem::exists(directory.Path(std::string("walk") + extension)); }
+  bool Wrote(const char* extension) const {
+    return std::filesystem::exists(directory.Path(std::string("walk") + extension));
+  }
 
   ScratchFolder directory;
   std::string base;
 };
-
 
 TEST_F(Driver, ConvertsSilentlyIntoThreeFiles) {
   const CommandRun result = RunQuarnel({base});
@@ -38,7 +39,8 @@ TEST_F(Driver, OutputWordsChooseTheFiles) {
     bool mds, mdm, mda;
   };
   // Both words together would write nothing: they are refused (CommandLine_test).
-  for (const Case& c : {Case{"animOnly", false, false, true}, Case{"BASEONLY", true, true, false}}) {
+  for (const Case& c :
+       {Case{"animOnly", false, false, true}, Case{"BASEONLY", true, true, false}}) {
     ScratchFolder scratch;
     scratch.Write("walk.skl", ReadFileContents(QUARNEL_TEST_DATA "/example.skl"));
     const CommandRun result = RunQuarnel({scratch.Path("walk"), c.words});
@@ -53,9 +55,10 @@ TEST_F(Driver, OutputWordsChooseTheFiles) {
 TEST_F(Driver, RejectedInputEndsWithStatusOneAndWritesNothing) {
   const CommandRun missing = RunQuarnel({directory.Path("walk.skl")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.out, "Invalid model file!\nquarnel: " + directory.Path("walk.skl.skl") +
-                             ": cannot read: No such file or directory (give the base name: quarnel " +
-                             directory.Path("walk") + ")\n");
+  EXPECT_EQ(missing.out,
+            "Invalid model file!\nquarnel: " + directory.Path("walk.skl.skl") +
+                ": cannot read: No such file or directory (give the base name: quarnel " +
+                directory.Path("walk") + ")\n");
 
   directory.Write("old.skl", "ExportedSkelAnim Ver 2\n");
   const CommandRun old = RunQuarnel({directory.Path("old")});
@@ -71,7 +74,8 @@ TEST_F(Driver, FatalFrameErrorWritesNothing) {
   directory.Write("walk.skl", text);
   const CommandRun result = RunQuarnel({base});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "Bad frame number 3quarnel: " + base + ".skl: line 24: frame 3 stands where frame 0 belongs\n");
+  EXPECT_EQ(result.out, "Bad frame number 3quarnel: " + base +
+                            ".skl: line 24: frame 3 stands where frame 0 belongs\n");
   EXPECT_FALSE(Wrote(".mds"));
   EXPECT_FALSE(Wrote(".mda"));
 }

@@ -15,9 +15,7 @@ struct Stopped {
   std::string message;
 };
 
-[[noreturn]] void ThrowMessage(const std::string& message) {
-  throw Stopped{message};
-}
+[[noreturn]] void ThrowMessage(const std::string& message) { throw Stopped{message}; }
 
 int Convert(const std::string& base) {
   Converter converter;

@@ -224,8 +224,8 @@ std::vector<FrameBounds> BoundsCornerByCorner(const Converter& converter) {
     for (const auto& surface : converter.surfaces) {
       for (const auto& triangle : surface->surfaceTriangles) {
         for (int corner : triangle->corners) {
-          BoundsAddPoint(result[f], SkinnedVertexPosition(converter, *surface, corner,
-                                                          static_cast<int>(f)));
+          BoundsAddPoint(result[f],
+                         SkinnedVertexPosition(converter, *surface, corner, static_cast<int>(f)));
         }
       }
     }
@@ -246,7 +246,9 @@ Converter MakeRandomModel(uint32_t seed, int vertexCount = 40, int frameCount = 
   for (int b = 0; b < boneCount; ++b) {
     AddBone(converter, "b", b - 1);
   }
-  const auto randomVec3 = [&] { return Vec3{coordinate(random), coordinate(random), coordinate(random)}; };
+  const auto randomVec3 = [&] {
+    return Vec3{coordinate(random), coordinate(random), coordinate(random)};
+  };
   for (int v = 0; v < vertexCount; ++v) {
     std::vector<WeightSpec> weights;
     const int count = static_cast<int>(random() % 5);
@@ -255,7 +257,8 @@ Converter MakeRandomModel(uint32_t seed, int vertexCount = 40, int frameCount = 
       weights.push_back({bone, unit(random), randomVec3()});
     }
     AddVertex(converter, weights);
-    converter.vertices.back()->numWeights = count > 0 ? static_cast<int>(random() % (count + 1)) : 0;
+    converter.vertices.back()->numWeights =
+        count > 0 ? static_cast<int>(random() % (count + 1)) : 0;
   }
   for (int f = 0; f < frameCount; ++f) {
     std::vector<Pose> poses;
@@ -279,14 +282,16 @@ Converter MakeRandomModel(uint32_t seed, int vertexCount = 40, int frameCount = 
     const int cornerRange = vertexCount / 2;
     const int triangles = s == 1 ? 0 : vertexCount * 3 / 4;
     for (int t = 0; t < triangles; ++t) {
-      AddSurfaceTriangle(surface, static_cast<int>(random() % cornerRange), static_cast<int>(random() % cornerRange),
+      AddSurfaceTriangle(surface, static_cast<int>(random() % cornerRange),
+                         static_cast<int>(random() % cornerRange),
                          static_cast<int>(random() % cornerRange));
     }
   }
   return converter;
 }
 
-void ExpectSameBounds(const std::vector<FrameBounds>& actual, const std::vector<FrameBounds>& expected) {
+void ExpectSameBounds(const std::vector<FrameBounds>& actual,
+                      const std::vector<FrameBounds>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t f = 0; f < expected.size(); ++f) {
     EXPECT_TRUE(SameBits(actual[f].min, expected[f].min)) << "frame " << f;
@@ -314,16 +319,16 @@ TEST(ComputeFrameBounds, EveryPathThisProcessorRunsMatchesPlacingEveryCornerAnew
   EXPECT_TRUE(widest.runsHere());
   for (const FrameBoundsPath& path : FrameBoundsPaths()) {
     if (!path.runsHere()) {
-      EXPECT_GT(path.width, widest.width) << path.name << " does not run, yet a wider path was chosen";
+      EXPECT_GT(path.width, widest.width)
+          << path.name << " does not run, yet a wider path was chosen";
       continue;
     }
     EXPECT_LE(path.width, widest.width) << path.name << " runs, yet a narrower path was chosen";
-    const struct {
-      int vertices, frames;
-    } sizes[] = {{40, 7}, {300, 53}};
+    const struct { int vertices, frames; } sizes[] = {{40, 7}, {300, 53}};
     for (const auto& size : sizes) {
       for (uint32_t seed = 1; seed <= 10; ++seed) {
-        SCOPED_TRACE(testing::Message() << path.name << ", " << size.frames << " frames, seed " << seed);
+        SCOPED_TRACE(testing::Message()
+                     << path.name << ", " << size.frames << " frames, seed " << seed);
         Converter converter = MakeRandomModel(seed, size.vertices, size.frames);
         const std::vector<FrameBounds> expected = BoundsCornerByCorner(converter);
 

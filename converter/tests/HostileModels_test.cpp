@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "HostileSkl.h"
 #include "RunQuarnel.h"
 #include "WriterTesting.h"
 #include "core/CommandLine.h"
@@ -22,7 +23,6 @@
 #include "core/RunConverter.h"
 #include "stages/BuildSurfaceVertices.h"
 #include "stages/ComputeVertexNormals.h"
-#include "HostileSkl.h"
 #include "writers/WriteMda.h"
 #include "writers/WriteMdm.h"
 #include "writers/WriteMds.h"
@@ -48,7 +48,8 @@ std::vector<int> Repeat(int id, int count) {
 // Two bones in two frames; vertex 0 carries the fan and the heavy weights; vertices 1-3 make a
 // small mesh of ids 1 and 2 with a texture seam, so that the copies have real content.
 std::string HostileModel(const SharedIdShape& shape) {
-  std::string text = "ExportedSkelAnim Ver 1\nNumSurfaces " + std::to_string(shape.surfaceIds.size()) + "\n";
+  std::string text =
+      "ExportedSkelAnim Ver 1\nNumSurfaces " + std::to_string(shape.surfaceIds.size()) + "\n";
   for (const int id : shape.surfaceIds) {
     text += "Surface " + std::to_string(id) + " s\n";
   }
@@ -191,13 +192,14 @@ TEST_P(AverageFaceNormalsTable, AgreesBitForBitWithTheDefinitionOnRandomLists) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pools, AverageFaceNormalsTable,
-    ::testing::Values(AverageCase{"FewDirections", FewDirections, 80},
-                      AverageCase{"ManyDirections", ManyDirections, 400},
-                      AverageCase{"AtTheThreshold", AtTheThreshold, 300},
-                      AverageCase{"OtherLengths", OtherLengths, 300}),
-    [](const ::testing::TestParamInfo<AverageCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Pools, AverageFaceNormalsTable,
+                         ::testing::Values(AverageCase{"FewDirections", FewDirections, 80},
+                                           AverageCase{"ManyDirections", ManyDirections, 400},
+                                           AverageCase{"AtTheThreshold", AtTheThreshold, 300},
+                                           AverageCase{"OtherLengths", OtherLengths, 300}),
+                         [](const ::testing::TestParamInfo<AverageCase>& info) {
+                           return info.param.label;
+                         });
 
 void ExchangeSortEveryVertex(Converter& converter) {
   for (const auto& vertex : converter.vertices) {
@@ -220,7 +222,8 @@ bool WithinTextureTolerance(float stored, float wanted) {
 }
 
 // A corner takes the first record of its source vertex within the tolerance, or makes one.
-int32_t PlainSurfaceVertex(Surface& surface, std::vector<int32_t>& made, const TriangleCorner& corner) {
+int32_t PlainSurfaceVertex(Surface& surface, std::vector<int32_t>& made,
+                           const TriangleCorner& corner) {
   for (const int32_t candidate : made) {
     const SurfaceVertex& record = *surface.surfaceVertices[candidate];
     if (WithinTextureTolerance(record.u, corner.u) && WithinTextureTolerance(record.v, corner.v)) {
@@ -311,7 +314,8 @@ void ExpectTheBytesOfThePlainPath(const std::string& model) {
   for (const char* extension : {".mds", ".mdm", ".mda"}) {
     const Bytes fast = ReadFileContentBytes(directory.Path(std::string("fast") + extension));
     EXPECT_FALSE(fast.empty()) << extension;
-    EXPECT_EQ(fast, ReadFileContentBytes(directory.Path(std::string("plain") + extension))) << extension;
+    EXPECT_EQ(fast, ReadFileContentBytes(directory.Path(std::string("plain") + extension)))
+        << extension;
   }
 }
 
@@ -336,7 +340,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SharedIdShape{"many_surfaces_one_heavy_vertex", Repeat(1, 20), 1, 300},
                       SharedIdShape{"ids_interleaved_last_one_copied", MixedIds(), 5, 3},
                       SharedIdShape{"copies_of_an_id_without_triangles", Repeat(4, 5), 2, 1}),
-    [](const ::testing::TestParamInfo<SharedIdShape>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SharedIdShape>& info) {
+      return std::string(info.param.name);
+    });
 
 // Each shape at a size where every stage takes its path for long lists (many weights at a
 // vertex, many records of one source vertex, many faces at a vertex), with the cases those
@@ -348,9 +354,10 @@ TEST_P(HostileShapeModels, WriteTheBytesOfThePlainPath) {
   ExpectTheBytesOfThePlainPath(HostileSkl(GetParam().shape, 300));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SmallSizes, HostileShapeModels, ::testing::ValuesIn(HostileShapes()),
-    [](const ::testing::TestParamInfo<HostileShapeName>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SmallSizes, HostileShapeModels, ::testing::ValuesIn(HostileShapes()),
+                         [](const ::testing::TestParamInfo<HostileShapeName>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // At this size the work used to grow with the cube of the count (minutes); every copy is
 // still written in full.

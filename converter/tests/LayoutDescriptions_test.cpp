@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "GameFileLayout.h"
-#include "writers/FileSignature.h"
 #include "core/RecordSizes.h"
+#include "writers/FileSignature.h"
 
 namespace {
 

@@ -28,8 +28,8 @@ Converter MakeSkeleton(const std::vector<BoneSpec>& bones) {
 std::vector<bool> UsedBones(const Converter& converter) { return converter.usedBones; }
 
 TEST(MarkUsedBones, KeepsUsedBonesTheirAncestorsAndTags) {
-  Converter converter = MakeSkeleton(
-      {{"root", -1}, {"spine", 0}, {"arm", 1}, {"tag_weapon", 2}, {"leg", 0}});
+  Converter converter =
+      MakeSkeleton({{"root", -1}, {"spine", 0}, {"arm", 1}, {"tag_weapon", 2}, {"leg", 0}});
   AddVertex(converter, {{2, 1.0f, {}}});
 
   MarkUsedBones(converter);

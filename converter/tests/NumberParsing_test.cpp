@@ -23,10 +23,13 @@ float AtofOf(const std::string& text) { return ParseFloatLikeAtof(text.data(), t
 
 // The C library defines the results; every form it treats specially is in the table.
 const char* const kTexts[] = {
-    "0", "12", "-7", "+1", "-0", "007", "1e", "1e5", "1.5e-3", "0x1p3", "0x10", "inf", "-INF",
-    "infinity", "nan", "NaN(1)", "abc", "12abc", "-", ".", ".5", "-.5", "5.", "1.000000",
-    "-0.000000", "0.1", "3.4028236e38", "1e400", "-1e-50", "2147483647", "2147483648",
-    "-2147483649", "99999999999", "123456789", "1234567890", "  4", "\v7", "1,5", "1..2",
+    "0",          "12",          "-7",           "+1",        "-0",         "007",
+    "1e",         "1e5",         "1.5e-3",       "0x1p3",     "0x10",       "inf",
+    "-INF",       "infinity",    "nan",          "NaN(1)",    "abc",        "12abc",
+    "-",          ".",           ".5",           "-.5",       "5.",         "1.000000",
+    "-0.000000",  "0.1",         "3.4028236e38", "1e400",     "-1e-50",     "2147483647",
+    "2147483648", "-2147483649", "99999999999",  "123456789", "1234567890", "  4",
+    "\v7",        "1,5",         "1..2",
 };
 
 TEST(NumberParsing, MatchesTheCLibraryOnEveryForm) {
@@ -57,10 +60,12 @@ TEST(NumberParsing, KnownValues) {
 // makes of it: 4294967295 wraps to -1 and must not pass.
 TEST(NumberParsing, TellsWhetherTheIntegerFitsIn32Bits) {
   const std::pair<const char*, bool> cases[] = {
-      {"2147483647", true},   {"-2147483648", true},  {"2147483648", false},
-      {"-2147483649", false}, {"4294967295", false},  {"+4294967296", false},
+      {"2147483647", true},   {"-2147483648", true},
+      {"2147483648", false},  {"-2147483649", false},
+      {"4294967295", false},  {"+4294967296", false},
       {" 4294967296", false}, {"99999999999999999999999", false},
-      {"12abc", true},        {"4294967296abc", false}, {"abc", true}, {"1e20", true},
+      {"12abc", true},        {"4294967296abc", false},
+      {"abc", true},          {"1e20", true},
   };
   for (const auto& [text, fits] : cases) {
     const IntReading reading = ReadIntLikeAtoi(text, std::strlen(text));
@@ -108,18 +113,31 @@ TEST(NumberParsing, ShortDecimalsAreStrtodsDouble) {
       const double expected = std::strtod(text.c_str(), nullptr);
       ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
     }
-    EXPECT_EQ(BitsOf(AtofOf(text)), BitsOf(static_cast<float>(std::atof(text.c_str()))))
-        << text;
+    EXPECT_EQ(BitsOf(AtofOf(text)), BitsOf(static_cast<float>(std::atof(text.c_str())))) << text;
   }
   EXPECT_GT(taken, 100000);
 }
 
 TEST(NumberParsing, ShortDecimalTakesOnlyWholePlainDecimals) {
   const std::pair<const char*, bool> cases[] = {
-      {"5.", true},  {".5", true}, {"-.5", true}, {"-0.000000", true}, {"123456789012345", true},
-      {"1234567890123456", false}, {"0.0000000000000001", false}, {"", false}, {"-", false},
-      {".", false}, {"-.", false}, {"1.2.3", false}, {"+1", false}, {"1e5", false},
-      {"12abc", false}, {" 1", false}, {"1 ", false}, {"--1", false},
+      {"5.", true},
+      {".5", true},
+      {"-.5", true},
+      {"-0.000000", true},
+      {"123456789012345", true},
+      {"1234567890123456", false},
+      {"0.0000000000000001", false},
+      {"", false},
+      {"-", false},
+      {".", false},
+      {"-.", false},
+      {"1.2.3", false},
+      {"+1", false},
+      {"1e5", false},
+      {"12abc", false},
+      {" 1", false},
+      {"1 ", false},
+      {"--1", false},
   };
   for (const auto& [text, taken] : cases) {
     double value = 0.0;

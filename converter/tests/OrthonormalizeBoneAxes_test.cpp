@@ -21,16 +21,51 @@ struct AxesCase {
 };
 
 const AxesCase kAxesCases[] = {
-    {"already orthonormal", {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 2, 3},
-     {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 2, 3}},
-    {"stretched", {2, 0, 0}, {0, 3, 0}, {0, 0, 9}, {1, 1, 0},
-     {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 3, 0}},
-    {"sheared", {1, 0, 0}, {1, 1, 0}, {0, 0, 1}, {0, 1, 0},
-     {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}},
-    {"incoming Z ignored", {0, 0, 2}, {0, 1, 0}, {5, 5, 5}, {0, 0, 1},
-     {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {5, 5, -5}},
-    {"zero X axis", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3},
-     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+    {"already orthonormal",
+     {0, 1, 0},
+     {-1, 0, 0},
+     {0, 0, 1},
+     {1, 2, 3},
+     {0, 1, 0},
+     {-1, 0, 0},
+     {0, 0, 1},
+     {1, 2, 3}},
+    {"stretched",
+     {2, 0, 0},
+     {0, 3, 0},
+     {0, 0, 9},
+     {1, 1, 0},
+     {1, 0, 0},
+     {0, 1, 0},
+     {0, 0, 1},
+     {2, 3, 0}},
+    {"sheared",
+     {1, 0, 0},
+     {1, 1, 0},
+     {0, 0, 1},
+     {0, 1, 0},
+     {1, 0, 0},
+     {0, 1, 0},
+     {0, 0, 1},
+     {1, 1, 0}},
+    {"incoming Z ignored",
+     {0, 0, 2},
+     {0, 1, 0},
+     {5, 5, 5},
+     {0, 0, 1},
+     {0, 0, 1},
+     {0, 1, 0},
+     {-1, 0, 0},
+     {5, 5, -5}},
+    {"zero X axis",
+     {0, 0, 0},
+     {0, 1, 0},
+     {0, 0, 1},
+     {1, 2, 3},
+     {0, 0, 0},
+     {0, 0, 0},
+     {0, 0, 0},
+     {0, 0, 0}},
 };
 
 class OrthonormalizeAxesTable : public testing::TestWithParam<AxesCase> {};
@@ -76,8 +111,8 @@ TEST(OrthonormalizeBoneAxes, WeightKeepsItsFrameZeroPoint) {
   // The offset read along the new axes points the same way, and as far, as it did along the
   // loaded ones.
   const Vec3 before = Mat3ApplyTransposed(loaded, offset);
-  const Vec3 after = Mat3ApplyTransposed(BoneFrameAxes(PoseOf(converter, 0, 0)),
-                                         WeightOf(converter, 0, 0).offset);
+  const Vec3 after =
+      Mat3ApplyTransposed(BoneFrameAxes(PoseOf(converter, 0, 0)), WeightOf(converter, 0, 0).offset);
   EXPECT_TRUE(Near(after, before, 1e-5f));
 }
 

@@ -47,10 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         QuaternionCase{"HalfTurnAboutX", {{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}, {1, 0, 0, 0}},
         QuaternionCase{"HalfTurnAboutY", {{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}, {0, 1, 0, 0}},
         QuaternionCase{"HalfTurnAboutZ", {{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}, {0, 0, 1, 0}},
-        QuaternionCase{"TiedDiagonalKeepsLowestIndex",
-                       {{{-1, 1, 2}, {3, -1, 4}, {5, 6, -1}}},
-                       {0.5f * std::sqrt(2.0f), 4 * kQuarterRoot, 7 * kQuarterRoot,
-                        2 * kQuarterRoot}}),
+        QuaternionCase{
+            "TiedDiagonalKeepsLowestIndex",
+            {{{-1, 1, 2}, {3, -1, 4}, {5, 6, -1}}},
+            {0.5f * std::sqrt(2.0f), 4 * kQuarterRoot, 7 * kQuarterRoot, 2 * kQuarterRoot}}),
     [](const ::testing::TestParamInfo<QuaternionCase>& info) { return info.param.label; });
 
 }  // namespace

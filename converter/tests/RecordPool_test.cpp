@@ -14,7 +14,7 @@ TEST(RecordPool, PlacesRecordsSideBySideAndReusesFreedSlots) {
 #ifdef QUARNEL_RECORDS_FROM_HEAP
   GTEST_SKIP() << "records come from the heap under AddressSanitizer";
 #else
-  std::vector<std::unique_ptr<VertexWeight>> weights;
+  std::vector<std::unique_ptr<VertexWeight> > weights;
   for (int i = 0; i < 1000; ++i) {
     weights.push_back(std::make_unique<VertexWeight>());
     weights.back()->bone = i;
@@ -24,7 +24,8 @@ TEST(RecordPool, PlacesRecordsSideBySideAndReusesFreedSlots) {
   for (std::size_t i = 0; i < weights.size(); ++i) {
     distinct.insert(weights[i].get());
     if (i > 0 && reinterpret_cast<const char*>(weights[i].get()) -
-                         reinterpret_cast<const char*>(weights[i - 1].get()) == sizeof(VertexWeight)) {
+                         reinterpret_cast<const char*>(weights[i - 1].get()) ==
+                     sizeof(VertexWeight)) {
       ++adjacent;
     }
   }

@@ -38,10 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RootNameCase{{"Bip01", "a", "b", "c", "d", "ORIGIN"}, 5},
                     RootNameCase{{"Bip01 Spine", "Bip011", "xBip01", "Bip0", "origin "}, -1},
                     RootNameCase{{"root", "bip01", "BIP01"}, 1},
-                    RootNameCase{{"origin_x", "Origin", "origin"}, 1},
-                    RootNameCase{{"Bip01"}, 0},
+                    RootNameCase{{"origin_x", "Origin", "origin"}, 1}, RootNameCase{{"Bip01"}, 0},
                     RootNameCase{{}, -1},
-                    RootNameCase{{"origin", "Bip01", "hips", "Hips"}, 2, "HIPS"},  // the name given wins
+                    RootNameCase{
+                        {"origin", "Bip01", "hips", "Hips"}, 2, "HIPS"},  // the name given wins
                     RootNameCase{{"Hips_end", "Hips"}, 1, "hips"}));
 
 TEST(FindRootBone, ANameGivenThatNoBoneHasIsRefusedWithTheNearestNames) {
@@ -52,7 +52,8 @@ TEST(FindRootBone, ANameGivenThatNoBoneHasIsRefusedWithTheNearestNames) {
   converter.rootBoneName = "hips";
   EXPECT_EQ(CheckRootBoneName(converter), "");
   converter.rootBoneName = "Hps";
-  EXPECT_EQ(CheckRootBoneName(converter), "no bone named \"Hps\"; the closest are \"Hips\", \"Head\", \"Spine\"");
+  EXPECT_EQ(CheckRootBoneName(converter),
+            "no bone named \"Hps\"; the closest are \"Hips\", \"Head\", \"Spine\"");
   converter.rootBoneName = "";
   EXPECT_EQ(CheckRootBoneName(converter), "");
   converter.bones.clear();
@@ -114,8 +115,8 @@ TEST_P(ExtractRootMotionTable, RecordsDeltasAndRemovesMovementAsDecided) {
     EXPECT_TRUE(SameBits(frame.rootDelta, delta));
 
     const Vec3 root = c.expectRemoved ? Vec3{0, 0, 0} : path[f];
-    const Vec3 hand = c.expectRemoved ? Vec3{1, 2, 3}
-                                      : Vec3{path[f].x + 1, path[f].y + 2, path[f].z + 3};
+    const Vec3 hand =
+        c.expectRemoved ? Vec3{1, 2, 3} : Vec3{path[f].x + 1, path[f].y + 2, path[f].z + 3};
     EXPECT_TRUE(SameBits(PoseOf(converter, f, 1).offset, root));
     EXPECT_TRUE(SameBits(PoseOf(converter, f, 0).offset, hand));
     EXPECT_TRUE(SameBits(PoseOf(converter, f, 0).xAxis, {0, 1, 0}));
@@ -167,8 +168,10 @@ TEST(ExtractRootMotion, SingleFrameIsKeptUnlessRemovalIsAsked) {
     ExtractRootMotion(converter);
 
     EXPECT_TRUE(SameBits(converter.frames[0]->rootDelta, {0, 0, 0}));
-    EXPECT_TRUE(SameBits(PoseOf(converter, 0, 0).offset, remove ? Vec3{0, 0, 0} : Vec3{30, 40, 50}));
-    EXPECT_TRUE(SameBits(PoseOf(converter, 0, 1).offset, remove ? Vec3{1, 0, 0} : Vec3{31, 40, 50}));
+    EXPECT_TRUE(
+        SameBits(PoseOf(converter, 0, 0).offset, remove ? Vec3{0, 0, 0} : Vec3{30, 40, 50}));
+    EXPECT_TRUE(
+        SameBits(PoseOf(converter, 0, 1).offset, remove ? Vec3{1, 0, 0} : Vec3{31, 40, 50}));
   }
 }
 

@@ -7,7 +7,8 @@
 
 #include "CommandRun.h"
 
-inline CommandRun RunQuarnel(const std::vector<std::string>& arguments, CommandOptions options = {}) {
+inline CommandRun RunQuarnel(const std::vector<std::string>& arguments,
+                             CommandOptions options = {}) {
   std::vector<std::string> command = {QUARNEL_EXE};
   command.insert(command.end(), arguments.begin(), arguments.end());
   options.errorsIntoOutput = true;

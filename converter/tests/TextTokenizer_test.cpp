@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TokenCase{"spaces_and_tabs", "a  b\t\tc", {"a", "b", "c"}},
         TokenCase{"line_feeds_and_carriage_returns", "a\r\nb\rc\n\nd", {"a", "b", "c", "d"}},
-        TokenCase{"quoted_name_keeps_spaces", "Bone 1 \"Bip01 Spine\" x", {"Bone", "1", "Bip01 Spine", "x"}},
+        TokenCase{"quoted_name_keeps_spaces",
+                  "Bone 1 \"Bip01 Spine\" x",
+                  {"Bone", "1", "Bip01 Spine", "x"}},
         TokenCase{"empty_quotes_are_a_token", "\"\" x", {"", "x"}},
         TokenCase{"line_comment", "a // b c\nd", {"a", "d"}},
         TokenCase{"line_comment_ends_token", "a//b\nc", {"a", "c"}},
@@ -55,12 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"single_slash_is_text", "a/b /", {"a/b", "/"}},
         TokenCase{"slash_star_slash_closes", "/*/ a", {"a"}},
         TokenCase{"comment_marks_inside_quotes", "\"a//b\" c", {"a//b", "c"}},
-        TokenCase{"xff_ends_all_reading", std::string("ab\xff" "cd e"), {"ab"}},
+        TokenCase{"xff_ends_all_reading",
+                  std::string("ab\xff"
+                              "cd e"),
+                  {"ab"}},
         TokenCase{"xff_inside_comment_is_skipped", std::string("a /*\xff*/ b"), {"a", "b"}},
-        TokenCase{"only_whitespace", " \t\r\n", {}},
-        TokenCase{"comment_at_end", "a //", {"a"}},
+        TokenCase{"only_whitespace", " \t\r\n", {}}, TokenCase{"comment_at_end", "a //", {"a"}},
         TokenCase{"unterminated_block_comment", "a /* b", {"a"}},
-        TokenCase{"nul_bytes_are_token_bytes", std::string("a\0b c", 5), {std::string("a\0b", 3), "c"}}),
+        TokenCase{
+            "nul_bytes_are_token_bytes", std::string("a\0b c", 5), {std::string("a\0b", 3), "c"}}),
     [](const ::testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
 
 TEST(TokenizerLines, ValueReadsStayOnTheirLine) {
@@ -135,26 +140,38 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TokenizerStops,
     ::testing::Values(
         StopCase{"sound_line", "\nBone 2 0.5 1 2 3\n", ReadWeightLine, "no stop"},
-        StopCase{"another_keyword", "\n\nVert 2 0.5 1 2 3\n", ReadWeightLine, "Line 3: expected \"Bone\", found \"Vert\"\n"},
-        StopCase{"keyword_cut_short", "Bon 2 0.5 1 2 3", ReadWeightLine, "Line 1: expected \"Bone\", found \"Bon\"\n"},
+        StopCase{"another_keyword", "\n\nVert 2 0.5 1 2 3\n", ReadWeightLine,
+                 "Line 3: expected \"Bone\", found \"Vert\"\n"},
+        StopCase{"keyword_cut_short", "Bon 2 0.5 1 2 3", ReadWeightLine,
+                 "Line 1: expected \"Bone\", found \"Bon\"\n"},
         StopCase{"long_word_shown_by_its_start", "Boneeeeeeeeeeeeeeeeeeeeeee", ReadWeightLine,
                  "Line 1: expected \"Bone\", found \"Boneeeeeeeeeeeeeeeee...\"\n"},
-        StopCase{"letter_before_a_number", "Bone 2 x0.5 1 2 3", ReadWeightLine, "Line 1: \"x0.5\" is not a number\n"},
-        StopCase{"number_with_a_tail", "Bone 2 0.5 1 2 3abc", ReadWeightLine, "Line 1: \"3abc\" is not a number\n"},
-        StopCase{"comma_for_a_point", "Bone 2 0,5 1 2 3", ReadWeightLine, "Line 1: \"0,5\" is not a number\n"},
+        StopCase{"letter_before_a_number", "Bone 2 x0.5 1 2 3", ReadWeightLine,
+                 "Line 1: \"x0.5\" is not a number\n"},
+        StopCase{"number_with_a_tail", "Bone 2 0.5 1 2 3abc", ReadWeightLine,
+                 "Line 1: \"3abc\" is not a number\n"},
+        StopCase{"comma_for_a_point", "Bone 2 0,5 1 2 3", ReadWeightLine,
+                 "Line 1: \"0,5\" is not a number\n"},
         StopCase{"nan", "Bone 2 nan 1 2 3", ReadWeightLine, "Line 1: \"nan\" is not a number\n"},
-        StopCase{"infinity", "Bone 2 0.5 1 -inf 3", ReadWeightLine, "Line 1: \"-inf\" is not a number\n"},
-        StopCase{"hexadecimal", "Bone 2 0x1p3 1 2 3", ReadWeightLine, "Line 1: \"0x1p3\" is not a number\n"},
+        StopCase{"infinity", "Bone 2 0.5 1 -inf 3", ReadWeightLine,
+                 "Line 1: \"-inf\" is not a number\n"},
+        StopCase{"hexadecimal", "Bone 2 0x1p3 1 2 3", ReadWeightLine,
+                 "Line 1: \"0x1p3\" is not a number\n"},
         StopCase{"beyond_the_float_range", "Bone 2 0.5 1e39 2 3", ReadWeightLine,
                  "Line 1: \"1e39\" is outside the float range\n"},
         StopCase{"fraction_for_an_integer", "Bone 2.5 0.5 1 2 3", ReadWeightLine,
                  "Line 1: \"2.5\" is not a whole number\n"},
-        StopCase{"empty_quotes_for_a_number", "Bone \"\" 0.5 1 2 3", ReadWeightLine, "Line 1: \"\" is not a number\n"},
-        StopCase{"line_ends_early", "\r\nBone 2\n0.5 1 2 3", ReadWeightLine, "Line 2: \"Bone\" needs 5 values, found 1\n"},
-        StopCase{"file_ends_early", "Bone 2 0.5 1 2", ReadWeightLine, "Line 1: \"Bone\" needs 5 values, found 4\n"},
+        StopCase{"empty_quotes_for_a_number", "Bone \"\" 0.5 1 2 3", ReadWeightLine,
+                 "Line 1: \"\" is not a number\n"},
+        StopCase{"line_ends_early", "\r\nBone 2\n0.5 1 2 3", ReadWeightLine,
+                 "Line 2: \"Bone\" needs 5 values, found 1\n"},
+        StopCase{"file_ends_early", "Bone 2 0.5 1 2", ReadWeightLine,
+                 "Line 1: \"Bone\" needs 5 values, found 4\n"},
         StopCase{"count_on_a_later_line", "NumVerts\n\n12", ReadCount, "no stop"},
-        StopCase{"count_missing", "NumVerts\n", ReadCount, "Line 1: \"NumVerts\" needs 1 value, found 0\n"},
-        StopCase{"count_in_words", "NumVerts\nVert", ReadCount, "Line 2: \"Vert\" is not a number\n"}),
+        StopCase{"count_missing", "NumVerts\n", ReadCount,
+                 "Line 1: \"NumVerts\" needs 1 value, found 0\n"},
+        StopCase{"count_in_words", "NumVerts\nVert", ReadCount,
+                 "Line 2: \"Vert\" is not a number\n"}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // The quote state belongs to the tokenizer: a quoted token cut by a line end leaves it set.
@@ -201,8 +218,8 @@ std::string FloatOrStop(TextTokenizer& tokenizer, bool acrossLines) {
 // follow). Random texts over the bytes the rules treat specially and those numbers are made
 // of, read as words or as numbers with random line rules.
 TEST(TokenizerPaths, FastPathsAgreeWithTheGeneralScan) {
-  const char alphabet[] = {' ', '\t', '\n', '\r', '"', '/', '*', 'a', 'e',  '1',
-                           '5', '0', '-', '.', '.',  '7', '3', ' ', '\xff', '\0'};
+  const char alphabet[] = {' ', '\t', '\n', '\r', '"', '/', '*', 'a', 'e',    '1',
+                           '5', '0',  '-',  '.',  '.', '7', '3', ' ', '\xff', '\0'};
   std::mt19937 random(7);
   std::uniform_int_distribution<std::size_t> letters(0, sizeof alphabet - 1);
   std::uniform_int_distribution<int> lengths(0, 40);
@@ -221,7 +238,8 @@ TEST(TokenizerPaths, FastPathsAgreeWithTheGeneralScan) {
       const bool across = coin(random);
       const int kind = reads(random);
       if (kind == 0) {
-        ASSERT_EQ(FloatOrStop(fast, across), FloatOrStop(general, across)) << "text #" << i << ", read " << read;
+        ASSERT_EQ(FloatOrStop(fast, across), FloatOrStop(general, across))
+            << "text #" << i << ", read " << read;
       } else if (kind == 1) {
         ASSERT_EQ(IntOrStop(fast, across), IntOrStop(general, across))
             << "text #" << i << ", read " << read;

@@ -10,9 +10,9 @@
 #include "ModelBuilder.h"
 #include "Vec3Matchers.h"
 #include "core/Converter.h"
-#include "stages/support/HeaviestFirstOrder.h"
 #include "stages/PruneVertexWeights.h"
 #include "stages/SortVertexWeights.h"
+#include "stages/support/HeaviestFirstOrder.h"
 
 namespace {
 
@@ -62,14 +62,11 @@ TEST_P(SortVertexWeightsTable, HeaviestFirstMovingWholeRecords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Weights, SortVertexWeightsTable,
-    testing::Values(SortCase{{0.3f, 0.5f, 0.2f}, {1, 0, 2}},
-                    SortCase{{0.9f, 0.015f, 0.085f}, {0, 2, 1}},
-                    // Equal weights do not keep their input order: the exchange puts b before a.
-                    SortCase{{0.25f, 0.25f, 0.5f}, {2, 1, 0}},
-                    SortCase{{0.1f, 0.2f, 0.3f, 0.4f}, {3, 2, 1, 0}},
-                    SortCase{{0.4f, 0.4f, 0.2f}, {0, 1, 2}},
-                    SortCase{{0.7f}, {0}},
-                    SortCase{{}, {}}));
+    testing::Values(
+        SortCase{{0.3f, 0.5f, 0.2f}, {1, 0, 2}}, SortCase{{0.9f, 0.015f, 0.085f}, {0, 2, 1}},
+        // Equal weights do not keep their input order: the exchange puts b before a.
+        SortCase{{0.25f, 0.25f, 0.5f}, {2, 1, 0}}, SortCase{{0.1f, 0.2f, 0.3f, 0.4f}, {3, 2, 1, 0}},
+        SortCase{{0.4f, 0.4f, 0.2f}, {0, 1, 2}}, SortCase{{0.7f}, {0}}, SortCase{{}, {}}));
 
 TEST(SortVertexWeights, SortsOnlyTheWeightsInUse) {
   Converter converter = MakeVertex({0.1f, 0.2f, 0.9f});
@@ -179,14 +176,12 @@ TEST_P(PruneVertexWeightsTable, CutsAtTheFirstWeightBelowTheThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Weights, PruneVertexWeightsTable,
-    testing::Values(PruneCase{{0.5f, 0.3f, 0.2f}, 3},
-                    PruneCase{{0.9f, 0.085f, 0.015f}, 2},
+    testing::Values(PruneCase{{0.5f, 0.3f, 0.2f}, 3}, PruneCase{{0.9f, 0.085f, 0.015f}, 2},
                     PruneCase{{0.5f, kThreshold}, 2},
                     PruneCase{{0.5f, std::nextafter(kThreshold, 0.0f)}, 1},
                     PruneCase{{0.019f, 0.001f}, 0},
                     // Only the first light weight matters; pruning relies on the sort.
-                    PruneCase{{0.5f, 0.01f, 0.4f}, 1},
-                    PruneCase{{}, 0}));
+                    PruneCase{{0.5f, 0.01f, 0.4f}, 1}, PruneCase{{}, 0}));
 
 TEST(PruneVertexWeights, NeverRaisesACountAlreadyLowered) {
   Converter converter = MakeVertex({0.5f, 0.3f, 0.01f});

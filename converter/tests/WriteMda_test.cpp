@@ -80,9 +80,9 @@ TEST(WriteMda, TwoFramesThreeBonesPlacesEveryRecord) {
   EXPECT_EQ(ReadInts(bytes, 8, 5), (std::vector<int32_t>{2, 3, 28, 196, 220}));
 
   const float h = std::sqrt(0.5f);
-  const std::vector<std::vector<float>> records = {
-      {0, 0, 0, 1, 1, 2, 3},  {0, 0, 0, 1, 0, 0, 0}, {0, 0, 0, 1, 0, 1, 0},
-      {0, 0, -h, h, 1, 2, 3}, {0, 0, 0, 1, 0, 0, 0}, {0, 0, h, h, 1, 0, 0}};
+  const std::vector<std::vector<float>> records = {{0, 0, 0, 1, 1, 2, 3}, {0, 0, 0, 1, 0, 0, 0},
+                                                   {0, 0, 0, 1, 0, 1, 0}, {0, 0, -h, h, 1, 2, 3},
+                                                   {0, 0, 0, 1, 0, 0, 0}, {0, 0, h, h, 1, 0, 0}};
   for (std::size_t n = 0; n < records.size(); ++n) {
     EXPECT_EQ(ReadFloats(bytes, 28 + 28 * n, 7), records[n]) << "record " << n;
   }

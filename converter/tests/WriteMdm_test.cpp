@@ -64,8 +64,7 @@ TEST(WriteMdm, OneTriangleExampleHasEveryFieldInPlace) {
 
     const std::size_t weight = 152 + 20 * static_cast<std::size_t>(i);
     EXPECT_EQ(ReadInt32(bytes, weight), i);
-    EXPECT_EQ(ReadFloats(bytes, weight + 4, 4),
-              (std::vector<float>{1.5f * i, -2.0f, 0.25f, 1.0f}));
+    EXPECT_EQ(ReadFloats(bytes, weight + 4, 4), (std::vector<float>{1.5f * i, -2.0f, 0.25f, 1.0f}));
   }
 }
 
@@ -95,14 +94,12 @@ TEST(WriteMdm, RunningIndicesSpanSurfacesAndSplitVerticesRepeatTheirWeights) {
   const Bytes bytes = WriteAndRead(converter, directory);
   ASSERT_EQ(bytes.size(), 288u + 20u * 8u);
   EXPECT_EQ(ReadInts(bytes, 8, 7), (std::vector<int32_t>{3, 2, 6, 36, 96, 120, 288}));
-  EXPECT_EQ(ReadInts(bytes, 36, 15),
-            (std::vector<int32_t>{1, 3, 1, 120, 96,  //
-                                  2, 0, 0, 204, 108,  //
-                                  3, 3, 1, 204, 108}));
+  EXPECT_EQ(ReadInts(bytes, 36, 15), (std::vector<int32_t>{1, 3, 1, 120, 96,   //
+                                                           2, 0, 0, 204, 108,  //
+                                                           3, 3, 1, 204, 108}));
   EXPECT_EQ(ReadInts(bytes, 96, 6), (std::vector<int32_t>{2, 1, 0, 0, 1, 2}));
 
-  const std::vector<std::vector<int32_t>> counts = {{2, 0}, {0, 2}, {1, 2},
-                                                    {2, 3}, {2, 5}, {1, 7}};
+  const std::vector<std::vector<int32_t>> counts = {{2, 0}, {0, 2}, {1, 2}, {2, 3}, {2, 5}, {1, 7}};
   for (std::size_t j = 0; j < counts.size(); ++j) {
     EXPECT_EQ(ReadInts(bytes, 120 + 28 * j + 20, 2), counts[j]) << "vertex " << j;
   }

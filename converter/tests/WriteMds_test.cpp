@@ -86,13 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {0x12, 0x12, 0x12, 0x12, 1, 0, 0, 0, 0, 0, 0, 0}},
         MdsCase{"HipsAndTagHead",
                 {{"hips", -1, true}, {"tag_head", 0, true}},
-                WithNames({0x12, 0x12, 0x12, 0x12, 1, 0, 0, 0, 2, 0, 0, 0,
-                           0xFF, 0xFF, 0xFF, 0xFF, 0x1C, 0, 0, 0,
-                           0, 0, 0, 0, 0x21, 0, 0, 0},
+                WithNames({0x12, 0x12, 0x12, 0x12, 1, 0, 0, 0, 2, 0, 0,    0, 0xFF, 0xFF,
+                           0xFF, 0xFF, 0x1C, 0,    0, 0, 0, 0, 0, 0, 0x21, 0, 0,    0},
                           {"hips", "tag_head"})},
         MdsCase{"DroppedBoneLeavesNoGap",
-                {{"root", -1, true}, {"spine", 0, false}, {"left arm", 1, true},
-                 {"hand", 2, true}},
+                {{"root", -1, true}, {"spine", 0, false}, {"left arm", 1, true}, {"hand", 2, true}},
                 GapExpected()}),
     [](const ::testing::TestParamInfo<MdsCase>& info) { return info.param.label; });
 

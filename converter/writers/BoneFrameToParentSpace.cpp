@@ -5,9 +5,7 @@
 namespace {
 
 // Row a of one matrix dotted with row b of another, the terms added in order of component.
-float RowDot(const Vec3& a, const Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+float RowDot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // L = A x B^T: L[r][s] = sum over c of A[r][c] * B^T[c][s], the terms added in order of c.
 // B^T[c][s] is B[s][c], so each entry is row r of A dotted with row s of B, with no transposed
@@ -33,8 +31,7 @@ const BoneFrame* ParentPose(const Converter& converter, const Frame& frame, int 
 
 }  // namespace
 
-ParentSpacePose BoneFrameToParentSpace(const Converter& converter, int frameIndex,
-                                       int boneIndex) {
+ParentSpacePose BoneFrameToParentSpace(const Converter& converter, int frameIndex, int boneIndex) {
   const Frame& frame = *converter.frames[frameIndex];
   const BoneFrame& pose = *frame.boneFrames[boneIndex];
   const Mat3 axes = BoneFrameAxes(pose);
@@ -47,8 +44,7 @@ ParentSpacePose BoneFrameToParentSpace(const Converter& converter, int frameInde
     return result;
   }
   const Mat3 parentAxes = BoneFrameAxes(*parentPose);
-  const Vec3 fromParent{pose.offset.x - parentPose->offset.x,
-                        pose.offset.y - parentPose->offset.y,
+  const Vec3 fromParent{pose.offset.x - parentPose->offset.x, pose.offset.y - parentPose->offset.y,
                         pose.offset.z - parentPose->offset.z};
   result.position = Mat3Apply(parentAxes, fromParent);
   result.rotation = QuaternionFromMatrix(TimesTransposed(axes, parentAxes));

@@ -12,5 +12,4 @@ struct ParentSpacePose {
 // The pose of bone boneIndex in frame frameIndex, in its parent's axes and relative to the
 // parent's position; the pose as it stands for a bone without parent. The parent is the
 // load-time one, kept in the output files or not.
-ParentSpacePose BoneFrameToParentSpace(const Converter& converter, int frameIndex,
-                                       int boneIndex);
+ParentSpacePose BoneFrameToParentSpace(const Converter& converter, int frameIndex, int boneIndex);

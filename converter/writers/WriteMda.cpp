@@ -8,11 +8,11 @@
 
 #include "core/FileIo.h"
 #include "core/OutputFile.h"
-#include "writers/BoneFrameToParentSpace.h"
-#include "writers/ByteBuffer.h"
-#include "writers/BuiltFile.h"
-#include "writers/FileSignature.h"
 #include "core/RecordSizes.h"
+#include "writers/BoneFrameToParentSpace.h"
+#include "writers/BuiltFile.h"
+#include "writers/ByteBuffer.h"
+#include "writers/FileSignature.h"
 #include "writers/KeptBones.h"
 
 namespace {
@@ -98,6 +98,7 @@ bool WriteMda(const Converter& converter) {
   PutBoneFrames(boneFrames, converter, kept);
   PutRootDeltas(rootDeltas, converter);
   PutBounds(bounds, converter);
-  const bool filled = header.Filled() && boneFrames.Filled() && rootDeltas.Filled() && bounds.Filled();
+  const bool filled =
+      header.Filled() && boneFrames.Filled() && rootDeltas.Filled() && bounds.Filled();
   return WriteBuiltFile(path, buffer, filled);
 }

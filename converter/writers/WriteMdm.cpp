@@ -9,8 +9,8 @@
 #include "core/OutputFile.h"
 #include "core/RecordSizes.h"
 #include "core/WeightsInUse.h"
-#include "writers/ByteBuffer.h"
 #include "writers/BuiltFile.h"
+#include "writers/ByteBuffer.h"
 #include "writers/FileSignature.h"
 
 namespace {
@@ -95,7 +95,8 @@ void PutTriangles(ByteCursor& out, const Converter& converter) {
 // own cursor: the records sit apart in memory, and visiting each source vertex once instead of
 // once per block is most of this writer's time. A source vertex split into several surface
 // vertices has its weights written once for each.
-void PutVerticesAndWeights(ByteCursor& vertexOut, ByteCursor& weightOut, const Converter& converter) {
+void PutVerticesAndWeights(ByteCursor& vertexOut, ByteCursor& weightOut,
+                           const Converter& converter) {
   int32_t firstWeight = 0;
   for (const auto& surface : converter.surfaces) {
     for (const auto& surfaceVertex : surface->surfaceVertices) {

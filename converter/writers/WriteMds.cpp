@@ -9,8 +9,8 @@
 #include "core/FileIo.h"
 #include "core/OutputFile.h"
 #include "core/RecordSizes.h"
-#include "writers/ByteBuffer.h"
 #include "writers/BuiltFile.h"
+#include "writers/ByteBuffer.h"
 #include "writers/FileSignature.h"
 #include "writers/KeptBones.h"
 

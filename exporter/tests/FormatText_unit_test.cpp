@@ -49,13 +49,15 @@ float FromBits(std::uint32_t bits) {
 // either sign and payload, and the halfway cases of the sixth decimal that only an exact
 // rounding gets right (0.0078125 is 7812.5 millionths; printf rounds it to even).
 TEST(FormatFixed, GivesPrintfsBytesForEveryKindOfFloat) {
-  const std::uint32_t bitPatterns[] = {0x00000000u, 0x80000000u, 0x00000001u, 0x807FFFFFu, 0x7F7FFFFFu,
-                                       0xFF7FFFFFu, 0x7F800000u, 0xFF800000u, 0x7FC00000u, 0xFFC00000u,
-                                       0x7F800001u, 0xFFA00001u};
-  for (std::uint32_t bits : bitPatterns) EXPECT_EQ(Fixed(FromBits(bits)), Printed(FromBits(bits))) << bits;
-  const float values[] = {0.0078125f, -0.0078125f, 0.0234375f, 1.5e-6f, 5e-7f, 4.9999e-7f, 999999.5f, 0.1f,
-                          123456.789f, -1e-7f, 16777216.0f, 1e20f, 1e12f, -9.99999e11f, 0.5f, 2.5e-6f,
-                          4e9f, -3.9999998e9f, 4503.5f};
+  const std::uint32_t bitPatterns[] = {0x00000000u, 0x80000000u, 0x00000001u, 0x807FFFFFu,
+                                       0x7F7FFFFFu, 0xFF7FFFFFu, 0x7F800000u, 0xFF800000u,
+                                       0x7FC00000u, 0xFFC00000u, 0x7F800001u, 0xFFA00001u};
+  for (std::uint32_t bits : bitPatterns)
+    EXPECT_EQ(Fixed(FromBits(bits)), Printed(FromBits(bits))) << bits;
+  const float values[] = {0.0078125f,  -0.0078125f, 0.0234375f,    1.5e-6f,      5e-7f,
+                          4.9999e-7f,  999999.5f,   0.1f,          123456.789f,  -1e-7f,
+                          16777216.0f, 1e20f,       1e12f,         -9.99999e11f, 0.5f,
+                          2.5e-6f,     4e9f,        -3.9999998e9f, 4503.5f};
   for (float value : values) EXPECT_EQ(Fixed(value), Printed(value)) << value;
 }
 
@@ -65,12 +67,14 @@ TEST(FormatFixed, GivesPrintfsBytesOnASweep) {
   int differing = 0;
   for (std::uint64_t bits = 0; bits < (1ull << 32); bits += 4093) {
     const float value = FromBits(static_cast<std::uint32_t>(bits));
-    if (Fixed(value) != Printed(value) && ++differing <= 5) ADD_FAILURE() << "bits " << bits << ": " << Printed(value);
+    if (Fixed(value) != Printed(value) && ++differing <= 5)
+      ADD_FAILURE() << "bits " << bits << ": " << Printed(value);
   }
   for (int millionths = -200000; millionths <= 200000; millionths += 7) {
     const float halfway = (static_cast<float>(millionths) + 0.5f) * 1e-6f;
     for (float value : {std::nextafter(halfway, -1.0f), halfway, std::nextafter(halfway, 1.0f)}) {
-      if (Fixed(value) != Printed(value) && ++differing <= 5) ADD_FAILURE() << value << ": " << Printed(value);
+      if (Fixed(value) != Printed(value) && ++differing <= 5)
+        ADD_FAILURE() << value << ": " << Printed(value);
     }
   }
   EXPECT_EQ(differing, 0);

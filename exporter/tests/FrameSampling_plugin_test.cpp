@@ -17,7 +17,8 @@ void ExpectPoint(const Point3& actual, const Point3& expected, float tolerance =
 TEST_P(FrameSampling, ScaledBoneIsWrittenWithUnitAxesAndWorldPositions) {
   MemoryNode* hips = scene.AddNode("Bip01");
   // Scaled by 2 along its X axis, turned a quarter about Z, placed at (3, 4, 5).
-  hips->SetLocalTransform(Axes(Point3(0, 2, 0), Point3(-1, 0, 0), Point3(0, 0, 1), Point3(3, 4, 5)));
+  hips->SetLocalTransform(
+      Axes(Point3(0, 2, 0), Point3(-1, 0, 0), Point3(0, 0, 1), Point3(3, 4, 5)));
   MemoryNode* hand = scene.AddNode("Hand", hips);
   hand->SetLocalTransform(TranslationMatrix(Point3(1, 0, 0)));
   scene.SetAnimRange(0, 0);
@@ -101,6 +102,7 @@ TEST_P(FrameSampling, ASampleThatLosesABoneAddsNoFrame) {
   EXPECT_NEAR(file.frames[2][0].offset.x, 52.2f, 1e-3f);  // the sample at 522 ticks
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, FrameSampling, ::testing::ValuesIn(kPluginVariants), PluginVariantName);
+INSTANTIATE_TEST_SUITE_P(Builds, FrameSampling, ::testing::ValuesIn(kPluginVariants),
+                         PluginVariantName);
 
 }  // namespace

@@ -22,7 +22,8 @@ struct ExpectedWeight {
   Point3 offset;
 };
 
-void ExpectWeights(const std::vector<SklWeight>& actual, const std::vector<ExpectedWeight>& expected) {
+void ExpectWeights(const std::vector<SklWeight>& actual,
+                   const std::vector<ExpectedWeight>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE("weight " + std::to_string(i));
@@ -49,7 +50,8 @@ TEST_P(MeshExtraction, MeshesWithoutSkinNumberVerticesOnReverseCornersAndShareSu
   MeshData body;
   body.vertices = {Point3(0, 0, 0), Point3(1, 0, 0), Point3(0, 1, 0), Point3(1, 1, 0)};
   body.faces = {MakeFace(0, 1, 2, 3), MakeFace(1, 3, 2, 5)};
-  body.textureVertices = {Point3(0.0f, 0.5f, 9), Point3(0.25f, 0.5f, 9), Point3(0.0f, 0.75f, 9), Point3(0.25f, 0.75f, 9)};
+  body.textureVertices = {Point3(0.0f, 0.5f, 9), Point3(0.25f, 0.5f, 9), Point3(0.0f, 0.75f, 9),
+                          Point3(0.25f, 0.75f, 9)};
   body.textureFaces = {MakeTextureFace(0, 1, 2), MakeTextureFace(1, 3, 2)};
   MemoryNode* bodyNode = scene.AddMeshNode("Body", body);
   bodyNode->SetLocalTransform(RotationZMatrix(0.5f) * TranslationMatrix(Point3(10, 0, 0)));
@@ -66,7 +68,8 @@ TEST_P(MeshExtraction, MeshesWithoutSkinNumberVerticesOnReverseCornersAndShareSu
     Point3 v = body.vertices[i];
     ExpectWeights(file.vertices[i], {{1, 1.0f, Point3(v.x, v.y, v.z + 2)}});
   }
-  for (int i = 0; i < 3; ++i) ExpectWeights(file.vertices[4 + i], {{2, 1.0f, Point3(i == 1, i == 2, 4)}});
+  for (int i = 0; i < 3; ++i)
+    ExpectWeights(file.vertices[4 + i], {{2, 1.0f, Point3(i == 1, i == 2, 4)}});
 
   // Corners reversed; the second mesh numbers its vertices after the first mesh's four;
   // without texture vertices every corner is at (0, 0).
@@ -110,9 +113,11 @@ TEST_P(MeshExtraction, MaterialIdsAreSixteenBitUnsigned) {
 
 TEST_P(MeshExtraction, SkinWeightsSkipNegativeBonesAndPlaceOffsetsInUnscaledBoneAxes) {
   MemoryNode* hips = scene.AddNode("Bip01");
-  hips->SetLocalTransform(Axes(Point3(0, 1, 0), Point3(-1, 0, 0), Point3(0, 0, 1), Point3(0, 0, 5)));
+  hips->SetLocalTransform(
+      Axes(Point3(0, 1, 0), Point3(-1, 0, 0), Point3(0, 0, 1), Point3(0, 0, 5)));
   MemoryNode* spine = scene.AddNode("Spine", hips);
-  spine->SetLocalTransform(Axes(Point3(2, 0, 0), Point3(0, 2, 0), Point3(0, 0, 2), Point3(0, 0, 3)));
+  spine->SetLocalTransform(
+      Axes(Point3(2, 0, 0), Point3(0, 2, 0), Point3(0, 0, 2), Point3(0, 0, 3)));
   MemoryNode* hidden = scene.AddNode("HiddenBone");
   hidden->SetHidden(true);
   MeshData mesh;
@@ -147,8 +152,9 @@ TEST_P(MeshExtraction, RigidVertexSkinGivesBlendedAndRigidWeights) {
   MemoryNode* body = nullptr;
   ModifiedObject* stack = AddModifiedMeshNode(scene, "Body", TriangleMesh3(0, 1, false), &body);
   RigidSkinModifier* rigid = stack->AddModifierBelow<RigidSkinModifier>();
-  rigid->SetVertices(body, {BlendedVertex({{hips, Point3(1, 1, 1), 0.25f}, {spine, Point3(1, 0, 0), 0.75f}}),
-                            RigidVertex(spine, Point3(0, 2, 0)), RigidVertex(hidden, Point3(1, 2, 3))});
+  rigid->SetVertices(
+      body, {BlendedVertex({{hips, Point3(1, 1, 1), 0.25f}, {spine, Point3(1, 0, 0), 0.75f}}),
+             RigidVertex(spine, Point3(0, 2, 0)), RigidVertex(hidden, Point3(1, 2, 3))});
 
   SklFile file = ExportOnce();
   ASSERT_EQ(file.vertices.size(), 3u);
@@ -184,7 +190,8 @@ TEST_P(MeshExtraction, SkinSourcesAreTriedInOrderAndReleasedInReverse) {
     MemoryNode* hips = caseScene.AddNode("Bip01");
     MemoryNode* spine = caseScene.AddNode("Spine");
     MemoryNode* body = nullptr;
-    ModifiedObject* stack = AddModifiedMeshNode(caseScene, "Body", TriangleMesh3(0, 1, false), &body);
+    ModifiedObject* stack =
+        AddModifiedMeshNode(caseScene, "Body", TriangleMesh3(0, 1, false), &body);
     std::vector<std::string> events;
     SkinModifier* skin = stack->AddModifierBelow<SkinModifier>();
     RigidSkinModifier* rigid = stack->AddModifierBelow<RigidSkinModifier>();
@@ -192,7 +199,8 @@ TEST_P(MeshExtraction, SkinSourcesAreTriedInOrderAndReleasedInReverse) {
     rigid->eventLog = &events;
     skin->AddBone(hips);
     if (row.skinHasContext) skin->SetWeights(body, {{{0, 1.0f}}, {{0, 1.0f}}, {{0, 1.0f}}});
-    rigid->SetVertices(body, {RigidVertex(spine, Point3()), RigidVertex(spine, Point3()), RigidVertex(spine, Point3())});
+    rigid->SetVertices(body, {RigidVertex(spine, Point3()), RigidVertex(spine, Point3()),
+                              RigidVertex(spine, Point3())});
     caseScene.SetAnimRange(0, 0);
 
     ASSERT_EQ(exporter->DoExport(output.c_str(), &caseScene, &caseScene, false, 0), 1);
@@ -210,7 +218,8 @@ TEST_P(MeshExtraction, TopmostSkinModifierOfThePipelineWins) {
   MemoryNode* hips = scene.AddNode("Bip01");
   MemoryNode* spine = scene.AddNode("Spine");
   MemoryNode* body = scene.AddNode("Body");
-  auto inner = std::make_unique<ModifiedObject>(std::make_unique<MeshObject>(TriangleMesh3(0, 1, false)));
+  auto inner =
+      std::make_unique<ModifiedObject>(std::make_unique<MeshObject>(TriangleMesh3(0, 1, false)));
   SkinModifier* lower = inner->AddModifierBelow<SkinModifier>();
   auto outer = std::make_unique<ModifiedObject>(std::move(inner));
   outer->AddModifierBelow<PlainModifier>(ClassId{1, 2});
@@ -255,8 +264,8 @@ TEST_P(MeshExtraction, UnreadableMeshesAddNothingAndTheNextMeshNumbersFromZero) 
 
 TEST_P(MeshExtraction, FacesNamingMissingVerticesAreLeftOutAndMissingUvReadAsZero) {
   MeshData mesh = TriangleMesh3(0, 1, true);
-  mesh.faces.push_back(MakeFace(0, 2, 3, 2));     // vertex 3 does not exist
-  mesh.faces.push_back(MakeFace(2, 1, 0, 4));     // no texture face of its own
+  mesh.faces.push_back(MakeFace(0, 2, 3, 2));       // vertex 3 does not exist
+  mesh.faces.push_back(MakeFace(2, 1, 0, 4));       // no texture face of its own
   mesh.textureFaces[0] = MakeTextureFace(0, 9, 2);  // texture vertex 9 does not exist
   scene.AddMeshNode("Body", mesh);
 
@@ -268,6 +277,7 @@ TEST_P(MeshExtraction, FacesNamingMissingVerticesAreLeftOutAndMissingUvReadAsZer
   EXPECT_EQ(file.surfaces[1].id, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, MeshExtraction, ::testing::ValuesIn(kPluginVariants), PluginVariantName);
+INSTANTIATE_TEST_SUITE_P(Builds, MeshExtraction, ::testing::ValuesIn(kPluginVariants),
+                         PluginVariantName);
 
 }  // namespace

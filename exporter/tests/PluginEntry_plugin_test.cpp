@@ -75,6 +75,7 @@ TEST_P(PluginEntry, EntryPointInitialisesControlsOnceAndKeepsTheNewestInstance) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, PluginEntry, ::testing::ValuesIn(kPluginVariants), PluginVariantName);
+INSTANTIATE_TEST_SUITE_P(Builds, PluginEntry, ::testing::ValuesIn(kPluginVariants),
+                         PluginVariantName);
 
 }  // namespace

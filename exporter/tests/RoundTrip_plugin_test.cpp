@@ -33,16 +33,19 @@ SkinnedScene BuildSkinnedScene(MemoryScene& scene) {
   scene.AddNode("tag_weapon", spine);
 
   SkinnedScene skinned;
-  skinned.mesh.vertices = {Point3(1, 0, 38), Point3(-1, 1, 52), Point3(0, -1, 46), Point3(2, 2, 55)};
+  skinned.mesh.vertices = {Point3(1, 0, 38), Point3(-1, 1, 52), Point3(0, -1, 46),
+                           Point3(2, 2, 55)};
   skinned.mesh.faces = {MakeFace(0, 1, 2, 1), MakeFace(1, 3, 2, 2)};
-  skinned.mesh.textureVertices = {Point3(0, 0, 0), Point3(1, 0, 0), Point3(0, 1, 0), Point3(1, 1, 0)};
+  skinned.mesh.textureVertices = {Point3(0, 0, 0), Point3(1, 0, 0), Point3(0, 1, 0),
+                                  Point3(1, 1, 0)};
   skinned.mesh.textureFaces = {MakeTextureFace(0, 1, 2), MakeTextureFace(1, 3, 2)};
   ModifiedObject* stack = AddModifiedMeshNode(scene, "Body", skinned.mesh, &skinned.body);
   skinned.body->SetLocalTransform(TranslationMatrix(Point3(0.5f, 0, 0)));
   SkinModifier* skin = stack->AddModifierBelow<SkinModifier>();
   skin->AddBone(hips);
   skin->AddBone(spine);
-  skin->SetWeights(skinned.body, {{{0, 1.0f}}, {{1, 1.0f}}, {{0, 0.5f}, {1, 0.5f}}, {{0, 0.25f}, {1, 0.75f}}});
+  skin->SetWeights(skinned.body,
+                   {{{0, 1.0f}}, {{1, 1.0f}}, {{0, 0.5f}, {1, 0.5f}}, {{0, 0.25f}, {1, 0.75f}}});
   // Frames 5 to 15: the first sample is at tick 800, on the bones' second key.
   scene.SetAnimRange(800, 2400);
   return skinned;
@@ -94,6 +97,7 @@ TEST_P(RoundTrip, ConverterProgramWritesItsThreeFiles) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, RoundTrip, ::testing::ValuesIn(kPluginVariants), PluginVariantName);
+INSTANTIATE_TEST_SUITE_P(Builds, RoundTrip, ::testing::ValuesIn(kPluginVariants),
+                         PluginVariantName);
 
 }  // namespace

@@ -5,7 +5,8 @@ MeshData TriangleMesh3(float z, std::uint16_t materialId, bool withUv) {
   mesh.vertices = {Point3(0.0f, 0.0f, z), Point3(1.0f, 0.0f, z), Point3(0.0f, 1.0f, z)};
   mesh.faces = {MakeFace(0, 1, 2, materialId)};
   if (withUv) {
-    mesh.textureVertices = {Point3(0.125f, 0.5f, 0.0f), Point3(0.25f, 0.5f, 0.0f), Point3(0.125f, 0.75f, 0.0f)};
+    mesh.textureVertices = {Point3(0.125f, 0.5f, 0.0f), Point3(0.25f, 0.5f, 0.0f),
+                            Point3(0.125f, 0.75f, 0.0f)};
     mesh.textureFaces = {MakeTextureFace(0, 1, 2)};
   }
   return mesh;

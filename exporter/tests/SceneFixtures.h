@@ -18,6 +18,7 @@ ModifiedObject* AddModifiedMeshNode(MemoryScene& scene, const std::string& name,
                                     MemoryNode** node, MemoryNode* parent = nullptr);
 
 // A node holding a bone's drawn geometry: convertible to a mesh but not exported as one.
-MemoryNode* AddBoneGeometryNode(MemoryScene& scene, const std::string& name, MemoryNode* parent = nullptr);
+MemoryNode* AddBoneGeometryNode(MemoryScene& scene, const std::string& name,
+                                MemoryNode* parent = nullptr);
 
 Matrix3 Axes(Point3 x, Point3 y, Point3 z, Point3 position);

@@ -25,7 +25,9 @@ const GatheringCase kGatheringCases[] = {
        s.AddNode("Bip01 Head", spine);
        s.AddMeshNode("tag_body", TriangleMesh3(0, 1, false));
      },
-     0, {{"Bip01", -1}, {"Bip01 Spine", 0}, {"Bip01 Head", 1}, {"tag_body", -1}}, {"tag_body"}},
+     0,
+     {{"Bip01", -1}, {"Bip01 Spine", 0}, {"Bip01 Head", 1}, {"tag_body", -1}},
+     {"tag_body"}},
     {"a hidden bone is in neither list and orphans its child",
      [](MemoryScene& s) {
        MemoryNode* root = s.AddNode("Bip01");
@@ -35,7 +37,9 @@ const GatheringCase kGatheringCases[] = {
        MemoryNode* mesh = s.AddMeshNode("tag_hidden", TriangleMesh3(0, 1, false), root);
        mesh->SetHidden(true);
      },
-     0, {{"Bip01", -1}, {"Child", -1}}, {}},
+     0,
+     {{"Bip01", -1}, {"Child", -1}},
+     {}},
     {"selection only: an unselected parent leaves its child without one",
      [](MemoryScene& s) {
        MemoryNode* root = s.AddNode("Bip01");
@@ -47,19 +51,25 @@ const GatheringCase kGatheringCases[] = {
        s.AddMeshNode("tag_unselected", TriangleMesh3(0, 1, false));
        s.AddMeshNode("tag_selected", TriangleMesh3(0, 2, false))->SetSelected(true);
      },
-     kExportSelectedOnly, {{"Arm", -1}, {"Fingers", -1}, {"tag_selected", -1}}, {"tag_selected"}},
+     kExportSelectedOnly,
+     {{"Arm", -1}, {"Fingers", -1}, {"tag_selected", -1}},
+     {"tag_selected"}},
     {"selection flags are ignored without the option",
      [](MemoryScene& s) {
        MemoryNode* root = s.AddNode("Bip01");
        s.AddNode("Arm", root)->SetSelected(true);
      },
-     0, {{"Bip01", -1}, {"Arm", 0}}, {}},
+     0,
+     {{"Bip01", -1}, {"Arm", 0}},
+     {}},
     {"names that differ only in case are different bones",
      [](MemoryScene& s) {
        MemoryNode* lower = s.AddNode("arm");
        s.AddNode("Arm", lower);
      },
-     0, {{"arm", -1}, {"Arm", 0}}, {}},
+     0,
+     {{"arm", -1}, {"Arm", 0}},
+     {}},
     {"duplicate names: finds yield the last node, indices the first entry",
      [](MemoryScene& s) {
        MemoryNode* first = s.AddNode("Twin");
@@ -67,9 +77,10 @@ const GatheringCase kGatheringCases[] = {
        MemoryNode* other = s.AddNode("Other");
        s.AddNode("Twin", other);
      },
-     0, {{"Twin", 2}, {"Kid", 0}, {"Other", -1}, {"Twin", -1}}, {}},
-    {"no accepted node",
-     [](MemoryScene& s) { s.AddNode("Bip01")->SetHidden(true); }, 0, {}, {}},
+     0,
+     {{"Twin", 2}, {"Kid", 0}, {"Other", -1}, {"Twin", -1}},
+     {}},
+    {"no accepted node", [](MemoryScene& s) { s.AddNode("Bip01")->SetHidden(true); }, 0, {}, {}},
 };
 
 TEST_P(SceneGathering, GatheringCases) {
@@ -107,6 +118,7 @@ TEST_P(SceneGathering, EveryLookupIsAFreshWalk) {
   EXPECT_EQ(scene.WalkCount(), 2 + 3 + 1 + 3 * 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, SceneGathering, ::testing::ValuesIn(kPluginVariants), PluginVariantName);
+INSTANTIATE_TEST_SUITE_P(Builds, SceneGathering, ::testing::ValuesIn(kPluginVariants),
+                         PluginVariantName);
 
 }  // namespace

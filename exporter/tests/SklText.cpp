@@ -122,7 +122,8 @@ SklFile ParseSkl(const std::string& text) {
   for (int i = 0; i < count; ++i) {
     const auto* vert = lines.Next("Vert", 2);
     int weightCount = 0;
-    if (vert == nullptr || Int((*vert)[1]) != i || !ReadCount(lines, "NumBones", &weightCount)) return file;
+    if (vert == nullptr || Int((*vert)[1]) != i || !ReadCount(lines, "NumBones", &weightCount))
+      return file;
     std::vector<SklWeight> weights;
     for (int w = 0; w < weightCount; ++w) {
       const auto* line = lines.Next("Bone", 6);
@@ -138,7 +139,8 @@ SklFile ParseSkl(const std::string& text) {
     SklTriangle triangle;
     triangle.surfaceId = Int((*line)[1]);
     for (int k = 0; k < 3; ++k) {
-      triangle.corners[k] = {Int((*line)[2 + 3 * k]), Float((*line)[3 + 3 * k]), Float((*line)[4 + 3 * k])};
+      triangle.corners[k] = {Int((*line)[2 + 3 * k]), Float((*line)[3 + 3 * k]),
+                             Float((*line)[4 + 3 * k])};
     }
     file.triangles.push_back(triangle);
   }

@@ -91,8 +91,10 @@ TEST_P(SklWriterInLocale, WritesTheLayoutsExampleByteForByte) {
   exporter.triangles.push_back(std::move(triangle));
 
   auto frame = std::make_unique<ExportFrame>();
-  frame->boneFrames.push_back(Pose(Point3(0, 0, 40), Point3(1, 0, 0), Point3(0, 1, 0), Point3(0, 0, 1)));
-  frame->boneFrames.push_back(Pose(Point3(0, 0, 50), Point3(0, 0, 1), Point3(0, 1, 0), Point3(-1, 0, 0)));
+  frame->boneFrames.push_back(
+      Pose(Point3(0, 0, 40), Point3(1, 0, 0), Point3(0, 1, 0), Point3(0, 0, 1)));
+  frame->boneFrames.push_back(
+      Pose(Point3(0, 0, 50), Point3(0, 0, 1), Point3(0, 1, 0), Point3(-1, 0, 0)));
   exporter.frames.push_back(std::move(frame));
 
   ASSERT_TRUE(exporter.WriteModelFile(path.c_str()));
@@ -137,7 +139,8 @@ TEST_P(SklWriterInLocale, WritesTheLayoutsExampleByteForByte) {
   EXPECT_EQ(Written(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, SklWriterInLocale, ::testing::Values("C", "de_DE.UTF-8", "fr_FR.UTF-8"),
+INSTANTIATE_TEST_SUITE_P(Locales, SklWriterInLocale,
+                         ::testing::Values("C", "de_DE.UTF-8", "fr_FR.UTF-8"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name) {
@@ -156,7 +159,8 @@ TEST_F(SklWriter, EmptyModelIsTheHeaderAndFiveZeroCounts) {
 TEST_F(SklWriter, TinyAndNegativeZeroFloatsKeepTheirPrintfForm) {
   AddBone("Bip01", -1);
   auto frame = std::make_unique<ExportFrame>();
-  frame->boneFrames.push_back(Pose(Point3(4e-7f, -0.0f, -4e-7f), Point3(1, 0, 0), Point3(0, 1, 0), Point3(0, 0, 1)));
+  frame->boneFrames.push_back(
+      Pose(Point3(4e-7f, -0.0f, -4e-7f), Point3(1, 0, 0), Point3(0, 1, 0), Point3(0, 0, 1)));
   exporter.frames.push_back(std::move(frame));
   ASSERT_TRUE(exporter.WriteModelFile(path.c_str()));
   EXPECT_NE(Written().find("Offset 0.000000 -0.000000 -0.000000\n"), std::string::npos);
@@ -167,10 +171,14 @@ TEST_F(SklWriter, ReplacesAnExistingFileOnlyWhenComplete) {
   AddBone("Bip01", -1);
   ASSERT_TRUE(exporter.WriteModelFile(path.c_str()));
   EXPECT_EQ(Written().rfind("ExportedSkelAnim Ver 1\n", 0), 0u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);
 
   EXPECT_FALSE(exporter.WriteModelFile((folder + "/missing/model.skl").c_str()));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 struct NameCase {
@@ -180,10 +188,12 @@ struct NameCase {
 
 TEST(SklNames, SurfaceKeepsOnlyTagAndOriginNames) {
   const NameCase cases[] = {
-      {"tag_weapon", "tag_weapon"}, {"TAG_Weapon", "TAG_Weapon"}, {"Tagged", "Tagged"},
-      {"tag", "tag"},               {"origin", "origin"},         {"Origin", "Origin"},
-      {"ta", "surface5"},           {"origins", "surface5"},      {"Body", "surface5"},
-      {"", "surface5"},             {"xtag", "surface5"},
+      {"tag_weapon", "tag_weapon"}, {"TAG_Weapon", "TAG_Weapon"},
+      {"Tagged", "Tagged"},         {"tag", "tag"},
+      {"origin", "origin"},         {"Origin", "Origin"},
+      {"ta", "surface5"},           {"origins", "surface5"},
+      {"Body", "surface5"},         {"", "surface5"},
+      {"xtag", "surface5"},
   };
   for (const NameCase& row : cases) EXPECT_EQ(SurfaceNameToken(5, row.name), row.token) << row.name;
   EXPECT_EQ(SurfaceNameToken(-3, "Body"), "surface-3");
@@ -200,7 +210,9 @@ TEST(SklNames, NamesTheReaderWouldSplitAreQuotedAndUnwritableBytesReplaced) {
       {"arm//left", "\"arm//left\""},
       {"arm/*left", "\"arm/*left\""},
       {"arm/left", "arm/left"},
-      {"\xff" "bone", "_bone"},
+      {"\xff"
+       "bone",
+       "_bone"},
       {"", ""},
   };
   for (const NameCase& row : cases) EXPECT_EQ(NameToken(row.name), row.token) << row.name;

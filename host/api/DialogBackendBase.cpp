@@ -138,7 +138,8 @@ MessageLong DialogBackendBase::DispatchMessage(const QueuedMessage& message) {
   if (window == nullptr || !window->open || window->proc == nullptr) return 0;
   // The procedure may reuse the caller's message record, so the hook sees a copy.
   const QueuedMessage delivered = message;
-  MessageLong answer = window->proc(message.window, message.message, message.param, message.longParam);
+  MessageLong answer =
+      window->proc(message.window, message.message, message.param, message.longParam);
   MessageDelivered(delivered);
   return answer;
 }

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
-Point3 operator+(const Point3& a, const Point3& b) { return Point3(a.x + b.x, a.y + b.y, a.z + b.z); }
+Point3 operator+(const Point3& a, const Point3& b) {
+  return Point3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
 
-Point3 operator-(const Point3& a, const Point3& b) { return Point3(a.x - b.x, a.y - b.y, a.z - b.z); }
+Point3 operator-(const Point3& a, const Point3& b) {
+  return Point3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
 
 bool operator==(const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 

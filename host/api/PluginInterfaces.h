@@ -58,6 +58,7 @@ using LibClassDescFunction = ClassDesc* (*)(int i);
 using LibVersionFunction = unsigned long (*)();
 // The library entry point: the host calls it with the module instance on load (reason
 // kLibraryAttach) and before unload (kLibraryDetach).
-using LibEntryPointFunction = int (*)(ModuleInstance instance, unsigned long reason, void* reserved);
+using LibEntryPointFunction = int (*)(ModuleInstance instance, unsigned long reason,
+                                      void* reserved);
 constexpr unsigned long kLibraryDetach = 0;
 constexpr unsigned long kLibraryAttach = 1;

@@ -48,8 +48,9 @@ int GetDialogItemText(WindowHandle dialog, int itemId, char* buffer, int count) 
   WindowHandle control = GetDialogItem(dialog, itemId);
   if (control == kNoWindow) return 0;
   std::string text = backend->GetControlText(control);
-  std::size_t copied = text.size() < static_cast<std::size_t>(count - 1) ? text.size()
-                                                                          : static_cast<std::size_t>(count - 1);
+  std::size_t copied = text.size() < static_cast<std::size_t>(count - 1)
+                           ? text.size()
+                           : static_cast<std::size_t>(count - 1);
   std::memcpy(buffer, text.data(), copied);
   buffer[copied] = '\0';
   return static_cast<int>(copied);

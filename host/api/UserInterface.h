@@ -73,8 +73,8 @@ class UserInterfaceBackend {
   virtual WindowHandle GetDialogItem(WindowHandle dialog, int itemId) = 0;
   virtual void SetControlText(WindowHandle control, const std::string& text) = 0;
   virtual std::string GetControlText(WindowHandle control) = 0;
-  virtual MessageLong SendControlMessage(WindowHandle control, unsigned message,
-                                         MessageParam param, MessageLong longParam) = 0;
+  virtual MessageLong SendControlMessage(WindowHandle control, unsigned message, MessageParam param,
+                                         MessageLong longParam) = 0;
   virtual bool PeekQueuedMessage(QueuedMessage* message) = 0;
   virtual int GetQueuedMessage(QueuedMessage* message) = 0;
   virtual void TranslateMessage(const QueuedMessage& message) = 0;

@@ -32,7 +32,8 @@ void DeclareText(CLI::App& app, const std::string& name, std::optional<std::stri
   app.add_option_function<std::string>(name, [text](const std::string& value) { *text = value; });
 }
 
-void Declare(CLI::App& app, AppOptions* options, OptionTexts* texts, bool* list, std::vector<std::string>* files) {
+void Declare(CLI::App& app, AppOptions* options, OptionTexts* texts, bool* list,
+             std::vector<std::string>* files) {
   DeclareText(app, "--start", &options->startFrame);
   DeclareText(app, "--end", &options->endFrame);
   DeclareText(app, "--frame-rate", &options->frameRate);
@@ -55,7 +56,8 @@ std::string CheckNamedValues(const OptionTexts& texts, AppOptions* options) {
     options->animation = *texts.animation;
     if (texts.animation->empty()) return "--animation needs a name or an index";
   }
-  if (!IsRelease(options->release)) return "--release must be 7, 6 or 5.1, not \"" + options->release + "\"";
+  if (!IsRelease(options->release))
+    return "--release must be 7, 6 or 5.1, not \"" + options->release + "\"";
   return "";
 }
 
@@ -67,7 +69,8 @@ std::string PlaceFiles(const std::vector<std::string>& files, bool list, AppOpti
     options->scenePath = files[0];
     return "";
   }
-  if (files.size() != 2) return files.size() < 2 ? "a scene file and an output file are needed" : "too many file names";
+  if (files.size() != 2)
+    return files.size() < 2 ? "a scene file and an output file are needed" : "too many file names";
   options->scenePath = files[0];
   options->outputPath = files[1];
   return OutputPathMistake(options->outputPath);
@@ -133,7 +136,8 @@ const char* UsageText() {
          "was in place is said and changes nothing); 1 when the export failed, a damaged scene\n"
          "among the causes; 2 on a mistake in the command line. 1 and 2 leave what stood at the\n"
          "output path as it was. 130 when Ctrl-C cancelled the export: the file being written is\n"
-         "not, what stood at its path stays, and with --animation all the clips listed on standard\n"
+         "not, what stood at its path stays, and with --animation all the clips listed on "
+         "standard\n"
          "output before it stay. No status leaves a temporary file.\n";
 }
 

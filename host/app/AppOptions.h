@@ -21,7 +21,7 @@ struct AppOptions {
   std::optional<std::string> frameRate;
   std::optional<std::string> sampleRate;
   std::vector<std::string> selected;  // empty: export every visible node
-  std::string animation;              // empty: the first clip; kEveryAnimation: each to its own file
+  std::string animation;  // empty: the first clip; kEveryAnimation: each to its own file
   std::string release = "7";
   bool json = false;  // --json: --list as one JSON document
 };

@@ -12,8 +12,8 @@ std::string SafeClipName(const std::string& name, std::size_t index) {
   std::string safe;
   bool onlyDots = true;
   for (char c : name) {
-    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.';
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.';
     safe += kept ? c : '_';
     onlyDots = onlyDots && c == '.';
   }
@@ -22,7 +22,8 @@ std::string SafeClipName(const std::string& name, std::size_t index) {
 
 }  // namespace
 
-std::vector<std::string> ClipOutputPaths(const std::string& output, const std::vector<std::string>& clipNames) {
+std::vector<std::string> ClipOutputPaths(const std::string& output,
+                                         const std::vector<std::string>& clipNames) {
   std::vector<std::string> names;
   std::map<std::string, int> uses;
   for (std::size_t i = 0; i < clipNames.size(); ++i) {
@@ -34,7 +35,8 @@ std::vector<std::string> ClipOutputPaths(const std::string& output, const std::v
   std::vector<std::string> paths;
   for (std::string& name : names) {
     if (uses[name] > 1) name += "_" + std::to_string(++numbered[name]);
-    std::filesystem::path file = path.parent_path() / (path.stem().string() + "_" + name + path.extension().string());
+    std::filesystem::path file =
+        path.parent_path() / (path.stem().string() + "_" + name + path.extension().string());
     paths.push_back(file.string());
   }
   return paths;

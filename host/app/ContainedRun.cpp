@@ -79,11 +79,12 @@ int WaitForChild(pid_t pid, int* status) {
 
 }  // namespace
 
-int RunWithSceneReaderContained(const std::string& scenePath, const std::vector<std::string>& outputFolders,
+int RunWithSceneReaderContained(const std::string& scenePath,
+                                const std::vector<std::string>& outputFolders,
                                 const std::function<int()>& body) {
   // Shared with the child: it notes there when assimp is reading.
-  void* shared =
-      mmap(nullptr, sizeof(std::sig_atomic_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared = mmap(nullptr, sizeof(std::sig_atomic_t), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) return body();
   auto* reading = static_cast<volatile std::sig_atomic_t*>(shared);
   *reading = 0;
@@ -129,17 +130,19 @@ int RunWithSceneReaderContained(const std::string& scenePath, const std::vector<
   const int signal = WTERMSIG(status);
   for (const std::string& folder : outputFolders) RemoveLeftoverTemporaries(folder);
   if (wasReading && signal == SIGKILL) {
-    std::fprintf(stderr,
-                 "brantwick: %s: the scene reader was killed (signal %d) while it read the file: it ran"
-                 " out of memory, or was stopped from outside\n",
-                 scenePath.c_str(), signal);
+    std::fprintf(
+        stderr,
+        "brantwick: %s: the scene reader was killed (signal %d) while it read the file: it ran"
+        " out of memory, or was stopped from outside\n",
+        scenePath.c_str(), signal);
     return 1;
   }
   if (wasReading && IsReaderFault(signal)) {
-    std::fprintf(stderr,
-                 "brantwick: %s: the scene reader stopped (signal %d): the file is damaged or not one"
-                 " assimp can read\n",
-                 scenePath.c_str(), signal);
+    std::fprintf(
+        stderr,
+        "brantwick: %s: the scene reader stopped (signal %d): the file is damaged or not one"
+        " assimp can read\n",
+        scenePath.c_str(), signal);
     return 1;
   }
   return EndBySignal(signal);

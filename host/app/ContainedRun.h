@@ -19,5 +19,6 @@
 // process, and do nothing more after the call.
 // A child killed outright (SIGKILL) while it reads is named as such: the kernel's out-of-memory
 // killer, or someone else, stopped it; the file is not blamed.
-int RunWithSceneReaderContained(const std::string& scenePath, const std::vector<std::string>& outputFolders,
+int RunWithSceneReaderContained(const std::string& scenePath,
+                                const std::vector<std::string>& outputFolders,
                                 const std::function<int()>& body);

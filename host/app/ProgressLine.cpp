@@ -28,7 +28,8 @@ double ProgressLine::SteadySeconds() {
 long ProgressLine::WholeExportPercent() const {
   int stage = 0;
   int stages = 0;
-  if (std::sscanf(status_.c_str(), "Stage %d/%d", &stage, &stages) != 2 || stages != 4 || stage < 1 || stage > 4) {
+  if (std::sscanf(status_.c_str(), "Stage %d/%d", &stage, &stages) != 2 || stages != 4 ||
+      stage < 1 || stage > 4) {
     return 0;
   }
   const long begin = stage == 1 ? 0 : kStageEnds[stage - 2];
@@ -41,7 +42,8 @@ long ProgressLine::WholeExportPercent() const {
 void ProgressLine::Redraw(bool whenDue) {
   const double now = clock_();
   if (whenDue && drawn_ && now - lastDrawn_ < kSecondsBetweenRedraws) return;
-  std::fprintf(stream_, "\r\033[K%s%s  %3ld%%", clip_.c_str(), status_.c_str(), WholeExportPercent());
+  std::fprintf(stream_, "\r\033[K%s%s  %3ld%%", clip_.c_str(), status_.c_str(),
+               WholeExportPercent());
   std::fflush(stream_);
   drawn_ = true;
   lastDrawn_ = now;

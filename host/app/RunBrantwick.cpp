@@ -85,10 +85,12 @@ bool OpenPlugin(const AppOptions& options, std::unique_ptr<PluginLibrary>* libra
 
 // written: whether the file was completed, also when an interrupt came after it (the answer is
 // then kExitWritten too: the file is whole).
-int Export(const AppOptions& options, ImportedScene* imported, ProgressLine* progress, bool* written) {
+int Export(const AppOptions& options, ImportedScene* imported, ProgressLine* progress,
+           bool* written) {
   *written = false;
   if (!SetFrameRate(imported->frameRate)) {
-    return Fail(options.scenePath + ": frame rate " + std::to_string(imported->frameRate) + " is not one the host keeps");
+    return Fail(options.scenePath + ": frame rate " + std::to_string(imported->frameRate) +
+                " is not one the host keeps");
   }
   TerminalBackend ui(progress, &InterruptRequest::Pending);
   TypeOptions(options, &ui);
@@ -104,15 +106,18 @@ int Export(const AppOptions& options, ImportedScene* imported, ProgressLine* pro
   int answer = exporter->DoExport(options.outputPath.c_str(), scene, scene, true, exportOptions);
   const int cause = scene->LoggedErrorNumber();  // what the plug-in logged when its write failed
   if (ui.CancelDelivered()) {
-    std::fprintf(stderr, "brantwick: %s: export cancelled, nothing written\n", options.outputPath.c_str());
+    std::fprintf(stderr, "brantwick: %s: export cancelled, nothing written\n",
+                 options.outputPath.c_str());
     return kExitInterrupted;
   }
-  if (answer == 0) return Fail(options.outputPath + ": cannot write: " + std::strerror(cause != 0 ? cause : EIO));
+  if (answer == 0)
+    return Fail(options.outputPath + ": cannot write: " + std::strerror(cause != 0 ? cause : EIO));
   *written = true;
   if (InterruptRequest::Pending()) {
     // The plug-in holds Ctrl-C back while it moves the file into place, so this interrupt
     // came once the file was there, whole: it stays, and the run has done what it was asked.
-    std::fprintf(stderr, "brantwick: %s: interrupted after the file was written\n", options.outputPath.c_str());
+    std::fprintf(stderr, "brantwick: %s: interrupted after the file was written\n",
+                 options.outputPath.c_str());
   }
   return kExitWritten;
 }
@@ -126,7 +131,8 @@ struct RunSayings {
 
 // What the import had to assume, and what the game's files cannot carry of the scene and the
 // clip, each sentence said once however many clips are exported.
-void SayAssumptions(const AppOptions& options, const ImportedScene& imported, std::set<std::string>* said) {
+void SayAssumptions(const AppOptions& options, const ImportedScene& imported,
+                    std::set<std::string>* said) {
   for (const std::vector<std::string>* sentences : {&imported.assumptions, &imported.losses}) {
     for (const std::string& sentence : *sentences) {
       if (!said->insert(sentence).second) continue;
@@ -169,8 +175,10 @@ int ExportClip(const AppOptions& options, const ClipRun& clip, RunSayings* sayin
   const int status = Export(options, result.imported.get(), &progress, written);
   if (*written) {
     const WrittenModel model = ReadWrittenModel(options.outputPath);
-    progress.Close(WrittenSummary(options.outputPath, model, ProgressLine::SteadySeconds() - started));
-    // Of several clips, a walk's notice names its travelling bone; a clip that stands names the top.
+    progress.Close(
+        WrittenSummary(options.outputPath, model, ProgressLine::SteadySeconds() - started));
+    // Of several clips, a walk's notice names its travelling bone; a clip that stands names the
+    // top.
     const bool travels = model.readable && SomeBoneTravels(model);
     if (model.readable && (travels || !sayings->rootTravels)) {
       sayings->rootNotice = RootBoneNotice(model);
@@ -185,7 +193,8 @@ int ExportClip(const AppOptions& options, const ClipRun& clip, RunSayings* sayin
 int ExportEveryClip(const AppOptions& options, RunSayings* sayings) {
   // Each clip's file is checked again before its own export; this finds a folder at fault.
   std::string error;
-  if (!CheckOutput(ClipOutputPaths(options.outputPath, {"clip"}).front(), &error)) return Fail(error);
+  if (!CheckOutput(ClipOutputPaths(options.outputPath, {"clip"}).front(), &error))
+    return Fail(error);
   ImportResult first = ImportScene(options.scenePath, "");
   if (!first.imported) return Fail(first.error);
   const std::vector<std::string> clips = first.imported->animationNames;
@@ -196,8 +205,9 @@ int ExportEveryClip(const AppOptions& options, RunSayings* sayings) {
     AppOptions clipOptions = options;
     clipOptions.outputPath = paths[i];
     bool written = false;
-    const ClipRun clip{std::to_string(i), "clip " + std::to_string(i + 1) + " of " + std::to_string(clips.size()) +
-                                               " \"" + clips[i] + "\": "};
+    const ClipRun clip{std::to_string(i), "clip " + std::to_string(i + 1) + " of " +
+                                              std::to_string(clips.size()) + " \"" + clips[i] +
+                                              "\": "};
     const int status = ExportClip(clipOptions, clip, sayings, &written);
     if (written) {
       std::printf("%s\n", paths[i].c_str());
@@ -274,8 +284,10 @@ int RunBrantwick(const std::vector<std::string>& arguments) {
   if (parsed.request == AppRequest::kMistake) return FailOnMistake(parsed.mistake);
   const AppOptions& options = parsed.options;
   const bool listing = parsed.request == AppRequest::kList;
-  const std::vector<std::string> folders = listing ? std::vector<std::string>{} : OutputFolders(options.outputPath);
+  const std::vector<std::string> folders =
+      listing ? std::vector<std::string>{} : OutputFolders(options.outputPath);
   return RunWithSceneReaderContained(options.scenePath, folders, [&] {
-    return RunNamingOutOfMemory(options.scenePath, [&] { return listing ? ListScene(options) : RunExports(options); });
+    return RunNamingOutOfMemory(options.scenePath,
+                                [&] { return listing ? ListScene(options) : RunExports(options); });
   });
 }

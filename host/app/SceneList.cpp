@@ -18,15 +18,17 @@ void PrintClips(const ImportedScene& imported, std::FILE* out) {
       // A rate found from the keys is always paced on them.
       if (clip.pacedOnKeys) std::fprintf(out, " (the rate its keys lie on, %s)", kPacedOnKeys);
     }
-    std::fprintf(out, ", %u channels%s\n", clip.channels, clip.movesNoNode ? ", moves no node" : "");
+    std::fprintf(out, ", %u channels%s\n", clip.channels,
+                 clip.movesNoNode ? ", moves no node" : "");
   }
 }
 
 void PrintSkinnedMeshes(const ImportedScene& imported, std::FILE* out) {
   std::fprintf(out, "skinned meshes: %zu\n", imported.skinnedMeshes.size());
   for (const SkinnedMeshSummary& mesh : imported.skinnedMeshes) {
-    std::fprintf(out, "  \"%s\": %zu vertices, %zu triangles, %zu bones, at most %zu bones a vertex\n",
-                 mesh.name.c_str(), mesh.vertices, mesh.triangles, mesh.bones, mesh.largestInfluenceCount);
+    std::fprintf(
+        out, "  \"%s\": %zu vertices, %zu triangles, %zu bones, at most %zu bones a vertex\n",
+        mesh.name.c_str(), mesh.vertices, mesh.triangles, mesh.bones, mesh.largestInfluenceCount);
   }
 }
 
@@ -54,7 +56,8 @@ void PrintUnit(const ImportedScene& imported, std::FILE* out) {
 void PrintBonesWithoutNodes(const ImportedScene& imported, std::FILE* out) {
   std::fprintf(out, "bones that name no node:");
   if (imported.bonesWithoutNodes.empty()) std::fprintf(out, " none");
-  for (const std::string& bone : imported.bonesWithoutNodes) std::fprintf(out, " \"%s\"", bone.c_str());
+  for (const std::string& bone : imported.bonesWithoutNodes)
+    std::fprintf(out, " \"%s\"", bone.c_str());
   std::fprintf(out, "\n");
 }
 
@@ -75,14 +78,16 @@ std::string SceneListJson(const std::string& scenePath, const ImportedScene& imp
   nlohmann::ordered_json animations = nlohmann::ordered_json::array();
   for (std::size_t i = 0; i < imported.clips.size(); ++i) {
     const ClipSummary& clip = imported.clips[i];
-    animations.push_back({{"index", i},
-                          {"name", clip.name},
-                          {"seconds", clip.seconds},
-                          // null: too long for the host's time
-                          {"lastFrame", clip.lastFrame < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(clip.lastFrame)},
-                          {"frameRate", clip.frameRate},
-                          {"frameRateFromKeys", clip.frameRateFromKeys},
-                          {"channels", clip.channels}});
+    animations.push_back(
+        {{"index", i},
+         {"name", clip.name},
+         {"seconds", clip.seconds},
+         // null: too long for the host's time
+         {"lastFrame",
+          clip.lastFrame < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(clip.lastFrame)},
+         {"frameRate", clip.frameRate},
+         {"frameRateFromKeys", clip.frameRateFromKeys},
+         {"channels", clip.channels}});
   }
   nlohmann::ordered_json meshes = nlohmann::ordered_json::array();
   for (const SkinnedMeshSummary& mesh : imported.skinnedMeshes) {

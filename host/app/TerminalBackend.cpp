@@ -4,7 +4,8 @@ TerminalBackend::TerminalBackend(ProgressLine* progress, bool (*interruptPending
     : progress_(progress), interruptPending_(interruptPending) {}
 
 // The handle is noted before the dialog starts, so the texts it sets on start-up are shown.
-WindowHandle TerminalBackend::CreateModelessDialog(ModuleInstance, int resourceId, WindowHandle, DialogProc proc) {
+WindowHandle TerminalBackend::CreateModelessDialog(ModuleInstance, int resourceId, WindowHandle,
+                                                   DialogProc proc) {
   WindowHandle handle = AddDialog(resourceId, proc, false);
   if (resourceId == kProgressDialog) progressDialog_ = handle;
   StartDialog(handle);
@@ -12,7 +13,8 @@ WindowHandle TerminalBackend::CreateModelessDialog(ModuleInstance, int resourceI
 }
 
 // Shown, filled as typed, confirmed: the options dialog never waits for a person.
-DialogResult TerminalBackend::RunModalDialog(ModuleInstance, int resourceId, WindowHandle, DialogProc proc) {
+DialogResult TerminalBackend::RunModalDialog(ModuleInstance, int resourceId, WindowHandle,
+                                             DialogProc proc) {
   WindowHandle handle = AddDialog(resourceId, proc, true);
   StartDialog(handle);
   if (resourceId == kOptionsDialog) {
@@ -29,15 +31,16 @@ void TerminalBackend::DialogClosed(WindowHandle dialog, const Window&) {
 }
 
 bool TerminalBackend::IsProgressItem(const Window& control, int itemId) const {
-  return control.dialog == progressDialog_ && progressDialog_ != kNoWindow && control.itemId == itemId;
+  return control.dialog == progressDialog_ && progressDialog_ != kNoWindow &&
+         control.itemId == itemId;
 }
 
 void TerminalBackend::ControlTextSet(const Window& control, const std::string& text) {
   if (IsProgressItem(control, kProgressStatus)) progress_->ShowStatus(text);
 }
 
-void TerminalBackend::ControlMessageSent(const Window& control, unsigned message, MessageParam param,
-                                         MessageLong) {
+void TerminalBackend::ControlMessageSent(const Window& control, unsigned message,
+                                         MessageParam param, MessageLong) {
   if (message == kMessageProgressSetPosition && IsProgressItem(control, kProgressBar)) {
     progress_->ShowPercent(static_cast<long>(param));
   }

@@ -13,7 +13,8 @@ WrittenBone BoneOfLine(const std::string& line) {
   WrittenBone bone;
   int nameAt = 0;
   long long number = 0;
-  if (std::sscanf(line.c_str(), "Bone %lld %lld %n", &number, &bone.parent, &nameAt) < 2) return bone;
+  if (std::sscanf(line.c_str(), "Bone %lld %lld %n", &number, &bone.parent, &nameAt) < 2)
+    return bone;
   bone.name = line.substr(static_cast<std::size_t>(nameAt));
   if (bone.name.size() >= 2 && bone.name.front() == '"' && bone.name.back() == '"') {
     bone.name = bone.name.substr(1, bone.name.size() - 2);
@@ -33,7 +34,8 @@ void ReadPositions(std::ifstream& in, WrittenModel* model) {
       frame = number;
     } else if (std::sscanf(line.c_str(), " Bone %lld", &number) == 1) {
       bone = number;
-    } else if (std::sscanf(line.c_str(), " Offset %lf %lf %lf", &position.x, &position.y, &position.z) == 3) {
+    } else if (std::sscanf(line.c_str(), " Offset %lf %lf %lf", &position.x, &position.y,
+                           &position.z) == 3) {
       if (frame < 0 || bone < 0 || bone >= static_cast<long long>(model->bones.size())) continue;
       WrittenBone& written = model->bones[static_cast<std::size_t>(bone)];
       if (frame == 0) written.first = position;

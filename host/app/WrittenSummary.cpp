@@ -27,7 +27,8 @@ bool IsRootName(const std::string& name) {
 }
 
 double NetTravel(const WrittenBone& bone) {
-  return std::hypot(bone.last.x - bone.first.x, bone.last.y - bone.first.y, bone.last.z - bone.first.z);
+  return std::hypot(bone.last.x - bone.first.x, bone.last.y - bone.first.y,
+                    bone.last.z - bone.first.z);
 }
 
 bool Travels(const WrittenBone& bone) { return NetTravel(bone) >= kRootTravelThreshold; }
@@ -35,8 +36,9 @@ bool Travels(const WrittenBone& bone) { return NetTravel(bone) >= kRootTravelThr
 // Whether a bone above this one travels too: then this one travels with it, not of its own.
 bool RidesOnATravellingBone(const WrittenModel& model, const WrittenBone& bone) {
   std::size_t steps = 0;  // a damaged parent chain that loops ends after as many steps as bones
-  for (long long parent = bone.parent; parent >= 0 && parent < static_cast<long long>(model.bones.size()) &&
-                                       steps < model.bones.size();
+  for (long long parent = bone.parent;
+       parent >= 0 && parent < static_cast<long long>(model.bones.size()) &&
+       steps < model.bones.size();
        parent = model.bones[static_cast<std::size_t>(parent)].parent, ++steps) {
     if (Travels(model.bones[static_cast<std::size_t>(parent)])) return true;
   }
@@ -66,9 +68,10 @@ std::string WrittenSummary(const std::string& path, const WrittenModel& model, d
   char time[32];
   std::snprintf(time, sizeof time, "%.1f s", seconds);
   if (!model.readable) return "wrote " + path + " in " + time;
-  return "wrote " + path + ": " + Counted(static_cast<long long>(model.bones.size()), "bone", "bones") + ", " +
-         Counted(model.vertices, "vertex", "vertices") + ", " + Counted(model.frames, "frame", "frames") + ", " +
-         FileSize(model.bytes) + " in " + time;
+  return "wrote " + path + ": " +
+         Counted(static_cast<long long>(model.bones.size()), "bone", "bones") + ", " +
+         Counted(model.vertices, "vertex", "vertices") + ", " +
+         Counted(model.frames, "frame", "frames") + ", " + FileSize(model.bytes) + " in " + time;
 }
 
 bool SomeBoneTravels(const WrittenModel& model) { return TravellingRoot(model) != nullptr; }
@@ -80,8 +83,8 @@ std::string RootBoneNotice(const WrittenModel& model) {
     if (IsRootName(bone.name)) return "";
     if (top == nullptr && bone.parent < 0) top = &bone;
   }
-  std::string notice =
-      "no bone is named " + RootBoneNamesText() + ": quarnel keeps the root's travel in the poses unless given root NAME";
+  std::string notice = "no bone is named " + RootBoneNamesText() +
+                       ": quarnel keeps the root's travel in the poses unless given root NAME";
   const WrittenBone* travelling = TravellingRoot(model);
   if (travelling != nullptr) {
     notice += " (the topmost bone that travels here is \"" + travelling->name + "\")";

@@ -43,7 +43,8 @@ double ExportSeconds(MemoryScene* scene, const std::string& output) {
   }
   std::unique_ptr<SceneExport> exporter = library.CreateExporter();
   int answer = 0;
-  double seconds = SecondsOf([&] { answer = exporter->DoExport(output.c_str(), scene, scene, true, 0); });
+  double seconds =
+      SecondsOf([&] { answer = exporter->DoExport(output.c_str(), scene, scene, true, 0); });
   if (answer != 1) {
     std::fprintf(stderr, "export_bench: the export of %s failed\n", output.c_str());
     std::exit(1);
@@ -69,9 +70,12 @@ void BenchDemo(const std::string& folder) {
   MemoryScene* scene = imported.imported->scene.get();
   double exportSeconds = ExportSeconds(scene, folder + "/demo.skl");
   int samples = SampleCount(*scene);
-  std::printf("export demo      X/Testwuson.X walk: %4zu bones, %5d samples: import %7.3f s, export %7.3f s, "
-              "%8.1f us per sample\n",
-              imported.imported->nodes.size(), samples, importSeconds, exportSeconds, 1e6 * exportSeconds / samples);
+  std::printf(
+      "export demo      X/Testwuson.X walk: %4zu bones, %5d samples: import %7.3f s, export %7.3f "
+      "s, "
+      "%8.1f us per sample\n",
+      imported.imported->nodes.size(), samples, importSeconds, exportSeconds,
+      1e6 * exportSeconds / samples);
 }
 
 // A local transform that turns about Z and counts how often it is asked.
@@ -102,8 +106,10 @@ void BuildSyntheticScene(MemoryScene* scene, long long* asked) {
     bones.push_back(bone);
   }
   MeshData mesh;
-  for (int i = 0; i < 5000; ++i) mesh.vertices.push_back(Point3(0.01f * (i % 100), 0.01f * (i / 100), 1.0f));
-  for (std::uint32_t i = 0; i + 101 < 5000; i += 2) mesh.faces.push_back(MakeFace(i, i + 1, i + 100));
+  for (int i = 0; i < 5000; ++i)
+    mesh.vertices.push_back(Point3(0.01f * (i % 100), 0.01f * (i / 100), 1.0f));
+  for (std::uint32_t i = 0; i + 101 < 5000; i += 2)
+    mesh.faces.push_back(MakeFace(i, i + 1, i + 100));
   auto stack = std::make_unique<ModifiedObject>(std::make_unique<MeshObject>(mesh));
   SkinModifier* skin = stack->AddModifierBelow<SkinModifier>();
   for (MemoryNode* bone : bones) skin->AddBone(bone);
@@ -124,9 +130,10 @@ void BenchSynthetic(const std::string& folder) {
   asked = 0;
   double exportSeconds = ExportSeconds(&scene, folder + "/synthetic.skl");
   int samples = SampleCount(scene);
-  std::printf("export synthetic 200 bones, 201 nodes: %5d samples: export %7.3f s, %8.1f us per sample, "
-              "%.1f local transform evaluations per sample\n",
-              samples, exportSeconds, 1e6 * exportSeconds / samples, static_cast<double>(asked) / samples);
+  std::printf(
+      "export synthetic 200 bones, 201 nodes: %5d samples: export %7.3f s, %8.1f us per sample, "
+      "%.1f local transform evaluations per sample\n",
+      samples, exportSeconds, 1e6 * exportSeconds / samples, static_cast<double>(asked) / samples);
 }
 
 }  // namespace

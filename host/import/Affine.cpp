@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+// The vector operators first: the matrix definitions use them.
 #include <assimp/vector3.inl>
+
 #include <assimp/matrix3x3.inl>
 #include <assimp/matrix4x4.inl>
 #include <assimp/quaternion.inl>
@@ -51,8 +53,9 @@ Affine Inverse(const Affine& m) {
 double LargestDifference(const Affine& a, const Affine& b) {
   double largest = 0.0;
   for (int i = 0; i < 4; ++i) {
-    largest = std::max({largest, std::fabs(a.rows[i].x - b.rows[i].x), std::fabs(a.rows[i].y - b.rows[i].y),
-                        std::fabs(a.rows[i].z - b.rows[i].z)});
+    largest =
+        std::max({largest, std::fabs(a.rows[i].x - b.rows[i].x),
+                  std::fabs(a.rows[i].y - b.rows[i].y), std::fabs(a.rows[i].z - b.rows[i].z)});
   }
   return largest;
 }
@@ -69,7 +72,8 @@ Affine FromFileMatrix(const aiMatrix4x4& m) {
 
 aiMatrix4x4 ToFileMatrix(const Affine& a) {
   aiMatrix4x4 m;
-  ai_real* columns[4][3] = {{&m.a1, &m.b1, &m.c1}, {&m.a2, &m.b2, &m.c2}, {&m.a3, &m.b3, &m.c3}, {&m.a4, &m.b4, &m.c4}};
+  ai_real* columns[4][3] = {
+      {&m.a1, &m.b1, &m.c1}, {&m.a2, &m.b2, &m.c2}, {&m.a3, &m.b3, &m.c3}, {&m.a4, &m.b4, &m.c4}};
   for (int r = 0; r < 4; ++r) {
     *columns[r][0] = static_cast<ai_real>(a.rows[r].x);
     *columns[r][1] = static_cast<ai_real>(a.rows[r].y);

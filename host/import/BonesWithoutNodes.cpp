@@ -10,8 +10,8 @@ Affine BoundLocal(const aiBone& bone, const Affine& meshBind, const Affine& pare
   return Inverse(FromFileMatrix(bone.mOffsetMatrix)) * meshBind * Inverse(parentWorld);
 }
 
-void AddMadeNode(const aiBone& bone, int parent, const Affine& local, const Affine& parentWorld, NodePlan* plan,
-                 RestPose* rest) {
+void AddMadeNode(const aiBone& bone, int parent, const Affine& local, const Affine& parentWorld,
+                 NodePlan* plan, RestPose* rest) {
   auto made = std::make_unique<aiNode>(std::string(bone.mName.C_Str()));
   made->mTransformation = ToFileMatrix(local);
   PlannedNode planned;
@@ -29,9 +29,11 @@ void AddMadeNode(const aiBone& bone, int parent, const Affine& local, const Affi
 
 }  // namespace
 
-std::vector<std::string> AddBonesWithoutNodes(const aiScene& scene, NodePlan* plan, RestPose* rest) {
+std::vector<std::string> AddBonesWithoutNodes(const aiScene& scene, NodePlan* plan,
+                                              RestPose* rest) {
   std::vector<std::string> added;
-  const Affine aboveTop = plan->droppedRoot ? FromFileMatrix(plan->droppedRoot->mTransformation) : Affine();
+  const Affine aboveTop =
+      plan->droppedRoot ? FromFileMatrix(plan->droppedRoot->mTransformation) : Affine();
   // Only the file's own nodes hold meshes; the nodes added here come after them.
   const std::size_t fileNodeCount = plan->nodes.size();
   for (std::size_t n = 0; n < fileNodeCount; ++n) {
@@ -39,10 +41,13 @@ std::vector<std::string> AddBonesWithoutNodes(const aiScene& scene, NodePlan* pl
     for (unsigned k = 0; k < fileNode->mNumMeshes; ++k) {
       const aiMesh& mesh = *scene.mMeshes[fileNode->mMeshes[k]];
       const Affine meshWorld = rest->world[n];
-      const Affine meshBind = BindsThroughMeshNode(mesh, meshWorld, *plan, *rest) ? meshWorld : Affine();
+      const Affine meshBind =
+          BindsThroughMeshNode(mesh, meshWorld, *plan, *rest) ? meshWorld : Affine();
       for (unsigned b = 0; b < mesh.mNumBones; ++b) {
         const aiBone& bone = *mesh.mBones[b];
-        if (plan->IndexOfName(bone.mName.C_Str()) >= 0 || plan->IsZeroScaleJoint(bone.mName.C_Str())) continue;
+        if (plan->IndexOfName(bone.mName.C_Str()) >= 0 ||
+            plan->IsZeroScaleJoint(bone.mName.C_Str()))
+          continue;
         AddMadeNode(bone, -1, BoundLocal(bone, meshBind, aboveTop), aboveTop, plan, rest);
         added.push_back(bone.mName.C_Str());
       }

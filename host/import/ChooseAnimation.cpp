@@ -9,7 +9,8 @@ std::string ClipList(const aiScene& scene) {
   if (scene.mNumAnimations == 0) return "it has no animations";
   std::string list = "it has";
   for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
-    list += (a == 0 ? " " : ", ") + std::to_string(a) + " \"" + scene.mAnimations[a]->mName.C_Str() + "\"";
+    list += (a == 0 ? " " : ", ") + std::to_string(a) + " \"" +
+            scene.mAnimations[a]->mName.C_Str() + "\"";
   }
   return list;
 }
@@ -28,7 +29,9 @@ int OnlyClipOfAction(const aiScene& scene, const std::string& choice) {
   int found = -1;
   for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
     const std::string name = scene.mAnimations[a]->mName.C_Str();
-    if (name.size() < tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) continue;
+    if (name.size() < tail.size() ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+      continue;
     if (found >= 0) return -1;
     found = static_cast<int>(a);
   }
@@ -37,7 +40,8 @@ int OnlyClipOfAction(const aiScene& scene, const std::string& choice) {
 
 }  // namespace
 
-bool ChooseAnimation(const aiScene& scene, const std::string& choice, int* index, std::string* error) {
+bool ChooseAnimation(const aiScene& scene, const std::string& choice, int* index,
+                     std::string* error) {
   *index = -1;
   if (choice.empty()) {
     if (scene.mNumAnimations > 0) *index = 0;

@@ -29,7 +29,9 @@ int HostFrameRateOf(double ticksPerSecond) {
   return kTicksPerSecond % static_cast<int>(whole) == 0 ? static_cast<int>(whole) : 0;
 }
 
-bool FileGivesNoFrameRate(const aiScene& scene) { return IsGltfScene(scene) || IsColladaScene(scene); }
+bool FileGivesNoFrameRate(const aiScene& scene) {
+  return IsGltfScene(scene) || IsColladaScene(scene);
+}
 
 double ClipClock::ClipTickAt(TimeValue t) const {
   double seconds = static_cast<double>(t - TicksPerFrame()) / kTicksPerSecond;
@@ -59,7 +61,8 @@ std::vector<double> KeyTicks(const aiAnimation& animation) {
 }
 
 // Frames count from the first key, which plays at frame 1.
-bool KeysLieOnFrames(const std::vector<double>& ticks, double firstTick, double ticksPerSecond, int frameRate) {
+bool KeysLieOnFrames(const std::vector<double>& ticks, double firstTick, double ticksPerSecond,
+                     int frameRate) {
   for (double tick : ticks) {
     double frame = (tick - firstTick) / ticksPerSecond * frameRate;
     if (!(std::fabs(frame - std::round(frame)) <= kKeyOnFrame)) return false;
@@ -69,13 +72,17 @@ bool KeysLieOnFrames(const std::vector<double>& ticks, double firstTick, double 
 
 // Whether the keys, which lie on the rate's frames, stand on every frame from the first key to
 // the last: a clip written one key a frame (as from game files), whatever its rate.
-bool KeysFillEveryFrame(const std::vector<double>& ticks, double firstTick, double ticksPerSecond, int frameRate) {
+bool KeysFillEveryFrame(const std::vector<double>& ticks, double firstTick, double ticksPerSecond,
+                        int frameRate) {
   std::vector<long long> frames;
-  for (double tick : ticks) frames.push_back(std::llround((tick - firstTick) / ticksPerSecond * frameRate));
+  for (double tick : ticks)
+    frames.push_back(std::llround((tick - firstTick) / ticksPerSecond * frameRate));
   std::sort(frames.begin(), frames.end());
   frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
-  // Sorted and distinct, they fill 0 to the last exactly when the last is one less than their count.
-  return frames.size() > 1 && frames.front() == 0 && frames.back() == static_cast<long long>(frames.size()) - 1;
+  // Sorted and distinct, they fill 0 to the last exactly when the last is one less than their
+  // count.
+  return frames.size() > 1 && frames.front() == 0 &&
+         frames.back() == static_cast<long long>(frames.size()) - 1;
 }
 
 // The smallest rate the host keeps whose frames every key lies on, or 0 when the default
@@ -83,7 +90,8 @@ bool KeysFillEveryFrame(const std::vector<double>& ticks, double firstTick, doub
 int FrameRateOfKeys(const std::vector<double>& ticks, double firstTick, double ticksPerSecond) {
   if (KeysLieOnFrames(ticks, firstTick, ticksPerSecond, kDefaultFrameRate)) return 0;
   for (int rate = kSlowestFrameRate; rate <= kFastestFrameRate; ++rate) {
-    if (HostFrameRateOf(rate) == rate && KeysLieOnFrames(ticks, firstTick, ticksPerSecond, rate)) return rate;
+    if (HostFrameRateOf(rate) == rate && KeysLieOnFrames(ticks, firstTick, ticksPerSecond, rate))
+      return rate;
   }
   return 0;
 }
@@ -102,11 +110,13 @@ double PaceForSamplesOnKeys(const ClipClock& clock) {
 
 }  // namespace
 
-bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock* clock, std::string* error) {
+bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock* clock,
+                   std::string* error) {
   *clock = ClipClock();
   if (animation == nullptr) return true;
   clock->ticksPerSecondAssumed = animation->mTicksPerSecond == 0.0;
-  clock->ticksPerSecond = clock->ticksPerSecondAssumed ? kAssumedTicksPerSecond : animation->mTicksPerSecond;
+  clock->ticksPerSecond =
+      clock->ticksPerSecondAssumed ? kAssumedTicksPerSecond : animation->mTicksPerSecond;
   const int hostRate = HostFrameRateOf(clock->ticksPerSecond);
   clock->frameRate = hostRate != 0 ? hostRate : kDefaultFrameRate;
   const std::vector<double> ticks = KeyTicks(*animation);
@@ -123,9 +133,10 @@ bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock
     if (keysRate != 0) clock->frameRate = keysRate;
     // A clip on a rate of its own is paced however sparse its keys; one on the default rate's
     // frames only when it has a key on every frame (sparser keys are sampled where they fall).
-    clock->pacedOnKeys = clock->frameRateFromKeys ||
-                         (KeysLieOnFrames(ticks, first, clock->ticksPerSecond, kDefaultFrameRate) &&
-                          KeysFillEveryFrame(ticks, first, clock->ticksPerSecond, kDefaultFrameRate));
+    clock->pacedOnKeys =
+        clock->frameRateFromKeys ||
+        (KeysLieOnFrames(ticks, first, clock->ticksPerSecond, kDefaultFrameRate) &&
+         KeysFillEveryFrame(ticks, first, clock->ticksPerSecond, kDefaultFrameRate));
   }
   clock->firstTick = first;
   double end = std::max(last, animation->mDuration);
@@ -136,7 +147,8 @@ bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock
   double frames = std::ceil((end - first) / clock->ticksPerSecond * clock->frameRate - kKeyOnFrame);
   double limit = static_cast<double>(INT_MAX / clock->TicksPerFrame() - 1);
   if (!(frames <= limit)) {
-    *error = "animation \"" + std::string(animation->mName.C_Str()) + "\" is too long for the host's time";
+    *error = "animation \"" + std::string(animation->mName.C_Str()) +
+             "\" is too long for the host's time";
     return false;
   }
   clock->lastFrame = frames > 0.0 ? static_cast<int>(frames) : 0;

@@ -49,7 +49,8 @@ bool FileGivesNoFrameRate(const aiScene& scene);
 // is paced so that an export sampling at that rate takes its keys one for one; so is a clip
 // with a key on every frame of the default rate. Answers false with a reason when the clip is
 // too long for the host's time.
-bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock* clock, std::string* error);
+bool MakeClipClock(const aiAnimation* animation, bool fileGivesNoRate, ClipClock* clock,
+                   std::string* error);
 
 // The file's ticks per second as a host frame rate, when it is one: a whole number of frames
 // per second from 10 to 120 that divides the host's 4800 ticks per second, or within a

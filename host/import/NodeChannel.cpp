@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <assimp/vector3.inl>
 #include <assimp/matrix3x3.inl>
 #include <assimp/matrix4x4.inl>
 #include <assimp/quaternion.inl>
+#include <assimp/vector3.inl>
 
 namespace {
 
@@ -15,8 +15,9 @@ std::vector<TimedKey<Value>> CopyKeys(const FileKey* keys, unsigned count, Conve
   std::vector<TimedKey<Value>> copied;
   copied.reserve(count);
   for (unsigned i = 0; i < count; ++i) copied.push_back({keys[i].mTime, convert(keys[i].mValue)});
-  std::stable_sort(copied.begin(), copied.end(),
-                   [](const TimedKey<Value>& a, const TimedKey<Value>& b) { return a.time < b.time; });
+  std::stable_sort(
+      copied.begin(), copied.end(),
+      [](const TimedKey<Value>& a, const TimedKey<Value>& b) { return a.time < b.time; });
   return copied;
 }
 
@@ -45,8 +46,8 @@ struct RestParts {
 RestParts Decompose(const Affine& rest) {
   aiMatrix4x4t<double> m(rest.rows[0].x, rest.rows[1].x, rest.rows[2].x, rest.rows[3].x,
                          rest.rows[0].y, rest.rows[1].y, rest.rows[2].y, rest.rows[3].y,
-                         rest.rows[0].z, rest.rows[1].z, rest.rows[2].z, rest.rows[3].z,
-                         0.0, 0.0, 0.0, 1.0);
+                         rest.rows[0].z, rest.rows[1].z, rest.rows[2].z, rest.rows[3].z, 0.0, 0.0,
+                         0.0, 1.0);
   aiVector3t<double> scale;
   aiVector3t<double> position;
   RestParts parts;
@@ -60,8 +61,10 @@ RestParts Decompose(const Affine& rest) {
 
 NodeChannel CopyChannel(const aiNodeAnim& channel) {
   NodeChannel copied;
-  copied.positions = CopyKeys<DVec3>(channel.mPositionKeys, channel.mNumPositionKeys, FromFileVector);
-  copied.rotations = CopyKeys<Rotation>(channel.mRotationKeys, channel.mNumRotationKeys, ToRotation);
+  copied.positions =
+      CopyKeys<DVec3>(channel.mPositionKeys, channel.mNumPositionKeys, FromFileVector);
+  copied.rotations =
+      CopyKeys<Rotation>(channel.mRotationKeys, channel.mNumRotationKeys, ToRotation);
   copied.scales = CopyKeys<DVec3>(channel.mScalingKeys, channel.mNumScalingKeys, FromFileVector);
   return copied;
 }
@@ -92,11 +95,13 @@ Rotation SlerpShortest(const Rotation& a, const Rotation& b, double f) {
 }
 
 Affine EvaluateChannel(const NodeChannel& channel, const Affine& rest, double tick) {
-  bool complete = !channel.positions.empty() && !channel.rotations.empty() && !channel.scales.empty();
+  bool complete =
+      !channel.positions.empty() && !channel.rotations.empty() && !channel.scales.empty();
   RestParts parts = complete ? RestParts() : Decompose(rest);
-  DVec3 position = channel.positions.empty() ? parts.position : Sample(channel.positions, tick, Mix);
-  Rotation rotation = channel.rotations.empty() ? parts.rotation
-                                                : Sample(channel.rotations, tick, SlerpShortest);
+  DVec3 position =
+      channel.positions.empty() ? parts.position : Sample(channel.positions, tick, Mix);
+  Rotation rotation =
+      channel.rotations.empty() ? parts.rotation : Sample(channel.rotations, tick, SlerpShortest);
   DVec3 scale = channel.scales.empty() ? parts.scale : Sample(channel.scales, tick, Mix);
   return FromTranslationRotationScale(position, rotation.Normalize(), scale);
 }

@@ -19,12 +19,14 @@ std::vector<Weights> FileWeights(const aiMesh& mesh, const NodePlan& plan) {
   for (unsigned b = 0; b < mesh.mNumBones; ++b) {
     const aiBone& bone = *mesh.mBones[b];
     // Every bone names a planned node by now, but for the zero-scale joints left out.
-    int node = plan.IsZeroScaleJoint(bone.mName.C_Str()) ? kZeroScaleJoint : plan.IndexOfName(bone.mName.C_Str());
+    int node = plan.IsZeroScaleJoint(bone.mName.C_Str()) ? kZeroScaleJoint
+                                                         : plan.IndexOfName(bone.mName.C_Str());
     for (unsigned w = 0; w < bone.mNumWeights; ++w) {
       const aiVertexWeight& weight = bone.mWeights[w];
       if (weight.mWeight <= 0.0f) continue;
       Weights& point = weights[weight.mVertexId];
-      auto same = std::find_if(point.begin(), point.end(), [&](const auto& entry) { return entry.first == node; });
+      auto same = std::find_if(point.begin(), point.end(),
+                               [&](const auto& entry) { return entry.first == node; });
       if (same == point.end()) {
         point.emplace_back(node, weight.mWeight);
       } else {
@@ -51,8 +53,9 @@ Weights WeightsTheGameKeeps(const Weights& weights, float total, bool* noneKept)
   }
   *noneKept = kept.empty();
   if (*noneKept) {
-    kept.push_back(*std::max_element(weights.begin(), weights.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; }));
+    kept.push_back(
+        *std::max_element(weights.begin(), weights.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; }));
   }
   return kept;
 }
@@ -64,7 +67,8 @@ Weights WeightsTheGameKeeps(const Weights& weights, float total, bool* noneKept)
 // had): it is short of 1 on purpose.
 Weights SkinShares(const Weights& weights, int meshNode, bool* noneKept) {
   *noneKept = false;
-  if (!weights.empty() && weights.front().first == kZeroScaleJoint) return Weights(weights.begin() + 1, weights.end());
+  if (!weights.empty() && weights.front().first == kZeroScaleJoint)
+    return Weights(weights.begin() + 1, weights.end());
   float total = SumOf(weights);
   if (!(total > 0.0f)) return {{meshNode, 1.0f}};
   const Weights kept = WeightsTheGameKeeps(weights, total, noneKept);
@@ -81,14 +85,15 @@ class Welder {
 
   // The key holds the point as the file gives it, how it is placed and its file weights,
   // so points weld only when the file makes them the same.
-  std::uint32_t Vertex(int placement, const aiVector3D& point, const Point3& position, const Weights& weights,
-                       const Weights& shares, bool noneKept) {
+  std::uint32_t Vertex(int placement, const aiVector3D& point, const Point3& position,
+                       const Weights& weights, const Weights& shares, bool noneKept) {
     std::vector<double> key{static_cast<double>(placement), point.x, point.y, point.z};
     for (const auto& entry : weights) {
       key.push_back(entry.first);
       key.push_back(entry.second);
     }
-    auto found = vertices_.emplace(std::move(key), static_cast<std::uint32_t>(target_->mesh.vertices.size()));
+    auto found = vertices_.emplace(std::move(key),
+                                   static_cast<std::uint32_t>(target_->mesh.vertices.size()));
     if (found.second) {
       target_->mesh.vertices.push_back(position);
       if (target_->skinned) target_->weights.push_back(shares);
@@ -98,8 +103,8 @@ class Welder {
   }
 
   std::uint32_t TextureVertex(float u, float v) {
-    auto found = textureVertices_.emplace(std::make_pair(u, v),
-                                          static_cast<std::uint32_t>(target_->mesh.textureVertices.size()));
+    auto found = textureVertices_.emplace(
+        std::make_pair(u, v), static_cast<std::uint32_t>(target_->mesh.textureVertices.size()));
     if (found.second) target_->mesh.textureVertices.push_back(Point3(u, v, 0.0f));
     return found.first->second;
   }
@@ -112,10 +117,11 @@ class Welder {
 
 bool HasTextureCoordinates(const aiMesh& mesh) { return mesh.mTextureCoords[0] != nullptr; }
 
-void AddSource(const MeshSource& source, int placement, int meshNode, const NodePlan& plan, bool withUv,
-               Welder* welder, NodeMesh* target) {
+void AddSource(const MeshSource& source, int placement, int meshNode, const NodePlan& plan,
+               bool withUv, Welder* welder, NodeMesh* target) {
   const aiMesh& mesh = *source.mesh;
-  std::vector<Weights> fileWeights = source.skinned ? FileWeights(mesh, plan) : std::vector<Weights>(mesh.mNumVertices);
+  std::vector<Weights> fileWeights =
+      source.skinned ? FileWeights(mesh, plan) : std::vector<Weights>(mesh.mNumVertices);
   std::vector<std::uint32_t> vertexOf(mesh.mNumVertices);
   std::vector<std::uint32_t> textureVertexOf(mesh.mNumVertices);
   for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
@@ -127,7 +133,8 @@ void AddSource(const MeshSource& source, int placement, int meshNode, const Node
     vertexOf[i] = welder->Vertex(placement, point, position, fileWeights[i], shares, noneKept);
     if (withUv) {
       const aiVector3D* uv = mesh.mTextureCoords[0];
-      textureVertexOf[i] = uv ? welder->TextureVertex(uv[i].x, uv[i].y) : welder->TextureVertex(0.0f, 0.0f);
+      textureVertexOf[i] =
+          uv ? welder->TextureVertex(uv[i].x, uv[i].y) : welder->TextureVertex(0.0f, 0.0f);
     }
   }
   for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
@@ -146,7 +153,8 @@ void AddSource(const MeshSource& source, int placement, int meshNode, const Node
 
 }  // namespace
 
-NodeMesh AssembleNodeMesh(const std::vector<MeshSource>& sources, int meshNode, const NodePlan& plan) {
+NodeMesh AssembleNodeMesh(const std::vector<MeshSource>& sources, int meshNode,
+                          const NodePlan& plan) {
   NodeMesh result;
   bool withUv = false;
   for (const MeshSource& source : sources) {

@@ -35,4 +35,5 @@ struct NodeMesh {
 
 // In a node with a skinned mesh, every point is a world position at bind time, and a point
 // that no bone weighs follows the node itself.
-NodeMesh AssembleNodeMesh(const std::vector<MeshSource>& sources, int meshNode, const NodePlan& plan);
+NodeMesh AssembleNodeMesh(const std::vector<MeshSource>& sources, int meshNode,
+                          const NodePlan& plan);

@@ -21,8 +21,8 @@ class NodeMotion : public LocalTransformSource {
  public:
   // parts: the node's own part first, then any folded helper above it; above: applied after
   // them (identity below the top level).
-  NodeMotion(std::shared_ptr<const ClipClock> clock, const Matrix3& bindLocal, std::vector<MotionPart> parts,
-             const Affine& above);
+  NodeMotion(std::shared_ptr<const ClipClock> clock, const Matrix3& bindLocal,
+             std::vector<MotionPart> parts, const Affine& above);
 
   Matrix3 LocalAt(TimeValue t) const override;
   // The local transform at a clip tick, before rounding to the host's floats.

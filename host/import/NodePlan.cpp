@@ -9,8 +9,8 @@
 namespace {
 
 bool IsImporterRootName(const std::string& name, const std::string& fileName) {
-  return name.empty() || name[0] == '$' || IsImporterOwnName(name) || name == "RootNode" || name == "ROOT" ||
-         name == fileName;
+  return name.empty() || name[0] == '$' || IsImporterOwnName(name) || name == "RootNode" ||
+         name == "ROOT" || name == fileName;
 }
 
 bool IsFoldable(const aiNode& node) {
@@ -30,7 +30,8 @@ void AddPlannedNode(NodePlan* plan, const PendingNode& pending) {
   if (planned.name.empty()) planned.name = "unnamed" + std::to_string(plan->nodes.size());
   planned.parent = pending.parent;
   planned.parts.push_back(pending.node);
-  for (auto helper = pending.helpersAbove.rbegin(); helper != pending.helpersAbove.rend(); ++helper) {
+  for (auto helper = pending.helpersAbove.rbegin(); helper != pending.helpersAbove.rend();
+       ++helper) {
     planned.parts.push_back(*helper);
   }
   int index = static_cast<int>(plan->nodes.size());
@@ -40,7 +41,9 @@ void AddPlannedNode(NodePlan* plan, const PendingNode& pending) {
 
 }  // namespace
 
-bool IsPivotHelperName(const std::string& name) { return name.find("_$AssimpFbx$_") != std::string::npos; }
+bool IsPivotHelperName(const std::string& name) {
+  return name.find("_$AssimpFbx$_") != std::string::npos;
+}
 
 int NodePlan::IndexOfName(const std::string& name) const {
   auto node = byName.find(name);
@@ -56,7 +59,8 @@ bool NodePlan::IsZeroScaleJoint(const std::string& name) const {
 std::set<std::string> NamesInUse(const aiScene& scene) {
   std::set<std::string> names;
   for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
-    for (unsigned b = 0; b < scene.mMeshes[m]->mNumBones; ++b) names.insert(scene.mMeshes[m]->mBones[b]->mName.C_Str());
+    for (unsigned b = 0; b < scene.mMeshes[m]->mNumBones; ++b)
+      names.insert(scene.mMeshes[m]->mBones[b]->mName.C_Str());
   }
   for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
     for (unsigned c = 0; c < scene.mAnimations[a]->mNumChannels; ++c) {
@@ -92,14 +96,15 @@ std::vector<const aiNode*> TopNodes(const aiNode& root, const std::set<std::stri
 }
 
 // Depth first without recursion, children in file order.
-NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse, const std::string& fileName,
-                   const std::set<const aiNode*>& zeroScaleJoints) {
+NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse,
+                   const std::string& fileName, const std::set<const aiNode*>& zeroScaleJoints) {
   NodePlan plan;
   const aiNode* root = scene.mRootNode;
   std::string rootName = root->mName.C_Str();
   // A Collada file's root is its visual scene, which the importer makes a node of whatever it is
   // called (Blender's is "Scene"): no node of the file's either.
-  bool dropRoot = root->mNumMeshes == 0 && (IsImporterRootName(rootName, fileName) || IsColladaScene(scene)) &&
+  bool dropRoot = root->mNumMeshes == 0 &&
+                  (IsImporterRootName(rootName, fileName) || IsColladaScene(scene)) &&
                   namesInUse.count(rootName) == 0;
   std::vector<PendingNode> pending;
   if (dropRoot) {
@@ -124,7 +129,8 @@ NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse
     }
     AddPlannedNode(&plan, current);
     int index = static_cast<int>(plan.nodes.size()) - 1;
-    for (unsigned c = current.node->mNumChildren; c-- > 0;) pending.push_back({current.node->mChildren[c], index, {}});
+    for (unsigned c = current.node->mNumChildren; c-- > 0;)
+      pending.push_back({current.node->mChildren[c], index, {}});
   }
   return plan;
 }

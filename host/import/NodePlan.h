@@ -28,8 +28,8 @@ struct NodePlan {
   // Nodes the file lacks but the host shows (skin bones that name no node), owned here.
   std::vector<std::unique_ptr<aiNode>> madeNodes;
   const aiNode* droppedRoot = nullptr;
-  std::map<const aiNode*, int> indexOf;          // every file node shown or folded
-  std::map<std::string, const aiNode*> byName;   // the first file node of each name
+  std::map<const aiNode*, int> indexOf;         // every file node shown or folded
+  std::map<std::string, const aiNode*> byName;  // the first file node of each name
   // Skin joints scaled to zero, left out with their weights (ZeroScaleJoints.h), in file order.
   std::vector<std::string> zeroScaleJoints;
 
@@ -42,7 +42,8 @@ struct NodePlan {
 std::set<std::string> NamesInUse(const aiScene& scene);
 
 // fileName: the scene file's name without its folder. The nodes of zeroScaleJoints are left out.
-NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse, const std::string& fileName,
+NodePlan PlanNodes(const aiScene& scene, const std::set<std::string>& namesInUse,
+                   const std::string& fileName,
                    const std::set<const aiNode*>& zeroScaleJoints = {});
 
 bool IsPivotHelperName(const std::string& name);

@@ -39,7 +39,8 @@ std::string ShortReason(const char* message) {
 
 }  // namespace
 
-const aiScene* ReadSceneFile(Assimp::Importer* importer, const std::string& path, std::string* reason) {
+const aiScene* ReadSceneFile(Assimp::Importer* importer, const std::string& path,
+                             std::string* reason) {
   // FBX pivots combined into one transform per node rather than a chain of helper nodes.
   importer->SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
   // Collada nodes by the names the file gives them ("tag_weapon"), not by their ids

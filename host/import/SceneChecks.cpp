@@ -9,7 +9,9 @@ namespace {
 // Material ids in the host are 16 bits wide.
 constexpr unsigned kLargestMaterialId = 0xFFFFu;
 
-bool IsFinite(const aiVector3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const aiVector3D& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool IsFinite(const aiMatrix4x4& m) {
   for (unsigned row = 0; row < 4; ++row) {
@@ -34,11 +36,12 @@ std::string CheckFaces(const aiMesh& mesh) {
   if (mesh.mNumFaces > 0 && mesh.mFaces == nullptr) return "has faces but no face list";
   for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
     const aiFace& face = mesh.mFaces[f];
-    if (face.mNumIndices > 0 && face.mIndices == nullptr) return "face " + std::to_string(f) + " has no indices";
+    if (face.mNumIndices > 0 && face.mIndices == nullptr)
+      return "face " + std::to_string(f) + " has no indices";
     for (unsigned k = 0; k < face.mNumIndices; ++k) {
       if (face.mIndices[k] >= mesh.mNumVertices) {
-        return "face " + std::to_string(f) + " names vertex " + std::to_string(face.mIndices[k]) + " of " +
-               std::to_string(mesh.mNumVertices);
+        return "face " + std::to_string(f) + " names vertex " + std::to_string(face.mIndices[k]) +
+               " of " + std::to_string(mesh.mNumVertices);
       }
     }
   }
@@ -52,14 +55,16 @@ std::string CheckBones(const aiMesh& mesh) {
     if (bone == nullptr) return "bone " + std::to_string(b) + " is missing";
     std::string label = "bone " + Quoted(bone->mName);
     if (!IsFinite(bone->mOffsetMatrix)) return label + " has an offset matrix that is not finite";
-    if (bone->mNumWeights > 0 && bone->mWeights == nullptr) return label + " has weights but no weight list";
+    if (bone->mNumWeights > 0 && bone->mWeights == nullptr)
+      return label + " has weights but no weight list";
     for (unsigned w = 0; w < bone->mNumWeights; ++w) {
       const aiVertexWeight& weight = bone->mWeights[w];
       if (weight.mVertexId >= mesh.mNumVertices) {
         return label + " weighs vertex " + std::to_string(weight.mVertexId) + " of " +
                std::to_string(mesh.mNumVertices);
       }
-      if (!std::isfinite(weight.mWeight) || weight.mWeight < 0.0f) return label + " has a weight that is not a finite share";
+      if (!std::isfinite(weight.mWeight) || weight.mWeight < 0.0f)
+        return label + " has a weight that is not a finite share";
     }
   }
   return "";
@@ -72,16 +77,19 @@ std::string CheckMesh(const aiMesh& mesh) {
   }
   if (mesh.mTextureCoords[0] != nullptr) {
     for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
-      if (!IsFinite(mesh.mTextureCoords[0][i])) return "texture coordinate " + std::to_string(i) + " is not finite";
+      if (!IsFinite(mesh.mTextureCoords[0][i]))
+        return "texture coordinate " + std::to_string(i) + " is not finite";
     }
   }
-  if (mesh.mMaterialIndex > kLargestMaterialId) return "has material " + std::to_string(mesh.mMaterialIndex) + ", beyond 16 bits";
+  if (mesh.mMaterialIndex > kLargestMaterialId)
+    return "has material " + std::to_string(mesh.mMaterialIndex) + ", beyond 16 bits";
   std::string fault = CheckFaces(mesh);
   return fault.empty() ? CheckBones(mesh) : fault;
 }
 
 std::string CheckMeshes(const aiScene& scene) {
-  if (scene.mNumMeshes > 0 && scene.mMeshes == nullptr) return "the scene has meshes but no mesh list";
+  if (scene.mNumMeshes > 0 && scene.mMeshes == nullptr)
+    return "the scene has meshes but no mesh list";
   for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
     if (scene.mMeshes[m] == nullptr) return "mesh " + std::to_string(m) + " is missing";
     std::string fault = CheckMesh(*scene.mMeshes[m]);
@@ -96,10 +104,12 @@ std::string CheckNode(const aiScene& scene, const aiNode& node) {
   if (node.mNumMeshes > 0 && node.mMeshes == nullptr) return label + " has meshes but no mesh list";
   for (unsigned k = 0; k < node.mNumMeshes; ++k) {
     if (node.mMeshes[k] >= scene.mNumMeshes) {
-      return label + " names mesh " + std::to_string(node.mMeshes[k]) + " of " + std::to_string(scene.mNumMeshes);
+      return label + " names mesh " + std::to_string(node.mMeshes[k]) + " of " +
+             std::to_string(scene.mNumMeshes);
     }
   }
-  if (node.mNumChildren > 0 && node.mChildren == nullptr) return label + " has children but no child list";
+  if (node.mNumChildren > 0 && node.mChildren == nullptr)
+    return label + " has children but no child list";
   for (unsigned c = 0; c < node.mNumChildren; ++c) {
     if (node.mChildren[c] == nullptr) return label + " has a missing child";
   }
@@ -115,7 +125,8 @@ std::string CheckNodes(const aiScene& scene) {
   while (!pending.empty()) {
     const aiNode* node = pending.back();
     pending.pop_back();
-    if (!met.insert(node).second) return "node " + Quoted(node->mName) + " appears twice in the tree";
+    if (!met.insert(node).second)
+      return "node " + Quoted(node->mName) + " appears twice in the tree";
     std::string fault = CheckNode(scene, *node);
     if (!fault.empty()) return fault;
     for (unsigned c = 0; c < node->mNumChildren; ++c) pending.push_back(node->mChildren[c]);
@@ -133,9 +144,11 @@ bool KeysAreSound(const Key* keys, unsigned count) {
 }
 
 std::string CheckAnimation(const aiAnimation& animation) {
-  if (!std::isfinite(animation.mTicksPerSecond) || animation.mTicksPerSecond < 0.0) return "has ticks per second that are not a finite count";
+  if (!std::isfinite(animation.mTicksPerSecond) || animation.mTicksPerSecond < 0.0)
+    return "has ticks per second that are not a finite count";
   if (!std::isfinite(animation.mDuration)) return "has a duration that is not finite";
-  if (animation.mNumChannels > 0 && animation.mChannels == nullptr) return "has channels but no channel list";
+  if (animation.mNumChannels > 0 && animation.mChannels == nullptr)
+    return "has channels but no channel list";
   for (unsigned c = 0; c < animation.mNumChannels; ++c) {
     const aiNodeAnim* channel = animation.mChannels[c];
     if (channel == nullptr) return "channel " + std::to_string(c) + " is missing";
@@ -149,11 +162,14 @@ std::string CheckAnimation(const aiAnimation& animation) {
 }
 
 std::string CheckAnimations(const aiScene& scene) {
-  if (scene.mNumAnimations > 0 && scene.mAnimations == nullptr) return "the scene has animations but no animation list";
+  if (scene.mNumAnimations > 0 && scene.mAnimations == nullptr)
+    return "the scene has animations but no animation list";
   for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
     if (scene.mAnimations[a] == nullptr) return "animation " + std::to_string(a) + " is missing";
     std::string fault = CheckAnimation(*scene.mAnimations[a]);
-    if (!fault.empty()) return "animation " + std::to_string(a) + " " + Quoted(scene.mAnimations[a]->mName) + " " + fault;
+    if (!fault.empty())
+      return "animation " + std::to_string(a) + " " + Quoted(scene.mAnimations[a]->mName) + " " +
+             fault;
   }
   return "";
 }

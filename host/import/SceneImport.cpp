@@ -50,7 +50,8 @@ std::vector<Affine> BindLayoutWorld(const ImportPlan& plan) {
     if (bound != plan.binding.boneBind.end()) {
       world.push_back(bound->second * plan.turn);
     } else {
-      world.push_back(plan.rest.local[n] * (parent >= 0 ? world[static_cast<std::size_t>(parent)] : plan.aboveTop));
+      world.push_back(plan.rest.local[n] *
+                      (parent >= 0 ? world[static_cast<std::size_t>(parent)] : plan.aboveTop));
     }
   }
   return world;
@@ -61,11 +62,13 @@ Matrix3 BindLocal(const ImportPlan& plan, const std::vector<Affine>& world, std:
   if (plan.binding.boneBind.count(static_cast<int>(n)) == 0) {
     return ToMatrix3(parent >= 0 ? plan.rest.local[n] : plan.rest.local[n] * plan.aboveTop);
   }
-  return ToMatrix3(parent >= 0 ? world[n] * Inverse(world[static_cast<std::size_t>(parent)]) : world[n]);
+  return ToMatrix3(parent >= 0 ? world[n] * Inverse(world[static_cast<std::size_t>(parent)])
+                               : world[n]);
 }
 
 // The chosen clip's keys for each file node it animates; the first channel of a name wins.
-std::map<const aiNode*, NodeChannel> ClipChannels(const aiScene& scene, int animation, const NodePlan& plan) {
+std::map<const aiNode*, NodeChannel> ClipChannels(const aiScene& scene, int animation,
+                                                  const NodePlan& plan) {
   std::map<const aiNode*, NodeChannel> channels;
   if (animation < 0) return channels;
   const aiAnimation& clip = *scene.mAnimations[animation];
@@ -76,21 +79,24 @@ std::map<const aiNode*, NodeChannel> ClipChannels(const aiScene& scene, int anim
   return channels;
 }
 
-void AddNodes(const aiScene& scene, int animation, const ImportPlan& plan, const std::vector<Affine>& world,
-              ImportedScene* imported) {
+void AddNodes(const aiScene& scene, int animation, const ImportPlan& plan,
+              const std::vector<Affine>& world, ImportedScene* imported) {
   std::map<const aiNode*, NodeChannel> channels = ClipChannels(scene, animation, plan.nodes);
   for (std::size_t n = 0; n < plan.nodes.nodes.size(); ++n) {
     const PlannedNode& planned = plan.nodes.nodes[n];
-    MemoryNode* parent = planned.parent >= 0 ? imported->nodes[static_cast<std::size_t>(planned.parent)] : nullptr;
+    MemoryNode* parent =
+        planned.parent >= 0 ? imported->nodes[static_cast<std::size_t>(planned.parent)] : nullptr;
     MemoryNode* node = imported->scene->AddNode(planned.name, parent);
     std::vector<MotionPart> parts;
     for (const aiNode* part : planned.parts) {
       auto channel = channels.find(part);
-      parts.push_back({FromFileMatrix(part->mTransformation),
-                       channel == channels.end() ? std::nullopt : std::optional<NodeChannel>(channel->second)});
+      parts.push_back(
+          {FromFileMatrix(part->mTransformation),
+           channel == channels.end() ? std::nullopt : std::optional<NodeChannel>(channel->second)});
     }
-    node->SetLocalTransformSource(std::make_unique<NodeMotion>(
-        plan.clock, BindLocal(plan, world, n), std::move(parts), planned.parent >= 0 ? Affine() : plan.aboveTop));
+    node->SetLocalTransformSource(
+        std::make_unique<NodeMotion>(plan.clock, BindLocal(plan, world, n), std::move(parts),
+                                     planned.parent >= 0 ? Affine() : plan.aboveTop));
     imported->nodes.push_back(node);
   }
 }
@@ -134,7 +140,8 @@ void SetSkinnedObject(NodeMesh assembled, const ImportedScene& imported, MemoryN
   node->SetObjectOffset(TranslationMatrix(position) * Inverse(nodeAtBind));
   for (Point3& vertex : assembled.mesh.vertices) vertex = vertex - position;
 
-  auto stack = std::make_unique<ModifiedObject>(std::make_unique<MeshObject>(std::move(assembled.mesh)));
+  auto stack =
+      std::make_unique<ModifiedObject>(std::make_unique<MeshObject>(std::move(assembled.mesh)));
   SkinModifier* skin = stack->AddModifierBelow<SkinModifier>();
   std::map<int, int> skinBoneOf;
   std::vector<std::vector<SkinAssignment>> perVertex;
@@ -143,7 +150,9 @@ void SetSkinnedObject(NodeMesh assembled, const ImportedScene& imported, MemoryN
     for (const auto& [bone, weight] : weights) {
       auto known = skinBoneOf.find(bone);
       if (known == skinBoneOf.end()) {
-        known = skinBoneOf.emplace(bone, skin->AddBone(imported.nodes[static_cast<std::size_t>(bone)])).first;
+        known =
+            skinBoneOf.emplace(bone, skin->AddBone(imported.nodes[static_cast<std::size_t>(bone)]))
+                .first;
       }
       assignments.push_back({known->second, weight});
     }
@@ -182,15 +191,16 @@ bool HasShapeKeys(const aiNode& node, const aiScene& scene) {
 
 // Answers how many vertices had no share heavy enough to keep. Every vertex goes into carried,
 // and the meshes with shape keys into the scene's losses.
-std::size_t AddMeshes(const aiScene& scene, const ImportPlan& plan, const std::vector<Affine>& world,
-                      ImportedScene* imported, std::vector<CarriedPoint>* carried) {
+std::size_t AddMeshes(const aiScene& scene, const ImportPlan& plan,
+                      const std::vector<Affine>& world, ImportedScene* imported,
+                      std::vector<CarriedPoint>* carried) {
   std::size_t noneKept = 0;
   std::vector<std::string> shapeKeyed;
   for (std::size_t n = 0; n < plan.nodes.nodes.size(); ++n) {
     if (plan.nodes.nodes[n].FileNode()->mNumMeshes == 0) continue;
     MemoryNode* node = imported->nodes[n];
-    NodeMesh assembled =
-        AssembleNodeMesh(NodeMeshSources(scene, plan, n, world[n]), static_cast<int>(n), plan.nodes);
+    NodeMesh assembled = AssembleNodeMesh(NodeMeshSources(scene, plan, n, world[n]),
+                                          static_cast<int>(n), plan.nodes);
     noneKept += assembled.verticesWithNoKeptWeight;
     AddCarriedPoints(assembled, node, *imported, carried);
     if (HasShapeKeys(*plan.nodes.nodes[n].FileNode(), scene)) shapeKeyed.push_back(node->GetName());
@@ -224,7 +234,8 @@ std::vector<ClipSummary> SummarizeClips(const aiScene& scene) {
     clip.name = scene.mAnimations[a]->mName.C_Str();
     clip.channels = scene.mAnimations[a]->mNumChannels;
     clip.movesNoNode = ClipMovesNoNode(*scene.mAnimations[a]);
-    const bool fits = MakeClipClock(scene.mAnimations[a], FileGivesNoFrameRate(scene), &clock, &tooLong);
+    const bool fits =
+        MakeClipClock(scene.mAnimations[a], FileGivesNoFrameRate(scene), &clock, &tooLong);
     clip.seconds = clock.seconds;
     clip.frameRate = clock.frameRate;
     clip.frameRateFromKeys = clock.frameRateFromKeys;
@@ -238,14 +249,16 @@ std::vector<ClipSummary> SummarizeClips(const aiScene& scene) {
 bool MakeImportPlan(const aiScene& scene, const std::string& path, int animation, ImportPlan* plan,
                     std::string* error) {
   const aiAnimation* clip = animation >= 0 ? scene.mAnimations[animation] : nullptr;
-  plan->nodes = PlanNodes(scene, NamesInUse(scene), FileNameOf(path), FindZeroScaleJoints(scene, clip));
+  plan->nodes =
+      PlanNodes(scene, NamesInUse(scene), FileNameOf(path), FindZeroScaleJoints(scene, clip));
   if (plan->nodes.nodes.empty()) {
     *error = "the scene has no nodes";
     return false;
   }
   if (!MakeClipClock(clip, FileGivesNoFrameRate(scene), plan->clock.get(), error)) return false;
   plan->turn = TurnToZUp(FindUpAxis(scene));
-  Affine rootTransform = plan->nodes.droppedRoot ? FromFileMatrix(plan->nodes.droppedRoot->mTransformation) : Affine();
+  Affine rootTransform =
+      plan->nodes.droppedRoot ? FromFileMatrix(plan->nodes.droppedRoot->mTransformation) : Affine();
   plan->aboveTop = rootTransform * plan->turn;
   plan->rest = ComputeRestPose(plan->nodes);
   plan->bonesWithoutNodes = AddBonesWithoutNodes(scene, &plan->nodes, &plan->rest);
@@ -256,9 +269,12 @@ bool MakeImportPlan(const aiScene& scene, const std::string& path, int animation
 double UnitInCentimetres(const aiScene& scene) {
   if (scene.mMetaData == nullptr) return 0.0;
   double asDouble = 0.0;
-  if (scene.mMetaData->Get("UnitScaleFactor", asDouble) && std::isfinite(asDouble) && asDouble > 0.0) return asDouble;
+  if (scene.mMetaData->Get("UnitScaleFactor", asDouble) && std::isfinite(asDouble) &&
+      asDouble > 0.0)
+    return asDouble;
   float asFloat = 0.0f;
-  if (scene.mMetaData->Get("UnitScaleFactor", asFloat) && std::isfinite(asFloat) && asFloat > 0.0f) return asFloat;
+  if (scene.mMetaData->Get("UnitScaleFactor", asFloat) && std::isfinite(asFloat) && asFloat > 0.0f)
+    return asFloat;
   return 0.0;
 }
 
@@ -271,8 +287,10 @@ std::vector<TopNodeScale> ScaledTopNodes(const NodePlan& plan, const ImportedSce
     if (plan.nodes[n].parent >= 0) continue;
     MemoryNode* node = imported.nodes[n];
     const Matrix3 transform = node->GetNodeTransform(0);
-    const Point3 scale(Length(transform.GetRow(0)), Length(transform.GetRow(1)), Length(transform.GetRow(2)));
-    if (std::fabs(scale.x - 1.0f) > kUnitAxisTolerance || std::fabs(scale.y - 1.0f) > kUnitAxisTolerance ||
+    const Point3 scale(Length(transform.GetRow(0)), Length(transform.GetRow(1)),
+                       Length(transform.GetRow(2)));
+    if (std::fabs(scale.x - 1.0f) > kUnitAxisTolerance ||
+        std::fabs(scale.y - 1.0f) > kUnitAxisTolerance ||
         std::fabs(scale.z - 1.0f) > kUnitAxisTolerance) {
       scaled.push_back({node->GetName(), scale});
     }
@@ -290,25 +308,29 @@ void SayNamesShared(const NodePlan& plan, std::vector<std::string>* assumptions)
   }
   for (const std::string& name : order) {
     if (count[name] < 2) continue;
-    assumptions->push_back(std::to_string(count[name]) + " nodes are named \"" + name +
-                           "\": the file's weights and keys move the first of them, and the plug-in, "
-                           "which finds bones by name, takes the last");
+    assumptions->push_back(
+        std::to_string(count[name]) + " nodes are named \"" + name +
+        "\": the file's weights and keys move the first of them, and the plug-in, "
+        "which finds bones by name, takes the last");
   }
 }
 
 std::string NoWeightKeptSentence(std::size_t vertices) {
   char threshold[32];
   std::snprintf(threshold, sizeof threshold, "%g", static_cast<double>(kWeightThreshold));
-  return std::to_string(vertices) + (vertices == 1 ? " vertex has" : " vertices have") + " no weight of " +
-         threshold + " of its whole or more, the lightest the game keeps: each follows its heaviest bone alone";
+  return std::to_string(vertices) + (vertices == 1 ? " vertex has" : " vertices have") +
+         " no weight of " + threshold +
+         " of its whole or more, the lightest the game keeps: each follows its heaviest bone alone";
 }
 
-std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, const ImportPlan& plan) {
+std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation,
+                                          const ImportPlan& plan) {
   auto imported = std::make_unique<ImportedScene>();
   imported->scene = std::make_unique<MemoryScene>();
   std::vector<Affine> bindWorld = BindLayoutWorld(plan);
   AddNodes(scene, animation, plan, bindWorld, imported.get());
-  const std::size_t noneKept = AddMeshes(scene, plan, bindWorld, imported.get(), &imported->carried);
+  const std::size_t noneKept =
+      AddMeshes(scene, plan, bindWorld, imported.get(), &imported->carried);
   TimeInterval range = plan.clock->AnimationRange();
   imported->scene->SetAnimRange(range.start, range.end);
   if (animation >= 0) {
@@ -318,7 +340,8 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
   }
   imported->frameRate = plan.clock->frameRate;
   imported->animationIndex = animation;
-  for (unsigned a = 0; a < scene.mNumAnimations; ++a) imported->animationNames.push_back(scene.mAnimations[a]->mName.C_Str());
+  for (unsigned a = 0; a < scene.mNumAnimations; ++a)
+    imported->animationNames.push_back(scene.mAnimations[a]->mName.C_Str());
   imported->upAxis = UpAxisName(FindUpAxis(scene));
   imported->clips = SummarizeClips(scene);
   imported->bonesWithoutNodes = plan.bonesWithoutNodes;
@@ -326,19 +349,21 @@ std::unique_ptr<ImportedScene> BuildScene(const aiScene& scene, int animation, c
   imported->scaledTopNodes = ScaledTopNodes(plan.nodes, *imported);
   SayNamesShared(plan.nodes, &imported->assumptions);
   for (const std::string& joint : plan.nodes.zeroScaleJoints) {
-    imported->assumptions.push_back("joint \"" + joint +
-                                    "\" is scaled to zero: its weights are left out and the other weights of its "
-                                    "vertices are kept as they are");
+    imported->assumptions.push_back(
+        "joint \"" + joint +
+        "\" is scaled to zero: its weights are left out and the other weights of its "
+        "vertices are kept as they are");
   }
   if (noneKept > 0) imported->assumptions.push_back(NoWeightKeptSentence(noneKept));
   for (const std::string& bone : plan.bonesWithoutNodes) {
-    imported->assumptions.push_back("bone \"" + bone + "\" names no node: it stays where the skin binds it");
+    imported->assumptions.push_back("bone \"" + bone +
+                                    "\" names no node: it stays where the skin binds it");
   }
   if (plan.clock->pacedOnKeys) {
     imported->assumptions.push_back("the file gives no frame rate; animation \"" +
-                                    std::string(scene.mAnimations[animation]->mName.C_Str()) + "\" plays at " +
-                                    std::to_string(plan.clock->frameRate) + " per second, the rate its keys lie on, " +
-                                    kPacedOnKeys);
+                                    std::string(scene.mAnimations[animation]->mName.C_Str()) +
+                                    "\" plays at " + std::to_string(plan.clock->frameRate) +
+                                    " per second, the rate its keys lie on, " + kPacedOnKeys);
   }
   if (plan.clock->ticksPerSecondAssumed) {
     imported->assumptions.push_back("the animation gives no ticks per second; taken as " +
@@ -382,7 +407,8 @@ ImportResult ImportSceneFile(const std::string& path, const std::string& animati
   std::string fault = FindSceneFault(*scene);
   int index = -1;
   ImportPlan plan;
-  if (fault.empty() && ChooseAnimation(*scene, animation, &index, &fault) && MakeImportPlan(*scene, path, index, &plan, &fault)) {
+  if (fault.empty() && ChooseAnimation(*scene, animation, &index, &fault) &&
+      MakeImportPlan(*scene, path, index, &plan, &fault)) {
     result.imported = BuildScene(*scene, index, plan);
   } else {
     result.error = path + ": " + fault;

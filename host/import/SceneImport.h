@@ -20,7 +20,8 @@ struct ClipSummary {
   int frameRate = 30;
   bool frameRateFromKeys = false;  // the file gives none; the keys lie on this one's frames
   bool pacedOnKeys = false;        // sampled at that rate, sample k takes key k (ClipClock.h)
-  int lastFrame = 0;  // the range's end at that rate (it starts at frame 1); -1: too long for the host
+  int lastFrame =
+      0;  // the range's end at that rate (it starts at frame 1); -1: too long for the host
   unsigned channels = 0;
   bool movesNoNode = false;  // every channel holds its node still: a still pose
 };

@@ -34,8 +34,9 @@ struct SkinBinding {
 
 // Whether the mesh's points were bound through its node's transform (meshWorld) rather than
 // as they stand, judged from the bones that name a node.
-bool BindsThroughMeshNode(const aiMesh& mesh, const Affine& meshWorld, const NodePlan& plan, const RestPose& rest);
+bool BindsThroughMeshNode(const aiMesh& mesh, const Affine& meshWorld, const NodePlan& plan,
+                          const RestPose& rest);
 
 // Answers false with a reason when a bone names no node.
-bool FindSkinBinding(const aiScene& scene, const NodePlan& plan, const RestPose& rest, SkinBinding* binding,
-                     std::string* error);
+bool FindSkinBinding(const aiScene& scene, const NodePlan& plan, const RestPose& rest,
+                     SkinBinding* binding, std::string* error);

@@ -4,7 +4,8 @@
 
 std::string SourceFormatOf(const aiScene& scene) {
   aiString format;
-  if (scene.mMetaData == nullptr || !scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT, format)) return "";
+  if (scene.mMetaData == nullptr || !scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT, format))
+    return "";
   return format.C_Str();
 }
 

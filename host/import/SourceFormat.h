@@ -9,5 +9,5 @@
 // Empty when the scene does not say.
 std::string SourceFormatOf(const aiScene& scene);
 
-bool IsGltfScene(const aiScene& scene);     // glTF 1 or 2
+bool IsGltfScene(const aiScene& scene);  // glTF 1 or 2
 bool IsColladaScene(const aiScene& scene);

@@ -17,7 +17,8 @@ constexpr float kSameScale = 1e-4f;
 constexpr double kSameKey = 1e-6;
 
 bool SameVector(const aiVector3D& a, const aiVector3D& b) {
-  const double scale = std::max({1.0, double(std::fabs(a.x)), double(std::fabs(a.y)), double(std::fabs(a.z))});
+  const double scale =
+      std::max({1.0, double(std::fabs(a.x)), double(std::fabs(a.y)), double(std::fabs(a.z))});
   return std::fabs(a.x - b.x) <= kSameKey * scale && std::fabs(a.y - b.y) <= kSameKey * scale &&
          std::fabs(a.z - b.z) <= kSameKey * scale;
 }
@@ -25,8 +26,9 @@ bool SameVector(const aiVector3D& a, const aiVector3D& b) {
 // A quaternion and its negation turn alike.
 bool SameRotation(const aiQuaternion& a, const aiQuaternion& b) {
   const double dot = double(a.w) * b.w + double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
-  const double lengths = std::sqrt((double(a.w) * a.w + double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z) *
-                                   (double(b.w) * b.w + double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z));
+  const double lengths =
+      std::sqrt((double(a.w) * a.w + double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z) *
+                (double(b.w) * b.w + double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z));
   return std::fabs(std::fabs(dot) - lengths) <= kSameKey * lengths;
 }
 
@@ -44,7 +46,9 @@ bool RotationKeysStill(const aiQuatKey* keys, unsigned count) {
   return true;
 }
 
-Point3 AxisLengths(const Matrix3& m) { return Point3(Length(m.GetRow(0)), Length(m.GetRow(1)), Length(m.GetRow(2))); }
+Point3 AxisLengths(const Matrix3& m) {
+  return Point3(Length(m.GetRow(0)), Length(m.GetRow(1)), Length(m.GetRow(2)));
+}
 
 bool SameScale(const Point3& a, const Point3& b) {
   const float pairs[3][2] = {{a.x, b.x}, {a.y, b.y}, {a.z, b.z}};
@@ -87,8 +91,8 @@ double BindDiagonal(const std::vector<CarriedPoint>& points) {
 
 // The carrying nodes whose scale changes somewhere in the range, in the order they first carry.
 // Frame by frame, as the scene works out every node's transform for one time at once.
-std::vector<MemoryNode*> NodesWhoseScaleChanges(const std::vector<CarriedPoint>& points, TimeInterval range,
-                                                int ticksPerFrame) {
+std::vector<MemoryNode*> NodesWhoseScaleChanges(const std::vector<CarriedPoint>& points,
+                                                TimeInterval range, int ticksPerFrame) {
   std::vector<MemoryNode*> carriers;
   std::set<MemoryNode*> seen;
   for (const CarriedPoint& point : points) {
@@ -101,7 +105,8 @@ std::vector<MemoryNode*> NodesWhoseScaleChanges(const std::vector<CarriedPoint>&
   std::vector<bool> changes(carriers.size(), false);
   for (TimeValue t = range.start; t <= range.end; t += ticksPerFrame) {
     for (std::size_t n = 0; n < carriers.size(); ++n) {
-      if (!changes[n] && !SameScale(AxisLengths(carriers[n]->GetNodeTransform(t)), atBind[n])) changes[n] = true;
+      if (!changes[n] && !SameScale(AxisLengths(carriers[n]->GetNodeTransform(t)), atBind[n]))
+        changes[n] = true;
     }
   }
   std::vector<MemoryNode*> changing;
@@ -112,8 +117,9 @@ std::vector<MemoryNode*> NodesWhoseScaleChanges(const std::vector<CarriedPoint>&
 }
 
 // The farthest the scale of the changing nodes puts any vertex they carry from where the game does.
-double FarthestScaleShift(const std::vector<CarriedPoint>& points, const std::vector<MemoryNode*>& changing,
-                          TimeInterval range, int ticksPerFrame) {
+double FarthestScaleShift(const std::vector<CarriedPoint>& points,
+                          const std::vector<MemoryNode*>& changing, TimeInterval range,
+                          int ticksPerFrame) {
   const std::set<MemoryNode*> changes(changing.begin(), changing.end());
   double farthest = 0.0;
   for (TimeValue t = range.start; t <= range.end; t += ticksPerFrame) {
@@ -128,8 +134,10 @@ double FarthestScaleShift(const std::vector<CarriedPoint>& points, const std::ve
         if (found == nodes.end()) {
           const Matrix3 atBind = node->GetNodeTransform(0);
           const Matrix3 now = node->GetNodeTransform(t);
-          found = nodes.emplace(node, ScaledNode{Inverse(atBind) * now,
-                                                 Inverse(WithoutScale(atBind)) * WithoutScale(now)}).first;
+          found = nodes
+                      .emplace(node, ScaledNode{Inverse(atBind) * now,
+                                                Inverse(WithoutScale(atBind)) * WithoutScale(now)})
+                      .first;
         }
         const Point3 s = point.atBind * found->second.fromBind;
         const Point3 g = point.atBind * found->second.fromBindUnscaled;
@@ -156,7 +164,8 @@ bool ClipMovesNoNode(const aiAnimation& clip) {
   return true;
 }
 
-std::string ScaleMotionNotice(const std::vector<CarriedPoint>& points, TimeInterval range, int ticksPerFrame) {
+std::string ScaleMotionNotice(const std::vector<CarriedPoint>& points, TimeInterval range,
+                              int ticksPerFrame) {
   if (ticksPerFrame <= 0) return "";
   const std::vector<MemoryNode*> changing = NodesWhoseScaleChanges(points, range, ticksPerFrame);
   if (changing.empty()) return "";
@@ -169,7 +178,8 @@ std::string ScaleMotionNotice(const std::vector<CarriedPoint>& points, TimeInter
                 size > 0.0 ? 100.0 * farthest / size : 0.0);
   return std::string(names.size() == 1 ? "bone " : "bones ") + QuotedList(names) +
          (names.size() == 1 ? " changes" : " change") +
-         " scale during the clip from the bind pose, which the game's poses do not carry: a vertex lands up to " +
+         " scale during the clip from the bind pose, which the game's poses do not carry: a vertex "
+         "lands up to " +
          measure + " from where the scene shows it";
 }
 

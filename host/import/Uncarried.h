@@ -28,7 +28,8 @@ bool ClipMovesNoNode(const aiAnimation& clip);
 // range, from their scale at bind time: which they are, and how far the largest difference puts
 // a vertex from where the scene shows it, in scene units and as a share of the model's size
 // (the diagonal of its bounds at bind time). "" when no such node carries a vertex.
-std::string ScaleMotionNotice(const std::vector<CarriedPoint>& points, TimeInterval range, int ticksPerFrame);
+std::string ScaleMotionNotice(const std::vector<CarriedPoint>& points, TimeInterval range,
+                              int ticksPerFrame);
 
 // The notice for meshes with shape keys, by their nodes' names; "" for none.
 std::string ShapeKeysNotice(const std::vector<std::string>& meshes);

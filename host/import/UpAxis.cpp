@@ -18,7 +18,8 @@ UpAxis FindUpAxis(const aiScene& scene) {
   int axis = 1;
   int sign = 1;
   if (ReadAxisValue(scene.mMetaData, "UpAxis", &axis) && axis >= 0 && axis <= 2) up.axis = axis;
-  if (ReadAxisValue(scene.mMetaData, "UpAxisSign", &sign) && (sign == 1 || sign == -1)) up.sign = sign;
+  if (ReadAxisValue(scene.mMetaData, "UpAxisSign", &sign) && (sign == 1 || sign == -1))
+    up.sign = sign;
   return up;
 }
 

@@ -42,7 +42,9 @@ KeyedScale ScaleKeys(const aiAnimation* animation, const aiString& name) {
 // (Blender writes such a joint back at scale 1 with its zero in every key), zero in every key
 // of a clip that keys it.
 bool IsZeroScaleJoint(const aiNode* node, const aiAnimation* animation) {
-  if (node == nullptr || node->mParent == nullptr || node->mNumChildren != 0 || node->mNumMeshes != 0) return false;
+  if (node == nullptr || node->mParent == nullptr || node->mNumChildren != 0 ||
+      node->mNumMeshes != 0)
+    return false;
   const KeyedScale keys = ScaleKeys(animation, node->mName);
   if (keys == KeyedScale::kNotZero) return false;
   return keys == KeyedScale::kAllZero || HasZeroScale(node->mTransformation);

@@ -41,7 +41,8 @@ int PluginLibrary::CallEntryPoint(ModuleInstance instance, unsigned long reason)
 std::unique_ptr<SceneExport> PluginLibrary::CreateExporter() const {
   if (!usable_ || numberClasses_() < 1) return nullptr;
   ClassDesc* descriptor = classDesc_(0);
-  if (descriptor == nullptr || descriptor->GetSuperClassId() != kSceneExportSuperClass) return nullptr;
+  if (descriptor == nullptr || descriptor->GetSuperClassId() != kSceneExportSuperClass)
+    return nullptr;
   PluginObject* object = descriptor->Create(false);
   auto* exporter = dynamic_cast<SceneExport*>(object);
   if (exporter == nullptr) delete object;

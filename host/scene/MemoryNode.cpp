@@ -40,7 +40,8 @@ Matrix3 MemoryNode::GetNodeTransform(TimeValue t) {
     }
   }
   Matrix3 world = ComputeNodeTransform(t);
-  CachedWorld& slot = worldCache_[0].lastUse <= worldCache_[1].lastUse ? worldCache_[0] : worldCache_[1];
+  CachedWorld& slot =
+      worldCache_[0].lastUse <= worldCache_[1].lastUse ? worldCache_[0] : worldCache_[1];
   slot.lastUse = ++cacheUses_;
   slot.valid = true;
   slot.revision = revision;

@@ -36,7 +36,8 @@ void MemoryScene::WalkScene(ITreeEnumProc* proc) {
 // parents of the current time; worked out once per time (once for all times while no parent
 // changes over time) and kept until the scene changes.
 std::shared_ptr<const MemoryScene::WalkOrder> MemoryScene::WalkOrderAtCurrentTime() {
-  if (walkOrder_ && walkOrderRevision_ == revision_ && (walkOrderTime_ == currentTime_ || !timedParents_)) {
+  if (walkOrder_ && walkOrderRevision_ == revision_ &&
+      (walkOrderTime_ == currentTime_ || !timedParents_)) {
     return walkOrder_;
   }
   ChildLists lists;
@@ -49,7 +50,8 @@ std::shared_ptr<const MemoryScene::WalkOrder> MemoryScene::WalkOrderAtCurrentTim
   return walkOrder_;
 }
 
-void MemoryScene::AppendSubtree(const ChildLists& lists, MemoryNode* parent, int depth, WalkOrder* order) const {
+void MemoryScene::AppendSubtree(const ChildLists& lists, MemoryNode* parent, int depth,
+                                WalkOrder* order) const {
   // A relinked parent chain that loops never reaches the root; the depth bound keeps a walk
   // finite even if a test builds one by mistake.
   if (depth > static_cast<int>(nodes_.size())) return;

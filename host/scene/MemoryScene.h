@@ -61,7 +61,8 @@ class MemoryScene : public HostInterface, public ExportInterface {
   using ChildLists = std::map<const MemoryNode*, std::vector<MemoryNode*>>;
   using WalkOrder = std::vector<MemoryNode*>;
 
-  void AppendSubtree(const ChildLists& lists, MemoryNode* parent, int depth, WalkOrder* order) const;
+  void AppendSubtree(const ChildLists& lists, MemoryNode* parent, int depth,
+                     WalkOrder* order) const;
   // Shared so that a walk keeps its order even if a callback changes the scene.
   std::shared_ptr<const WalkOrder> WalkOrderAtCurrentTime();
 

@@ -33,7 +33,8 @@ class MemoryTriangleMesh : public TriangleMesh {
  private:
   template <typename Item>
   static Item At(const std::vector<Item>& items, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < items.size() ? items[static_cast<std::size_t>(i)] : Item();
+    return i >= 0 && static_cast<std::size_t>(i) < items.size() ? items[static_cast<std::size_t>(i)]
+                                                                : Item();
   }
 
   MeshData data_;

@@ -54,7 +54,8 @@ ModifierInterface* RigidSkinModifier::GetInterface(std::uint32_t id) {
 }
 
 void RigidSkinModifier::ReleaseInterface(std::uint32_t id, ModifierInterface* modifierInterface) {
-  if (id != kRigidSkinInterfaceId || modifierInterface != static_cast<RigidSkinInterface*>(this)) return;
+  if (id != kRigidSkinInterfaceId || modifierInterface != static_cast<RigidSkinInterface*>(this))
+    return;
   --interfacesOut;
   Note("rigid release");
 }

@@ -16,7 +16,7 @@ struct RigidVertexBinding {
 };
 
 struct RigidVertexData {
-  int type = kRigidVertexRigid;            // kRigidVertexBlended for blended vertices
+  int type = kRigidVertexRigid;              // kRigidVertexBlended for blended vertices
   std::vector<RigidVertexBinding> bindings;  // one for a rigid vertex
 };
 

@@ -102,7 +102,8 @@ std::vector<std::string> ScriptedBackend::TextsOf(int resourceId, int itemId) co
 }
 
 std::vector<long> ScriptedBackend::ProgressPositionsOf(int resourceId, int itemId) const {
-  std::string prefix = "progress " + std::to_string(resourceId) + "/" + std::to_string(itemId) + " ";
+  std::string prefix =
+      "progress " + std::to_string(resourceId) + "/" + std::to_string(itemId) + " ";
   std::vector<long> positions;
   for (const auto& entry : log_) {
     if (entry.compare(0, prefix.size(), prefix) == 0) {

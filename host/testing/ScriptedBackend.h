@@ -54,7 +54,9 @@ class ScriptedBackend : public DialogBackendBase {
   DialogResult RunModalDialog(ModuleInstance instance, int resourceId, WindowHandle owner,
                               DialogProc proc) override;
   bool PeekQueuedMessage(QueuedMessage* message) override;
-  void InitCustomControls(ModuleInstance instance) override { customControlInits_.push_back(instance); }
+  void InitCustomControls(ModuleInstance instance) override {
+    customControlInits_.push_back(instance);
+  }
   void InitCommonControls() override { ++commonControlInits_; }
 
  private:

@@ -32,7 +32,9 @@ struct Point {
   double x = 0.0, y = 0.0, z = 0.0;
 };
 
-double Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+double Distance(const Point& a, const Point& b) {
+  return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
 
 using Points = std::vector<Point>;
 
@@ -57,8 +59,10 @@ class VertexMatch {
   double Largest(const Points& a, const Points& b) const {
     double largest = 0.0;
     if (a.size() != toB_.size() || b.size() != toA_.size()) return INFINITY;
-    for (std::size_t i = 0; i < a.size(); ++i) largest = std::max(largest, Distance(a[i], b[toB_[i]]));
-    for (std::size_t j = 0; j < b.size(); ++j) largest = std::max(largest, Distance(b[j], a[toA_[j]]));
+    for (std::size_t i = 0; i < a.size(); ++i)
+      largest = std::max(largest, Distance(a[i], b[toB_[i]]));
+    for (std::size_t j = 0; j < b.size(); ++j)
+      largest = std::max(largest, Distance(b[j], a[toA_[j]]));
     return largest;
   }
 
@@ -94,14 +98,17 @@ std::string ScenePath(const Road& road) {
   return kCharacters + "/" + road.character + "." + format;
 }
 
-void PrintTo(const Road& road, std::ostream* out) { *out << road.character << "_" << road.action << "_" << road.format; }
+void PrintTo(const Road& road, std::ostream* out) {
+  *out << road.character << "_" << road.action << "_" << road.format;
+}
 
 // A clip as brantwick --list shows it.
 struct ListedClip {
   int index = -1;
   int lastFrame = 0;  // the export's default end: the clip's last frame plus 1
   int frameRate = 0;
-  bool rateFromKeys = false;  // the file gives no rate: brantwick paces the clip so that samples take keys
+  bool rateFromKeys =
+      false;  // the file gives no rate: brantwick paces the clip so that samples take keys
 };
 
 // The clip named after the action: FBX prefixes the armature's name ("Armature|walk"), and a
@@ -112,13 +119,16 @@ ListedClip FindClip(const std::string& list, const std::string& action, bool onl
   for (std::string line; std::getline(lines, line);) {
     int index = 0, last = 0, rate = 0;
     char name[256] = "";
-    if (std::sscanf(line.c_str(), " %d \"%255[^\"]\": %*f s, frames 1 to %d at %d", &index, name, &last, &rate) != 4) {
+    if (std::sscanf(line.c_str(), " %d \"%255[^\"]\": %*f s, frames 1 to %d at %d", &index, name,
+                    &last, &rate) != 4) {
       continue;
     }
     const std::string clip = name;
     const bool named = clip == action || (clip.size() > action.size() &&
-                                          clip.compare(clip.size() - action.size() - 1, std::string::npos, "|" + action) == 0);
-    if (only || named) found = {index, last, rate, line.find(", paced so that") != std::string::npos};
+                                          clip.compare(clip.size() - action.size() - 1,
+                                                       std::string::npos, "|" + action) == 0);
+    if (only || named)
+      found = {index, last, rate, line.find(", paced so that") != std::string::npos};
   }
   return found;
 }
@@ -140,7 +150,8 @@ struct BlenderPlaces {
     for (std::size_t v = 0; v < static_cast<std::size_t>(vertices); ++v) {
       const float* p = &values[(k * vertices + v) * 3];
       const float* q = p + vertices * 3;
-      points.push_back({p[0] + share * (q[0] - p[0]), p[1] + share * (q[1] - p[1]), p[2] + share * (q[2] - p[2])});
+      points.push_back({p[0] + share * (q[0] - p[0]), p[1] + share * (q[1] - p[1]),
+                        p[2] + share * (q[2] - p[2])});
     }
     return points;
   }
@@ -153,7 +164,8 @@ BlenderPlaces ReadBlenderPlaces(const std::string& path) {
   in >> samples >> places.vertices >> places.step;
   in.get();
   places.values.resize(samples * static_cast<std::size_t>(places.vertices) * 3);
-  in.read(reinterpret_cast<char*>(places.values.data()), static_cast<std::streamsize>(places.values.size() * 4));
+  in.read(reinterpret_cast<char*>(places.values.data()),
+          static_cast<std::streamsize>(places.values.size() * 4));
   if (!in) places.values.clear();
   return places;
 }
@@ -161,7 +173,8 @@ BlenderPlaces ReadBlenderPlaces(const std::string& path) {
 // Where the game puts every vertex in a frame, in the scene's axes (the game's are the scene's
 // turned a quarter turn about Z).
 Points GamePoints(const inspect::GameModel& game, std::size_t frame) {
-  const std::vector<inspect::ModelPose> poses = inspect::ComposeModelPoses(game.skeleton, game.animation.frames[frame]);
+  const std::vector<inspect::ModelPose> poses =
+      inspect::ComposeModelPoses(game.skeleton, game.animation.frames[frame]);
   Points points;
   for (const inspect::MeshSurface& surface : game.mesh.surfaces) {
     for (const inspect::MeshVertex& vertex : surface.vertices) {
@@ -190,7 +203,8 @@ class BlenderRoad : public ::testing::TestWithParam<Road> {
     clip_ = FindClip(list.out, road.action, std::string(road.format) == "dae");
     ASSERT_GE(clip_.index, 0) << list.out;
     base_ = scratch_.Path("character");
-    export_ = RunCommand({BRANTWICK_EXE, scene_, base_ + ".skl", "--animation", std::to_string(clip_.index)});
+    export_ = RunCommand(
+        {BRANTWICK_EXE, scene_, base_ + ".skl", "--animation", std::to_string(clip_.index)});
     ASSERT_EQ(export_.status, 0) << export_.err;
     CommandRun convert = RunCommand({QUARNEL_EXE, base_});
     ASSERT_EQ(convert.status, 0) << convert.out;
@@ -204,10 +218,12 @@ class BlenderRoad : public ::testing::TestWithParam<Road> {
   std::vector<double> SampleSeconds() const {
     const long long ticksPerFrame = kTicksPerSecond / clip_.frameRate;
     const long long frames = clip_.lastFrame;
-    const double pace =
-        clip_.rateFromKeys ? double(ticksPerFrame) / double((ticksPerFrame * (frames + 1) - 1) / frames) : 1.0;
+    const double pace = clip_.rateFromKeys ? double(ticksPerFrame) /
+                                                 double((ticksPerFrame * (frames + 1) - 1) / frames)
+                                           : 1.0;
     std::vector<double> seconds;
-    for (int tick : ExportSampleTicks(1, clip_.lastFrame, clip_.frameRate, 20.0, static_cast<int>(ticksPerFrame))) {
+    for (int tick : ExportSampleTicks(1, clip_.lastFrame, clip_.frameRate, 20.0,
+                                      static_cast<int>(ticksPerFrame))) {
       seconds.push_back(pace * double(tick - ticksPerFrame) / kTicksPerSecond);
     }
     return seconds;
@@ -215,7 +231,8 @@ class BlenderRoad : public ::testing::TestWithParam<Road> {
 
   Points FilePoints(const FileSkinning& file, double seconds, bool withoutScaleMotion) const {
     Points points;
-    for (const aiVector3D& p : file.PlacedPoints(file.FirstTick() + seconds * file.TicksPerSecond(), withoutScaleMotion)) {
+    for (const aiVector3D& p : file.PlacedPoints(file.FirstTick() + seconds * file.TicksPerSecond(),
+                                                 withoutScaleMotion)) {
       const aiVector3D up = zUp_ ? p : TurnedToZUp(p);
       points.push_back({up.x, up.y, up.z});
     }
@@ -225,14 +242,17 @@ class BlenderRoad : public ::testing::TestWithParam<Road> {
   // brantwick names the bones whose scale changes and how far the largest change puts a vertex,
   // measured at the host's frames: near the farthest the game's samples stand from the file.
   void ExpectTheScaleNoticeSays(double measured) const {
-    const std::string notice = "change scale during the clip from the bind pose, which the game's poses do not "
-                               "carry: a vertex lands up to ";
+    const std::string notice =
+        "change scale during the clip from the bind pose, which the game's poses do not "
+        "carry: a vertex lands up to ";
     const std::string::size_type at = export_.err.find(notice);
     ASSERT_NE(at, std::string::npos) << export_.err;
     EXPECT_EQ(export_.err.find(notice, at + 1), std::string::npos) << "said twice: " << export_.err;
     const std::string line = export_.err.substr(export_.err.rfind('\n', at) + 1);
     EXPECT_NE(line.find("middle\""), std::string::npos) << line;
-    EXPECT_NEAR(std::stod(line.substr(line.find(notice) + notice.size())), measured, 0.05 * measured) << line;
+    EXPECT_NEAR(std::stod(line.substr(line.find(notice) + notice.size())), measured,
+                0.05 * measured)
+        << line;
   }
 
   std::string scene_;
@@ -285,16 +305,20 @@ TEST_P(BlenderRoad, TheGamePlacesEveryVertexWhereTheFilesOwnSkinningPutsIt) {
       blenderMatch = std::make_unique<VertexMatch>(game, seen);
     }
     figures.againstFile = std::max(figures.againstFile, fileMatch->Largest(game, reference));
-    figures.againstFileWithScale = std::max(figures.againstFileWithScale, fileMatch->Largest(game, withScale));
+    figures.againstFileWithScale =
+        std::max(figures.againstFileWithScale, fileMatch->Largest(game, withScale));
     figures.againstBlender = std::max(figures.againstBlender, blenderMatch->Largest(game, seen));
   }
   const double percent = 100.0 / figures.size;
-  std::printf("%s %s through %s: %zu frames, size %g, largest error %.4f%% of the size against the file's own "
-              "skinning, %.4f%% against Blender's evaluated meshes",
-              road.character, road.action, road.format, figures.frames, figures.size, percent * figures.againstFile,
-              percent * figures.againstBlender);
+  std::printf(
+      "%s %s through %s: %zu frames, size %g, largest error %.4f%% of the size against the file's "
+      "own "
+      "skinning, %.4f%% against Blender's evaluated meshes",
+      road.character, road.action, road.format, figures.frames, figures.size,
+      percent * figures.againstFile, percent * figures.againstBlender);
   if (road.scaleMotion) {
-    std::printf(" (bone scale held at the bind's; %.4f%% with the file's)", percent * figures.againstFileWithScale);
+    std::printf(" (bone scale held at the bind's; %.4f%% with the file's)",
+                percent * figures.againstFileWithScale);
   }
   std::printf("\n");
   RecordProperty("error_against_file_percent", std::to_string(percent * figures.againstFile));
@@ -317,7 +341,8 @@ const Road kRoads[] = {
 
 INSTANTIATE_TEST_SUITE_P(BlenderCharacters, BlenderRoad, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) {
-                           return std::string(info.param.character) + "_" + info.param.action + "_" + info.param.format;
+                           return std::string(info.param.character) + "_" + info.param.action +
+                                  "_" + info.param.format;
                          });
 
 // Brantwick's export of a scene: what it printed and the frames it wrote.
@@ -337,26 +362,30 @@ Export ExportScene(const ScratchFolder& folder, const std::string& scene, const 
 
 std::string ClipIndex(const std::string& scene, const std::string& action) {
   const bool collada = scene.size() > 4 && scene.compare(scene.size() - 4, 4, ".dae") == 0;
-  return std::to_string(FindClip(RunCommand({BRANTWICK_EXE, "--list", scene}).out, action, collada).index);
+  return std::to_string(
+      FindClip(RunCommand({BRANTWICK_EXE, "--list", scene}).out, action, collada).index);
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
   return count;
 }
 
 // Blender's Collada holds the active action over the scene's range, which the characters' script
 // sets to the action's; FBX and glTF hold every action.
 TEST(BlenderCharacters, AnActionHasTheSameFrameCountFromEveryFormat) {
-  const std::pair<const char*, const char*> actions[] = {{"biped", "walk"}, {"biped", "idle"}, {"kit", "swing"}, {"rig", "flex"}};
+  const std::pair<const char*, const char*> actions[] = {
+      {"biped", "walk"}, {"biped", "idle"}, {"kit", "swing"}, {"rig", "flex"}};
   ScratchFolder folder;
   for (const auto& [character, action] : actions) {
     SCOPED_TRACE(std::string(character) + " " + action);
     std::map<std::string, std::size_t> frames;
     for (const char* format : {"fbx", "glb", "dae"}) {
       const Road road{character, action, format, false, false};
-      const Export exported = ExportScene(folder, ScenePath(road), ClipIndex(ScenePath(road), action));
+      const Export exported =
+          ExportScene(folder, ScenePath(road), ClipIndex(ScenePath(road), action));
       ASSERT_EQ(exported.run.status, 0) << exported.run.err;
       frames[format] = exported.frames;
     }
@@ -370,18 +399,24 @@ TEST(BlenderCharacters, AnActionHasTheSameFrameCountFromEveryFormat) {
 // animation of its own, which moves no node; the walk's notice names the bone that travels.
 TEST(BlenderCharacters, WhatTheGameCannotCarryIsSaidOncePerExport) {
   const std::string shapeKeys =
-      "mesh \"Face\" has shape keys, which the game's mesh does not carry: only the basis shape is exported\n";
+      "mesh \"Face\" has shape keys, which the game's mesh does not carry: only the basis shape is "
+      "exported\n";
   ScratchFolder folder;
   for (const char* scene : {"rig.fbx", "rig.glb"}) {
-    const CommandRun run = RunCommand({BRANTWICK_EXE, kCharacters + "/" + scene, folder.Path("rig.skl"), "--animation", "all"});
+    const CommandRun run = RunCommand(
+        {BRANTWICK_EXE, kCharacters + "/" + scene, folder.Path("rig.skl"), "--animation", "all"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Occurrences(run.err, shapeKeys), 1u) << run.err;
   }
-  const CommandRun collada = RunCommand({BRANTWICK_EXE, kCharacters + "/rig_flex.dae", folder.Path("rig.skl")});
+  const CommandRun collada =
+      RunCommand({BRANTWICK_EXE, kCharacters + "/rig_flex.dae", folder.Path("rig.skl")});
   EXPECT_EQ(Occurrences(collada.err, "shape keys"), 0u) << collada.err;
 
-  const CommandRun all = RunCommand({BRANTWICK_EXE, kCharacters + "/rig.glb", folder.Path("rig.skl"), "--animation", "all"});
-  EXPECT_EQ(Occurrences(all.err, "animation \"smiling\" moves no node: it exports as a still pose\n"), 1u) << all.err;
+  const CommandRun all = RunCommand(
+      {BRANTWICK_EXE, kCharacters + "/rig.glb", folder.Path("rig.skl"), "--animation", "all"});
+  EXPECT_EQ(
+      Occurrences(all.err, "animation \"smiling\" moves no node: it exports as a still pose\n"), 1u)
+      << all.err;
   EXPECT_EQ(Occurrences(all.err, "animation \"flex\" moves no node"), 0u) << all.err;
   const CommandRun list = RunCommand({BRANTWICK_EXE, "--list", kCharacters + "/rig.glb"});
   EXPECT_EQ(Occurrences(list.out, "\"smiling\": "), 1u);
@@ -398,12 +433,14 @@ TEST(BlenderCharacters, TheWalksTravellingBoneIsTheOneBothToolsName) {
     SCOPED_TRACE(file);
     const std::string scene = kCharacters + "/" + file;
     const Export walk = ExportScene(folder, scene, ClipIndex(scene, "walk"));
-    EXPECT_NE(walk.run.err.find("(the topmost bone that travels here is \"root\")\n"), std::string::npos)
+    EXPECT_NE(walk.run.err.find("(the topmost bone that travels here is \"root\")\n"),
+              std::string::npos)
         << walk.run.err;
     const std::string base = folder.Path("exported");
     ASSERT_EQ(RunCommand({QUARNEL_EXE, base}).status, 0);
     const CommandRun kept = RunCommand({QUARNEL_INFO_EXE, "--check", base});
-    EXPECT_NE(kept.out.find("\"root\", the topmost bone that travels"), std::string::npos) << kept.out;
+    EXPECT_NE(kept.out.find("\"root\", the topmost bone that travels"), std::string::npos)
+        << kept.out;
     ASSERT_EQ(RunCommand({QUARNEL_EXE, base, "root", "root"}).status, 0);
     EXPECT_EQ(RunCommand({QUARNEL_INFO_EXE, "--check", base}).out, "");
   }
@@ -420,7 +457,8 @@ TEST(BlenderCharacters, TheKitsTagBoneKeepsItsName) {
     const inspect::LoadedGameModel game = inspect::ReadGameFiles(folder.Path("exported"));
     std::size_t named = 0;
     const inspect::Skeleton& skeleton = game.model.skeleton;
-    for (std::size_t bone = 0; bone < skeleton.bones.size(); ++bone) named += skeleton.Name(bone) == "tag_weapon" ? 1 : 0;
+    for (std::size_t bone = 0; bone < skeleton.bones.size(); ++bone)
+      named += skeleton.Name(bone) == "tag_weapon" ? 1 : 0;
     EXPECT_EQ(named, 1u);
   }
 }

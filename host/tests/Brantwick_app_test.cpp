@@ -49,10 +49,14 @@ class BrantwickCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch.Path().empty());
-    if (!std::filesystem::exists(kEpileptic)) GTEST_SKIP() << "assimp's test models are not installed";
+    if (!std::filesystem::exists(kEpileptic))
+      GTEST_SKIP() << "assimp's test models are not installed";
   }
-  std::string Output(const std::string& name = "out.skl") const { return scratch.Path() + "/" + name; }
-  CommandRun Run(std::vector<std::string> arguments, const std::vector<std::string>& environment = {}) {
+  std::string Output(const std::string& name = "out.skl") const {
+    return scratch.Path() + "/" + name;
+  }
+  CommandRun Run(std::vector<std::string> arguments,
+                 const std::vector<std::string>& environment = {}) {
     arguments.insert(arguments.begin(), BRANTWICK_EXE);
     CommandOptions options;
     options.environment = environment;
@@ -83,40 +87,71 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
     ::testing::Values(
         CommandLineCase{"SceneAndOutput", {"a.fbx", "a.skl"}, AppRequest::kExport, ""},
-        CommandLineCase{"OptionsAnywhere", {"--release", "5.1", "a.fbx", "--start", "-3", "a.skl"}, AppRequest::kExport, ""},
+        CommandLineCase{"OptionsAnywhere",
+                        {"--release", "5.1", "a.fbx", "--start", "-3", "a.skl"},
+                        AppRequest::kExport,
+                        ""},
         CommandLineCase{"HelpWinsOverMistakes", {"--bogus", "--help"}, AppRequest::kHelp, ""},
         CommandLineCase{"Version", {"--version"}, AppRequest::kVersion, ""},
         CommandLineCase{"List", {"--list", "a.fbx"}, AppRequest::kList, ""},
-        CommandLineCase{"ListWithAnOutput", {"--list", "a.fbx", "a.skl"}, AppRequest::kMistake,
+        CommandLineCase{"ListWithAnOutput",
+                        {"--list", "a.fbx", "a.skl"},
+                        AppRequest::kMistake,
                         "--list takes one scene file"},
-        CommandLineCase{"NoFiles", {}, AppRequest::kMistake, "a scene file and an output file are needed"},
+        CommandLineCase{
+            "NoFiles", {}, AppRequest::kMistake, "a scene file and an output file are needed"},
         CommandLineCase{"ThreeFiles", {"a", "b", "c"}, AppRequest::kMistake, "too many file names"},
-        CommandLineCase{"UnknownOption", {"a", "b", "--fast"}, AppRequest::kMistake, "unknown option --fast"},
-        CommandLineCase{"ValueMissing", {"a", "b", "--end"}, AppRequest::kMistake, "--end needs a value"},
-        CommandLineCase{"UnknownRelease", {"a", "b", "--release", "8"}, AppRequest::kMistake,
+        CommandLineCase{
+            "UnknownOption", {"a", "b", "--fast"}, AppRequest::kMistake, "unknown option --fast"},
+        CommandLineCase{
+            "ValueMissing", {"a", "b", "--end"}, AppRequest::kMistake, "--end needs a value"},
+        CommandLineCase{"UnknownRelease",
+                        {"a", "b", "--release", "8"},
+                        AppRequest::kMistake,
                         "--release must be 7, 6 or 5.1, not \"8\""},
-        CommandLineCase{"EmptySelection", {"a", "b", "--selected", ",,"}, AppRequest::kMistake,
+        CommandLineCase{"EmptySelection",
+                        {"a", "b", "--selected", ",,"},
+                        AppRequest::kMistake,
                         "--selected needs at least one node name"},
-        CommandLineCase{"ValueAfterAnEqualsSign", {"a", "b", "--animation=Walk", "--end=-2"}, AppRequest::kExport, ""},
-        CommandLineCase{"EmptyValueAfterAnEqualsSign", {"a", "b", "--animation=", "c"}, AppRequest::kMistake,
+        CommandLineCase{"ValueAfterAnEqualsSign",
+                        {"a", "b", "--animation=Walk", "--end=-2"},
+                        AppRequest::kExport,
+                        ""},
+        CommandLineCase{"EmptyValueAfterAnEqualsSign",
+                        {"a", "b", "--animation=", "c"},
+                        AppRequest::kMistake,
                         "--animation needs a name or an index"},
-        CommandLineCase{"ValueMissingBeforeTheEndOfOptions", {"a", "--end", "--", "b"}, AppRequest::kMistake,
+        CommandLineCase{"ValueMissingBeforeTheEndOfOptions",
+                        {"a", "--end", "--", "b"},
+                        AppRequest::kMistake,
                         "--end needs a value"},
-        CommandLineCase{"FlagGivenAValue", {"--list=yes", "a"}, AppRequest::kMistake, "--list takes no value"},
-        CommandLineCase{"UnknownOptionWithAValue", {"a", "b", "--fast=1"}, AppRequest::kMistake,
+        CommandLineCase{
+            "FlagGivenAValue", {"--list=yes", "a"}, AppRequest::kMistake, "--list takes no value"},
+        CommandLineCase{"UnknownOptionWithAValue",
+                        {"a", "b", "--fast=1"},
+                        AppRequest::kMistake,
                         "unknown option --fast=1"},
-        CommandLineCase{"HelpAfterTheEndOfOptionsIsAFileName", {"a", "--", "--help"}, AppRequest::kMistake,
-                        "will not write \"--help\": a path beginning with \"-\" is taken for an option; "
-                        "write ./--help for a file of that name"},
-        CommandLineCase{"OutputNamedDash", {"a", "-"}, AppRequest::kMistake,
+        CommandLineCase{
+            "HelpAfterTheEndOfOptionsIsAFileName",
+            {"a", "--", "--help"},
+            AppRequest::kMistake,
+            "will not write \"--help\": a path beginning with \"-\" is taken for an option; "
+            "write ./--help for a file of that name"},
+        CommandLineCase{"OutputNamedDash",
+                        {"a", "-"},
+                        AppRequest::kMistake,
                         "will not write \"-\": a path beginning with \"-\" is taken for an option; "
                         "write ./- for a file of that name"},
-        CommandLineCase{"SceneAfterTheEndOfOptions", {"--", "-a.fbx", "b"}, AppRequest::kExport, ""}),
-    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+        CommandLineCase{
+            "SceneAfterTheEndOfOptions", {"--", "-a.fbx", "b"}, AppRequest::kExport, ""}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(CommandLine, KeepsTheTextOfEachOptionAsTypedAndTheLastOfARepeatedOne) {
-  ParsedCommandLine parsed = ParseAppCommandLine({"s.x", "o.skl", "--start", "3", "--start=+12", "--frame-rate", "25.5",
-                                                  "--selected", "Hips,,Head", "--animation", "2"});
+  ParsedCommandLine parsed =
+      ParseAppCommandLine({"s.x", "o.skl", "--start", "3", "--start=+12", "--frame-rate", "25.5",
+                           "--selected", "Hips,,Head", "--animation", "2"});
   ASSERT_EQ(parsed.request, AppRequest::kExport);
   EXPECT_EQ(parsed.options.startFrame, std::optional<std::string>("+12"));
   EXPECT_EQ(parsed.options.endFrame, std::nullopt);
@@ -139,7 +174,8 @@ void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
 class BrantwickRun : public BrantwickCommand, public ::testing::WithParamInterface<CommandCase> {};
 
 void ReplaceOut(const std::string& folder, std::string* text) {
-  for (std::string::size_type at = text->find("OUT"); at != std::string::npos; at = text->find("OUT", at)) {
+  for (std::string::size_type at = text->find("OUT"); at != std::string::npos;
+       at = text->find("OUT", at)) {
     text->replace(at, 3, folder);
     at += folder.size();
   }
@@ -161,65 +197,138 @@ TEST_P(BrantwickRun, AnswersWithItsStatusAndMessagesAndWritesNothing) {
 }
 
 const std::string kTryHelp = "Try 'brantwick --help'.\n";
-const std::string kVersion = std::string("brantwick ") + ProjectVersion() + " (assimp scene host for the Brantwick plug-in)\n";
+const std::string kVersion = std::string("brantwick ") + ProjectVersion() +
+                             " (assimp scene host for the Brantwick plug-in)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrantwickRun,
     ::testing::Values(
         CommandCase{"Help", {"--help"}, 0, UsageText(), ""},
-        CommandCase{"HelpAfterAMistake", {kEpileptic, "OUT/out.skl", "--bogus", "-h"}, 0, UsageText(), ""},
+        CommandCase{
+            "HelpAfterAMistake", {kEpileptic, "OUT/out.skl", "--bogus", "-h"}, 0, UsageText(), ""},
         CommandCase{"Version", {"--version"}, 0, kVersion, ""},
         CommandCase{"VersionAfterFiles", {kEpileptic, "OUT/out.skl", "--version"}, 0, kVersion, ""},
-        CommandCase{"UnknownOption", {kEpileptic, "OUT/out.skl", "--fast"}, 2, "",
+        CommandCase{"UnknownOption",
+                    {kEpileptic, "OUT/out.skl", "--fast"},
+                    2,
+                    "",
                     "brantwick: unknown option --fast\n" + kTryHelp},
-        CommandCase{"OptionWithoutItsValue", {kEpileptic, "OUT/out.skl", "--animation"}, 2, "",
+        CommandCase{"OptionWithoutItsValue",
+                    {kEpileptic, "OUT/out.skl", "--animation"},
+                    2,
+                    "",
                     "brantwick: --animation needs a value\n" + kTryHelp},
-        CommandCase{"OutputLikeAnOption", {kEpileptic, "--", "-out.skl"}, 2, "",
-                    "brantwick: will not write \"-out.skl\": a path beginning with \"-\" is taken for an option; "
-                    "write ./-out.skl for a file of that name\n" + kTryHelp},
-        CommandCase{"NamedAnimationNotThere", {Model("X/Testwuson.X"), "OUT/out.skl", "--animation=Walk"}, 1, "",
+        CommandCase{"OutputLikeAnOption",
+                    {kEpileptic, "--", "-out.skl"},
+                    2,
+                    "",
+                    "brantwick: will not write \"-out.skl\": a path beginning with \"-\" is taken "
+                    "for an option; "
+                    "write ./-out.skl for a file of that name\n" +
+                        kTryHelp},
+        CommandCase{"NamedAnimationNotThere",
+                    {Model("X/Testwuson.X"), "OUT/out.skl", "--animation=Walk"},
+                    1,
+                    "",
                     "brantwick: " + Model("X/Testwuson.X") +
-                        ": no animation \"Walk\" (it has 0 \"Wuson_Run\", 1 \"Wuson_Walk\", 2 \"Wuson_Bind\")\n"},
-        CommandCase{"NoArguments", {}, 2, "", "brantwick: a scene file and an output file are needed\n" + kTryHelp},
+                        ": no animation \"Walk\" (it has 0 \"Wuson_Run\", 1 \"Wuson_Walk\", 2 "
+                        "\"Wuson_Bind\")\n"},
+        CommandCase{"NoArguments",
+                    {},
+                    2,
+                    "",
+                    "brantwick: a scene file and an output file are needed\n" + kTryHelp},
         CommandCase{"MissingScene",
-                    {Data("no_such_scene.fbx"), "OUT/out.skl"}, 1, "",
-                    "brantwick: " + Data("no_such_scene.fbx") + ": cannot read: No such file or directory\n"},
+                    {Data("no_such_scene.fbx"), "OUT/out.skl"},
+                    1,
+                    "",
+                    "brantwick: " + Data("no_such_scene.fbx") +
+                        ": cannot read: No such file or directory\n"},
         CommandCase{"UnreadableScene",
-                    {Data("not_a_scene.dae"), "OUT/out.skl"}, 1, "",
-                    "brantwick: " + Data("not_a_scene.dae") + ": cannot read: Unable to read file, malformed XML\n"},
+                    {Data("not_a_scene.dae"), "OUT/out.skl"},
+                    1,
+                    "",
+                    "brantwick: " + Data("not_a_scene.dae") +
+                        ": cannot read: Unable to read file, malformed XML\n"},
         CommandCase{"SceneWithoutNodes",
-                    {Data("no_nodes.gltf"), "OUT/out.skl"}, 1, "",
+                    {Data("no_nodes.gltf"), "OUT/out.skl"},
+                    1,
+                    "",
                     "brantwick: " + Data("no_nodes.gltf") + ": the scene has no nodes\n"},
         CommandCase{"SelectionNamesNoNode",
-                    {kEpileptic, "OUT/out.skl", "--selected", "B_Neck,B_Tail"}, 1, "",
+                    {kEpileptic, "OUT/out.skl", "--selected", "B_Neck,B_Tail"},
+                    1,
+                    "",
                     "brantwick: " + kEpileptic + ": no node named \"B_Tail\" to select\n"},
-        CommandCase{"UnknownAnimation",
-                    {kEpileptic, "OUT/out.skl", "--animation", "Dance"}, 1, "",
-                    "brantwick: " + kEpileptic + ": no animation \"Dance\" (it has 0 \"Epileptisch\")\n"},
-        CommandCase{"StartInLetters", {kEpileptic, "OUT/out.skl", "--start", "abc"}, 2, "",
+        CommandCase{
+            "UnknownAnimation",
+            {kEpileptic, "OUT/out.skl", "--animation", "Dance"},
+            1,
+            "",
+            "brantwick: " + kEpileptic + ": no animation \"Dance\" (it has 0 \"Epileptisch\")\n"},
+        CommandCase{"StartInLetters",
+                    {kEpileptic, "OUT/out.skl", "--start", "abc"},
+                    2,
+                    "",
                     "brantwick: --start must be a whole frame number, not \"abc\"\n" + kTryHelp},
-        CommandCase{"EndWithAFraction", {kEpileptic, "OUT/out.skl", "--end", "2.5"}, 2, "",
+        CommandCase{"EndWithAFraction",
+                    {kEpileptic, "OUT/out.skl", "--end", "2.5"},
+                    2,
+                    "",
                     "brantwick: --end must be a whole frame number, not \"2.5\"\n" + kTryHelp},
-        CommandCase{"EndBeyondWholeNumbers", {kEpileptic, "OUT/out.skl", "--end", "99999999999"}, 2, "",
-                    "brantwick: --end must be a whole frame number, not \"99999999999\"\n" + kTryHelp},
-        CommandCase{"FrameRateInLetters", {kEpileptic, "OUT/out.skl", "--frame-rate", "abc"}, 2, "",
+        CommandCase{
+            "EndBeyondWholeNumbers",
+            {kEpileptic, "OUT/out.skl", "--end", "99999999999"},
+            2,
+            "",
+            "brantwick: --end must be a whole frame number, not \"99999999999\"\n" + kTryHelp},
+        CommandCase{"FrameRateInLetters",
+                    {kEpileptic, "OUT/out.skl", "--frame-rate", "abc"},
+                    2,
+                    "",
                     "brantwick: --frame-rate must be a positive number, not \"abc\"\n" + kTryHelp},
-        CommandCase{"FrameRateNegative", {kEpileptic, "OUT/out.skl", "--frame-rate", "-25"}, 2, "",
+        CommandCase{"FrameRateNegative",
+                    {kEpileptic, "OUT/out.skl", "--frame-rate", "-25"},
+                    2,
+                    "",
                     "brantwick: --frame-rate must be a positive number, not \"-25\"\n" + kTryHelp},
-        CommandCase{"SampleRateZero", {kEpileptic, "OUT/out.skl", "--sample-rate", "0"}, 2, "",
+        CommandCase{"SampleRateZero",
+                    {kEpileptic, "OUT/out.skl", "--sample-rate", "0"},
+                    2,
+                    "",
                     "brantwick: --sample-rate must be a positive number, not \"0\"\n" + kTryHelp},
-        CommandCase{"SampleRateInfinite", {kEpileptic, "OUT/out.skl", "--sample-rate", "inf"}, 2, "",
+        CommandCase{"SampleRateInfinite",
+                    {kEpileptic, "OUT/out.skl", "--sample-rate", "inf"},
+                    2,
+                    "",
                     "brantwick: --sample-rate must be a positive number, not \"inf\"\n" + kTryHelp},
-        CommandCase{"EndBeforeTheScenesStart", {kEpileptic, "OUT/out.skl", "--end", "-5"}, 2, "",
+        CommandCase{"EndBeforeTheScenesStart",
+                    {kEpileptic, "OUT/out.skl", "--end", "-5"},
+                    2,
+                    "",
                     "brantwick: --end must be at least the start frame 1, not \"-5\"\n" + kTryHelp},
-        CommandCase{"EndBeforeTheStartGiven", {kEpileptic, "OUT/out.skl", "--start", "30", "--end", "20"}, 2, "",
-                    "brantwick: --end must be at least the start frame 30, not \"20\"\n" + kTryHelp},
-        CommandCase{"StartAfterTheScenesEnd", {kEpileptic, "OUT/out.skl", "--start", "500"}, 2, "",
-                    "brantwick: --start must be at most the end frame 100, not \"500\"\n" + kTryHelp},
-        CommandCase{"SceneIsAFolder", {HOST_TEST_DATA, "OUT/out.skl"}, 1, "",
-                    "brantwick: " + std::string(HOST_TEST_DATA) + ": cannot read: Is a directory\n"},
+        CommandCase{
+            "EndBeforeTheStartGiven",
+            {kEpileptic, "OUT/out.skl", "--start", "30", "--end", "20"},
+            2,
+            "",
+            "brantwick: --end must be at least the start frame 30, not \"20\"\n" + kTryHelp},
+        CommandCase{
+            "StartAfterTheScenesEnd",
+            {kEpileptic, "OUT/out.skl", "--start", "500"},
+            2,
+            "",
+            "brantwick: --start must be at most the end frame 100, not \"500\"\n" + kTryHelp},
+        CommandCase{
+            "SceneIsAFolder",
+            {HOST_TEST_DATA, "OUT/out.skl"},
+            1,
+            "",
+            "brantwick: " + std::string(HOST_TEST_DATA) + ": cannot read: Is a directory\n"},
         CommandCase{"OutputFolderMissing",
-                    {kEpileptic, "OUT/missing/out.skl"}, 1, "",
+                    {kEpileptic, "OUT/missing/out.skl"},
+                    1,
+                    "",
                     "brantwick: OUT/missing/out.skl: cannot write: No such file or directory\n"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
@@ -229,7 +338,7 @@ TEST_F(BrantwickCommand, OptionsAreTypedIntoTheDialogAndUnsetOnesKeepItsDefaults
     int frames;
   };
   // The file plays at 30 frames per second over frames 1 to 100.
-  for (const Typed& typed : {Typed{{}, 66},                                            // 20 / 30 of 100
+  for (const Typed& typed : {Typed{{}, 66},  // 20 / 30 of 100
                              Typed{{"--start", "10", "--end", "20", "--sample-rate", "30"}, 11},
                              Typed{{"--start", "10", "--end", "20", "--frame-rate", "15"}, 14},
                              Typed{{"--start", "+1", "--end", "3"}, 2}}) {
@@ -248,7 +357,8 @@ TEST_F(BrantwickCommand, ASelectionExportsOnlyTheNamedNodes) {
   ASSERT_EQ(run.status, 0) << run.err;
   std::string text = ReadFileContents(Output());
   EXPECT_EQ(CountAfter(text, "NumBones"), 3);
-  EXPECT_NE(text.find("\nBone 0 -1 B_Spine1\nBone 1 0 B_Spine2\nBone 2 -1 Legs\n"), std::string::npos);
+  EXPECT_NE(text.find("\nBone 0 -1 B_Spine1\nBone 1 0 B_Spine2\nBone 2 -1 Legs\n"),
+            std::string::npos);
   EXPECT_GT(CountAfter(text, "NumVerts"), 0);
 }
 
@@ -257,9 +367,12 @@ TEST_F(BrantwickCommand, SaysOnceForEachSkinBoneThatNamesNoNodeThatItStaysWhereT
   CommandRun run = Run({scene, Output()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.substr(0, run.err.find("Stage ")),
-            "brantwick: " + scene + ": bone \"joint3\" names no node: it stays where the skin binds it\n"
-            "brantwick: " + scene + ": bone \"joint4\" names no node: it stays where the skin binds it\n");
-  EXPECT_NE(ReadFileContents(Output()).find("\nBone 4 -1 joint3\nBone 5 -1 joint4\n"), std::string::npos);
+            "brantwick: " + scene +
+                ": bone \"joint3\" names no node: it stays where the skin binds it\n"
+                "brantwick: " +
+                scene + ": bone \"joint4\" names no node: it stays where the skin binds it\n");
+  EXPECT_NE(ReadFileContents(Output()).find("\nBone 4 -1 joint3\nBone 5 -1 joint4\n"),
+            std::string::npos);
 }
 
 TEST_F(BrantwickCommand, EveryAnimationGoesToAFileOfItsOwnThatConverts) {
@@ -276,7 +389,8 @@ TEST_F(BrantwickCommand, EveryAnimationGoesToAFileOfItsOwnThatConverts) {
     EXPECT_GT(ReadFileContents(Output("wuson_" + clip + ".mda")).size(), 0u) << clip;
   }
   // Each file holds its own clip: the walk and the run differ, the bind pose is one instant.
-  EXPECT_NE(ReadFileContents(Output("wuson_Wuson_Run.skl")), ReadFileContents(Output("wuson_Wuson_Walk.skl")));
+  EXPECT_NE(ReadFileContents(Output("wuson_Wuson_Run.skl")),
+            ReadFileContents(Output("wuson_Wuson_Walk.skl")));
   EXPECT_EQ(CountAfter(ReadFileContents(Output("wuson_Wuson_Bind.skl")), "NumFrames"), 1);
 }
 
@@ -294,23 +408,31 @@ TEST_F(BrantwickCommand, AGltfClipPlaysAtItsKeysRateAndAZeroScaleJointIsNoBoneEa
   CommandRun list = Run({"--list", path});
   ASSERT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("\nframe rate: 20 per second\n"), std::string::npos) << list.out;
-  EXPECT_NE(list.out.find("\n  0 \"bend\": 0.400 s, frames 1 to 9 at 20 per second (the rate its keys lie on, "
-                          "paced so that sample k at that rate takes key k), "),
-            std::string::npos)
+  EXPECT_NE(
+      list.out.find(
+          "\n  0 \"bend\": 0.400 s, frames 1 to 9 at 20 per second (the rate its keys lie on, "
+          "paced so that sample k at that rate takes key k), "),
+      std::string::npos)
       << list.out;
   CommandRun run = Run({path, Output(), "--animation", "all"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.substr(0, run.err.find("clip 1 of 1 \"bend\": Stage ")),
-            "brantwick: " + path + ": joint \"weightless\" is scaled to zero: its weights are left out and the other "
-            "weights of its vertices are kept as they are\n"
-            "brantwick: " + path + ": the file gives no frame rate; animation \"bend\" plays at 20 per second, "
-            "the rate its keys lie on, paced so that sample k at that rate takes key k\n");
+            "brantwick: " + path +
+                ": joint \"weightless\" is scaled to zero: its weights are left out and the other "
+                "weights of its vertices are kept as they are\n"
+                "brantwick: " +
+                path +
+                ": the file gives no frame rate; animation \"bend\" plays at 20 per second, "
+                "the rate its keys lie on, paced so that sample k at that rate takes key k\n");
   const std::string text = ReadFileContents(Output("out_bend.skl"));
   EXPECT_EQ(CountAfter(text, "NumFrames"), 9);
-  EXPECT_NE(text.find("\nNumBones 3\nBone 0 -1 hips\nBone 1 0 knee\nBone 2 -1 body\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nNumBones 3\nBone 0 -1 hips\nBone 1 0 knee\nBone 2 -1 body\n"),
+            std::string::npos)
+      << text;
   EXPECT_EQ(text.find("weightless"), std::string::npos);
-  EXPECT_NE(text.find("\nNumBones 2\nBone 0 0.500000 "), std::string::npos);  // 0.3 on the knee follows
-  EXPECT_NE(text.find("\nNumBones 0\n"), std::string::npos);                  // all its weight was the joint's
+  EXPECT_NE(text.find("\nNumBones 2\nBone 0 0.500000 "),
+            std::string::npos);                               // 0.3 on the knee follows
+  EXPECT_NE(text.find("\nNumBones 0\n"), std::string::npos);  // all its weight was the joint's
   // Each sample is a key: the hips turn 0.3 about glTF's Z (the host's -Y) a key, and the knee
   // stands one unit from them.
   std::unique_ptr<Converter> model = LoadExportedModel(Output("out_bend.skl"));
@@ -342,14 +464,23 @@ TEST_P(ClipFileNames, AreOutputsNameWithTheClipsNameMadeSafeAndNumberedWhenTheyM
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClipFileNames,
-    ::testing::Values(
-        ClipNamesCase{"Plain", "out/wuson.skl", {"Wuson_Walk", "Run"}, {"out/wuson_Wuson_Walk.skl", "out/wuson_Run.skl"}},
-        ClipNamesCase{"NoFolderNoExtension", "wuson", {"Walk"}, {"wuson_Walk"}},
-        ClipNamesCase{"UnsafeCharacters", "a.skl", {"Armature|Walk 2", "../up", "x:y*?"},
-                      {"a_Armature_Walk_2.skl", "a_.._up.skl", "a_x_y__.skl"}},
-        ClipNamesCase{"EmptyOrDotsOnly", "a.skl", {"", ".."}, {"a_0.skl", "a_1.skl"}},
-        ClipNamesCase{"SameSafeNames", "a.skl", {"Take 1", "Take/1", "Walk"}, {"a_Take_1_1.skl", "a_Take_1_2.skl", "a_Walk.skl"}}),
-    [](const ::testing::TestParamInfo<ClipNamesCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(ClipNamesCase{"Plain",
+                                    "out/wuson.skl",
+                                    {"Wuson_Walk", "Run"},
+                                    {"out/wuson_Wuson_Walk.skl", "out/wuson_Run.skl"}},
+                      ClipNamesCase{"NoFolderNoExtension", "wuson", {"Walk"}, {"wuson_Walk"}},
+                      ClipNamesCase{"UnsafeCharacters",
+                                    "a.skl",
+                                    {"Armature|Walk 2", "../up", "x:y*?"},
+                                    {"a_Armature_Walk_2.skl", "a_.._up.skl", "a_x_y__.skl"}},
+                      ClipNamesCase{"EmptyOrDotsOnly", "a.skl", {"", ".."}, {"a_0.skl", "a_1.skl"}},
+                      ClipNamesCase{"SameSafeNames",
+                                    "a.skl",
+                                    {"Take 1", "Take/1", "Walk"},
+                                    {"a_Take_1_1.skl", "a_Take_1_2.skl", "a_Walk.skl"}}),
+    [](const ::testing::TestParamInfo<ClipNamesCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // Every figure below follows from the file: Testwuson.X's walk is 3.6 s at 30 frames a second
 // (109 frames from frame 1); anim_test.x keys frames 1 to 24 of four channels at 24 ticks a
@@ -415,7 +546,8 @@ TEST_F(BrantwickCommand, ListAsJsonCarriesTheDocumentedFields) {
   EXPECT_EQ(clip.at("frameRate"), 24);
   EXPECT_EQ(clip.at("frameRateFromKeys"), false);
   EXPECT_EQ(clip.at("channels"), 4);
-  const nlohmann::json mesh = nlohmann::json::parse(R"({"name": "pCylinder1", "vertices": 422, "triangles": 840,
+  const nlohmann::json mesh =
+      nlohmann::json::parse(R"({"name": "pCylinder1", "vertices": 422, "triangles": 840,
                                                        "bones": 4, "mostBonesPerVertex": 3})");
   EXPECT_EQ(listed.at("skinnedMeshes"), nlohmann::json::array({mesh}));
   EXPECT_EQ(listed.at("nodes"), 6);
@@ -431,12 +563,14 @@ void ExpectClosingLine(const std::string& err, const std::string& start) {
   ASSERT_NE(at, std::string::npos) << err;
   const std::string line = err.substr(at, err.find('\n', at) + 1 - at);
   EXPECT_EQ(line.substr(0, start.size()), start);
-  EXPECT_TRUE(::testing::internal::RE::FullMatch(line.substr(start.size()), "[1-9][0-9,]* KB in [0-9]+\\.[0-9] s\n"))
+  EXPECT_TRUE(::testing::internal::RE::FullMatch(line.substr(start.size()),
+                                                 "[1-9][0-9,]* KB in [0-9]+\\.[0-9] s\n"))
       << err;
 }
 
 const std::string kNoRootName =
-    "brantwick: no bone is named \"origin\" or \"Bip01\": quarnel keeps the root's travel in the poses unless "
+    "brantwick: no bone is named \"origin\" or \"Bip01\": quarnel keeps the root's travel in the "
+    "poses unless "
     "given root NAME (the top bone here is ";
 
 TEST_F(BrantwickCommand, StandardErrorShowsOnePlainLinePerStageWhenNotATerminalThenWhatWasWritten) {
@@ -449,7 +583,8 @@ TEST_F(BrantwickCommand, StandardErrorShowsOnePlainLinePerStageWhenNotATerminalT
             "Stage 4/4 : Writing file\n");
   ExpectClosingLine(run.err, "wrote " + Output() + ": 57 bones, 2,633 vertices, 66 frames, ");
   EXPECT_EQ(CountAfter(ReadFileContents(Output()), "NumVerts"), 2633);
-  EXPECT_EQ(run.err.substr(run.err.find('\n', run.err.rfind("wrote ")) + 1), kNoRootName + "\"Torso\")\n");
+  EXPECT_EQ(run.err.substr(run.err.find('\n', run.err.rfind("wrote ")) + 1),
+            kNoRootName + "\"Torso\")\n");
   EXPECT_EQ(run.out, "");
 }
 
@@ -466,7 +601,8 @@ TEST_F(BrantwickCommand, SaysOnceWhenNoBoneHasARootNameAndNamesTheTopBone) {
       ASSERT_EQ(run.status, 0) << run.err;
       const std::string::size_type notice = run.err.find("no bone is named");
       if (top == "hips") {
-        EXPECT_EQ(run.err.substr(run.err.find('\n', run.err.rfind("wrote ")) + 1), kNoRootName + "\"hips\")\n");
+        EXPECT_EQ(run.err.substr(run.err.find('\n', run.err.rfind("wrote ")) + 1),
+                  kNoRootName + "\"hips\")\n");
       } else {
         EXPECT_EQ(notice, std::string::npos) << run.err;
       }
@@ -478,7 +614,9 @@ TEST_F(BrantwickCommand, SaysOnceWhenNoBoneHasARootNameAndNamesTheTopBone) {
 TEST_F(BrantwickCommand, EveryClipsProgressNamesTheClipAndItsClosingLineWhatItHolds) {
   CommandRun run = Run({Model("X/Testwuson.X"), Output("wuson.skl"), "--animation=all"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("\nclip 2 of 3 \"Wuson_Walk\": Stage 3/4 : Getting frame 1\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\nclip 2 of 3 \"Wuson_Walk\": Stage 3/4 : Getting frame 1\n"),
+            std::string::npos)
+      << run.err;
   const std::string walk = Output("wuson_Wuson_Walk.skl");
   const std::string walkLines = run.err.substr(0, run.err.find("clip 3 of 3"));
   ExpectClosingLine(walkLines, "wrote " + walk + ": 39 bones, 2,124 vertices, 72 frames, ");
@@ -490,8 +628,9 @@ TEST(PluginReleases, EachReleaseFindsItsOwnBuildReportingItsVersion) {
     const char* fileName;
     unsigned long version;
   };
-  for (const Expected& e : {Expected{"7", "brantwick7.so", 0x1B580D00ul}, Expected{"6", "brantwick6.so", 0x17700D00ul},
-                            Expected{"5.1", "brantwick51.so", 0x13EC0800ul}}) {
+  for (const Expected& e :
+       {Expected{"7", "brantwick7.so", 0x1B580D00ul}, Expected{"6", "brantwick6.so", 0x17700D00ul},
+        Expected{"5.1", "brantwick51.so", 0x13EC0800ul}}) {
     PluginRelease found;
     ASSERT_TRUE(FindPluginRelease(e.release, &found));
     EXPECT_EQ(std::filesystem::path(found.path).filename(), e.fileName);
@@ -513,7 +652,8 @@ TEST_F(BrantwickCommand, TheReleaseOptionLoadsThatReleasesBuild) {
   for (const char* release : {"7", "6", "5.1"}) {
     PluginRelease build;
     ASSERT_TRUE(FindPluginRelease(release, &build));
-    std::filesystem::path link = std::filesystem::path(folder) / std::filesystem::path(build.path).filename();
+    std::filesystem::path link =
+        std::filesystem::path(folder) / std::filesystem::path(build.path).filename();
     std::filesystem::create_symlink(build.path, link);
     std::vector<std::string> environment{"BRANTWICK_PLUGIN_DIR=" + folder};
     CommandRun run = Run({kEpileptic, Output(), "--release", release, "--end", "5"}, environment);
@@ -522,7 +662,9 @@ TEST_F(BrantwickCommand, TheReleaseOptionLoadsThatReleasesBuild) {
     std::filesystem::remove(link);
     CommandRun missing = Run({kEpileptic, Output("none.skl"), "--release", release}, environment);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find(link.string() + ": cannot be loaded as a plug-in: "), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(link.string() + ": cannot be loaded as a plug-in: "),
+              std::string::npos)
+        << missing.err;
   }
   EXPECT_FALSE(written[0].empty());
   EXPECT_EQ(written[1], written[0]);
@@ -537,14 +679,16 @@ TEST_F(BrantwickCommand, CtrlCDuringSamplingCancelsTheExportAndLeavesNoFile) {
   CommandRun result;
   ASSERT_TRUE(child.Finish(60.0, &result)) << "the export did not stop";
   EXPECT_EQ(result.status, 130);
-  EXPECT_NE(result.err.find("brantwick: " + Output() + ": export cancelled, nothing written\n"), std::string::npos)
+  EXPECT_NE(result.err.find("brantwick: " + Output() + ": export cancelled, nothing written\n"),
+            std::string::npos)
       << result.err;
   EXPECT_TRUE(scratch.FileNames().empty());
 }
 
 TEST_F(BrantwickCommand, CtrlCDuringTheSecondAnimationLeavesTheFirstFileComplete) {
   // Long enough ranges that the interrupt surely arrives while the second clip is sampled.
-  RunningCommand child({BRANTWICK_EXE, Model("X/Testwuson.X"), Output("wuson.skl"), "--animation", "all", "--end", "3000"});
+  RunningCommand child({BRANTWICK_EXE, Model("X/Testwuson.X"), Output("wuson.skl"), "--animation",
+                        "all", "--end", "3000"});
   ASSERT_TRUE(child.WaitForErrorLine("Stage 3/4 : Getting frame 1", 120.0, 2));
   child.Signal(SIGINT);
   CommandRun result;
@@ -593,7 +737,8 @@ TEST(TerminalBackend, AnInterruptBecomesOneClickOnTheProgressDialogsCancel) {
   std::FILE* sink = std::tmpfile();
   ProgressLine progress(sink, false);
   TerminalBackend ui(&progress, AlwaysInterrupted);
-  WindowHandle dialog = CreateModelessDialog(nullptr, kProgressDialog, kNoWindow, CountCancelClicks);
+  WindowHandle dialog =
+      CreateModelessDialog(nullptr, kProgressDialog, kNoWindow, CountCancelClicks);
   ASSERT_NE(dialog, kNoWindow);
   EXPECT_FALSE(ui.CancelDelivered());
   for (int pump = 0; pump < 3; ++pump) {
@@ -611,7 +756,8 @@ TEST(TerminalBackend, AnInterruptBecomesOneClickOnTheProgressDialogsCancel) {
 }
 
 std::string typedStart;
-DialogResult ReadStartAndConfirm(WindowHandle dialog, unsigned message, MessageParam param, MessageLong) {
+DialogResult ReadStartAndConfirm(WindowHandle dialog, unsigned message, MessageParam param,
+                                 MessageLong) {
   if (message == kMessageInitDialog) {
     SetDialogItemText(dialog, kStartFrameField, "1");
     SetDialogItemText(dialog, kEndFrameField, "100");
@@ -646,7 +792,8 @@ std::string WrittenBy(bool interactive, void (*write)(ProgressLine*)) {
   std::fflush(sink);
   std::rewind(sink);
   std::string text;
-  for (int c = std::fgetc(sink); c != EOF; c = std::fgetc(sink)) text.push_back(static_cast<char>(c));
+  for (int c = std::fgetc(sink); c != EOF; c = std::fgetc(sink))
+    text.push_back(static_cast<char>(c));
   std::fclose(sink);
   return text;
 }
@@ -675,11 +822,12 @@ TEST(ProgressLine, ATerminalSeesOneLineRewrittenAndAPipeALinePerStage) {
             "clip 1 of 2 \"Walk\": Stage 3/4 : Getting frame 1\n"
             "clip 1 of 2 \"Walk\": Stage 4/4 : Writing file\n"
             "wrote walk.skl\n");
-  EXPECT_EQ(WrittenBy(true, TwoStages),
-            "\r\033[Kclip 1 of 2 \"Walk\": Stage 3/4 : Getting frame 1   25%"   // 0.00 s
-            "\r\033[Kclip 1 of 2 \"Walk\": Stage 3/4 : Getting frame 2   60%"   // 0.12 s: half of 25 to 95
-            "\r\033[Kclip 1 of 2 \"Walk\": Stage 4/4 : Writing file   97%"      // 0.30 s: half of 95 to 100
-            "\r\033[Kwrote walk.skl\n");
+  EXPECT_EQ(
+      WrittenBy(true, TwoStages),
+      "\r\033[Kclip 1 of 2 \"Walk\": Stage 3/4 : Getting frame 1   25%"  // 0.00 s
+      "\r\033[Kclip 1 of 2 \"Walk\": Stage 3/4 : Getting frame 2   60%"  // 0.12 s: half of 25 to 95
+      "\r\033[Kclip 1 of 2 \"Walk\": Stage 4/4 : Writing file   97%"  // 0.30 s: half of 95 to 100
+      "\r\033[Kwrote walk.skl\n");
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ std::string JoinTokens(const std::vector<std::string>& tokens) {
 }
 
 // The first line from index from on that begins with text; lines.size() when none does.
-std::size_t FindLine(const std::vector<std::string>& lines, const std::string& text, std::size_t from = 0) {
+std::size_t FindLine(const std::vector<std::string>& lines, const std::string& text,
+                     std::size_t from = 0) {
   while (from < lines.size() && lines[from].rfind(text, 0) != 0) ++from;
   return from;
 }
@@ -53,11 +54,13 @@ class RealExport : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder = new ScratchFolder;
-    CommandRun exported = RunCommand({BRANTWICK_EXE, kScene, Base() + ".skl", "--animation", "Wuson_Walk"});
+    CommandRun exported =
+        RunCommand({BRANTWICK_EXE, kScene, Base() + ".skl", "--animation", "Wuson_Walk"});
     CommandRun converted = RunCommand({QUARNEL_EXE, Base()});
     if (exported.status != 0 || converted.status != 0) return;
     text = new std::string(ReadFileContents(Base() + ".skl"));
-    for (const char* extension : {".mds", ".mdm", ".mda"}) converted_ += ReadFileContents(Base() + extension);
+    for (const char* extension : {".mds", ".mdm", ".mda"})
+      converted_ += ReadFileContents(Base() + extension);
   }
   static void TearDownTestSuite() {
     delete folder;
@@ -94,9 +97,9 @@ std::string RealExport::converted_;
 // One change to the export: a line deleted, or one of its tokens replaced.
 struct Damage {
   const char* name;
-  const char* line;         // the first line that begins with this text ...
-  const char* after;        // ... at or after the first line that begins with this one ("" for the top)
-  int token;                // -1: the line is deleted; else the token replaced (0: the keyword)
+  const char* line;   // the first line that begins with this text ...
+  const char* after;  // ... at or after the first line that begins with this one ("" for the top)
+  int token;          // -1: the line is deleted; else the token replaced (0: the keyword)
   const char* replacement;  // "+1" and "-1" add to the count there
   const char* reportedAt;   // the message names the first line from the change on that begins
                             // with this text, or for a count made one lower the count-th such
@@ -153,42 +156,67 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A line deleted in every section.
         Damage{"HeaderDeleted", "ExportedSkelAnim", "", -1, "", nullptr, "Invalid model file!\n"},
-        Damage{"SurfaceDeleted", "Surface ", "", -1, "", "NumBones", "expected \"Surface\", found \"NumBones\""},
-        Damage{"BoneDeleted", "Bone ", "NumBones", -1, "", "NumVerts", "expected \"Bone\", found \"NumVerts\""},
-        Damage{"BoneCountDeleted", "NumBones", "", -1, "", "Bone ", "expected \"NumBones\", found \"Bone\""},
-        Damage{"VertDeleted", "Vert 1", "", -1, "", "NumBones", "expected \"Vert\", found \"NumBones\""},
-        Damage{"WeightCountDeleted", "NumBones", "Vert 1", -1, "", "Bone ", "expected \"NumBones\", found \"Bone\""},
-        Damage{"WeightDeleted", "Bone ", "Vert 1", -1, "", "Vert 2", "expected \"Bone\", found \"Vert\""},
-        Damage{"TriangleDeleted", "Tri ", "", -1, "", "NumFrames", "expected \"Tri\", found \"NumFrames\""},
-        Damage{"TriangleCountDeleted", "NumTris", "", -1, "", "Tri ", "expected \"NumTris\", found \"Tri\""},
-        Damage{"FrameDeleted", "Frame 1", "", -1, "", "Bone 0", "expected \"Frame\", found \"Bone\""},
-        Damage{"PoseBoneDeleted", "Bone 3", "Frame 1", -1, "", "Offset", "expected \"Bone\", found \"Offset\""},
-        Damage{"OffsetDeleted", "Offset", "Frame 1", -1, "", "X ", "expected \"Offset\", found \"X\""},
+        Damage{"SurfaceDeleted", "Surface ", "", -1, "", "NumBones",
+               "expected \"Surface\", found \"NumBones\""},
+        Damage{"BoneDeleted", "Bone ", "NumBones", -1, "", "NumVerts",
+               "expected \"Bone\", found \"NumVerts\""},
+        Damage{"BoneCountDeleted", "NumBones", "", -1, "", "Bone ",
+               "expected \"NumBones\", found \"Bone\""},
+        Damage{"VertDeleted", "Vert 1", "", -1, "", "NumBones",
+               "expected \"Vert\", found \"NumBones\""},
+        Damage{"WeightCountDeleted", "NumBones", "Vert 1", -1, "", "Bone ",
+               "expected \"NumBones\", found \"Bone\""},
+        Damage{"WeightDeleted", "Bone ", "Vert 1", -1, "", "Vert 2",
+               "expected \"Bone\", found \"Vert\""},
+        Damage{"TriangleDeleted", "Tri ", "", -1, "", "NumFrames",
+               "expected \"Tri\", found \"NumFrames\""},
+        Damage{"TriangleCountDeleted", "NumTris", "", -1, "", "Tri ",
+               "expected \"NumTris\", found \"Tri\""},
+        Damage{"FrameDeleted", "Frame 1", "", -1, "", "Bone 0",
+               "expected \"Frame\", found \"Bone\""},
+        Damage{"PoseBoneDeleted", "Bone 3", "Frame 1", -1, "", "Offset",
+               "expected \"Bone\", found \"Offset\""},
+        Damage{"OffsetDeleted", "Offset", "Frame 1", -1, "", "X ",
+               "expected \"Offset\", found \"X\""},
         Damage{"AxisDeleted", "Z ", "Frame 71", -1, "", "Bone ", "expected \"Z\", found \"Bone\""},
         // A keyword misspelt.
-        Damage{"VertMisspelt", "Vert 7", "", 0, "Vret", "Vret", "expected \"Vert\", found \"Vret\""},
+        Damage{"VertMisspelt", "Vert 7", "", 0, "Vret", "Vret",
+               "expected \"Vert\", found \"Vret\""},
         Damage{"FramesCountMisspelt", "NumFrames", "", 0, "NumFrame", "NumFrame",
                "expected \"NumFrames\", found \"NumFrame\""},
         Damage{"AxisMisspelt", "Y ", "Frame 2", 0, "W", "W ", "expected \"Y\", found \"W\""},
         // A number replaced by a word, nan or infinity.
-        Damage{"WeightWithALetter", "Bone ", "Vert 3", 2, "x0.5", "Bone ", "\"x0.5\" is not a number"},
-        Damage{"ParentInWords", "Bone 4 ", "NumBones", 2, "none", "Bone 4", "\"none\" is not a number"},
+        Damage{"WeightWithALetter", "Bone ", "Vert 3", 2, "x0.5", "Bone ",
+               "\"x0.5\" is not a number"},
+        Damage{"ParentInWords", "Bone 4 ", "NumBones", 2, "none", "Bone 4",
+               "\"none\" is not a number"},
         Damage{"CornerInWords", "Tri ", "", 4, "abc", "Tri ", "\"abc\" is not a number"},
         Damage{"UvWithAComma", "Tri ", "", 3, "0,5", "Tri ", "\"0,5\" is not a number"},
-        Damage{"FrameNumberAFraction", "Frame 5", "", 1, "5.0", "Frame 5", "\"5.0\" is not a whole number"},
+        Damage{"FrameNumberAFraction", "Frame 5", "", 1, "5.0", "Frame 5",
+               "\"5.0\" is not a whole number"},
         Damage{"OffsetNan", "Offset", "Frame 3", 2, "nan", "Offset", "\"nan\" is not a number"},
         Damage{"AxisInfinite", "X ", "Frame 3", 1, "-inf", "X ", "\"-inf\" is not a number"},
         // A count one too high and one too low.
-        Damage{"SurfacesOneMore", "NumSurfaces", "", 1, "+1", "NumBones", "expected \"Surface\", found \"NumBones\""},
-        Damage{"SurfacesOneFewer", "NumSurfaces", "", 1, "-1", "Surface ", "expected \"NumBones\", found \"Surface\""},
-        Damage{"BonesOneMore", "NumBones", "", 1, "+1", "NumVerts", "expected \"Bone\", found \"NumVerts\""},
-        Damage{"BonesOneFewer", "NumBones", "", 1, "-1", "Bone ", "expected \"NumVerts\", found \"Bone\""},
-        Damage{"VertsOneMore", "NumVerts", "", 1, "+1", "NumTris", "expected \"Vert\", found \"NumTris\""},
-        Damage{"VertsOneFewer", "NumVerts", "", 1, "-1", "Vert ", "expected \"NumTris\", found \"Vert\""},
-        Damage{"WeightsOneMore", "NumBones", "Vert 1", 1, "+1", "Vert 2", "expected \"Bone\", found \"Vert\""},
-        Damage{"WeightsOneFewer", "NumBones", "Vert 1", 1, "-1", "Bone ", "expected \"Vert\", found \"Bone\""},
-        Damage{"TrianglesOneMore", "NumTris", "", 1, "+1", "NumFrames", "expected \"Tri\", found \"NumFrames\""},
-        Damage{"TrianglesOneFewer", "NumTris", "", 1, "-1", "Tri ", "expected \"NumFrames\", found \"Tri\""},
+        Damage{"SurfacesOneMore", "NumSurfaces", "", 1, "+1", "NumBones",
+               "expected \"Surface\", found \"NumBones\""},
+        Damage{"SurfacesOneFewer", "NumSurfaces", "", 1, "-1", "Surface ",
+               "expected \"NumBones\", found \"Surface\""},
+        Damage{"BonesOneMore", "NumBones", "", 1, "+1", "NumVerts",
+               "expected \"Bone\", found \"NumVerts\""},
+        Damage{"BonesOneFewer", "NumBones", "", 1, "-1", "Bone ",
+               "expected \"NumVerts\", found \"Bone\""},
+        Damage{"VertsOneMore", "NumVerts", "", 1, "+1", "NumTris",
+               "expected \"Vert\", found \"NumTris\""},
+        Damage{"VertsOneFewer", "NumVerts", "", 1, "-1", "Vert ",
+               "expected \"NumTris\", found \"Vert\""},
+        Damage{"WeightsOneMore", "NumBones", "Vert 1", 1, "+1", "Vert 2",
+               "expected \"Bone\", found \"Vert\""},
+        Damage{"WeightsOneFewer", "NumBones", "Vert 1", 1, "-1", "Bone ",
+               "expected \"Vert\", found \"Bone\""},
+        Damage{"TrianglesOneMore", "NumTris", "", 1, "+1", "NumFrames",
+               "expected \"Tri\", found \"NumFrames\""},
+        Damage{"TrianglesOneFewer", "NumTris", "", 1, "-1", "Tri ",
+               "expected \"NumFrames\", found \"Tri\""},
         Damage{"FramesOneMore", "NumFrames", "", 1, "+1", nullptr, "Unexpected end of file"},
         Damage{"FramesOneFewer", "NumFrames", "", 1, "-1", "Frame ",
                "expected the end of the frames, found \"Frame\""}),
@@ -214,7 +242,8 @@ std::string EachToken(const std::string& text, std::string (*change)(const std::
   std::vector<std::string> lines = SplitLines(text);
   for (std::string& line : lines) {
     std::string changed;
-    for (const std::string& token : SplitTokens(line)) changed += (changed.empty() ? "" : separator) + change(token);
+    for (const std::string& token : SplitTokens(line))
+      changed += (changed.empty() ? "" : separator) + change(token);
     line = changed;
   }
   return JoinLines(lines);
@@ -240,25 +269,33 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"RunsOfBlanks",
                [](const std::string& t) { return EachToken(t, Unchanged, "  \t "); }},
         Layout{"QuotedTokens",
-               [](const std::string& t) { return EachToken(t, [](const std::string& s) { return "\"" + s + "\""; }, " "); }},
+               [](const std::string& t) {
+                 return EachToken(
+                     t, [](const std::string& s) { return "\"" + s + "\""; }, " ");
+               }},
         Layout{"Comments",
                [](const std::string& t) {
-                 return "// exported by hand\n" +
-                        EachLine(t, [](const std::string& l) { return "/* a */ " + l + " // line"; });
+                 return "// exported by hand\n" + EachLine(t, [](const std::string& l) {
+                          return "/* a */ " + l + " // line";
+                        });
                }},
         Layout{"BlankLinesAndCrLf",
-               [](const std::string& t) { return EachLine(t, [](const std::string& l) { return l + "\r\n\r"; }); }},
+               [](const std::string& t) {
+                 return EachLine(t, [](const std::string& l) { return l + "\r\n\r"; });
+               }},
         Layout{"KeywordsInOtherCase",
                [](const std::string& t) {
                  return EachLine(t, [](const std::string& l) {
                    std::string line = l;
                    for (std::size_t i = 0; i < line.size() && line[i] != ' '; ++i) {
-                     if (line.rfind("ExportedSkelAnim", 0) != 0) line[i] = static_cast<char>(std::toupper(line[i]));
+                     if (line.rfind("ExportedSkelAnim", 0) != 0)
+                       line[i] = static_cast<char>(std::toupper(line[i]));
                    }
                    return line;
                  });
                }},
-        Layout{"BytesAfterTheLastSection", [](const std::string& t) { return t + "\nend of the walk\n\x01\x02"; }}),
+        Layout{"BytesAfterTheLastSection",
+               [](const std::string& t) { return t + "\nend of the walk\n\x01\x02"; }}),
     [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,7 +33,8 @@ const DamagedScene kDamagedScenes[] = {
     {"Md5MeshCutShort", "MD5/SimpleCube.md5mesh", "cube.md5mesh", 1068, 0, -1, 0},
     // One letter of a property's type changed: the reader frees a block twice and the C
     // library aborts.
-    {"FbxThatAbortsTheReader", "FBX/box_orphant_embedded_texture.fbx", "box.fbx", 0, 22158, 'S', 14},
+    {"FbxThatAbortsTheReader", "FBX/box_orphant_embedded_texture.fbx", "box.fbx", 0, 22158, 'S',
+     14},
 };
 
 class DamagedSceneFile : public ::testing::TestWithParam<DamagedScene> {
@@ -47,7 +48,9 @@ class DamagedSceneFile : public ::testing::TestWithParam<DamagedScene> {
       bytes.resize(c.keptBytes);
     }
     if (c.oldValue >= 0) {
-      if (bytes.size() <= c.changedByte || static_cast<unsigned char>(bytes[c.changedByte]) != c.oldValue) return "";
+      if (bytes.size() <= c.changedByte ||
+          static_cast<unsigned char>(bytes[c.changedByte]) != c.oldValue)
+        return "";
       bytes[c.changedByte] = static_cast<char>(c.newValue);
     }
     return scratch.Write(c.copiedAs, bytes);
@@ -68,12 +71,15 @@ CommandRun RunBrantwick(const std::vector<std::string>& arguments) {
 
 TEST_P(DamagedSceneFile, IsAMessageAndStatusOneAndLeavesTheEarlierExport) {
   const std::string scene = MakeDamagedCopy();
-  if (scene.empty()) GTEST_SKIP() << GetParam().model << " is not the test model this case was made from";
+  if (scene.empty())
+    GTEST_SKIP() << GetParam().model << " is not the test model this case was made from";
   const std::string output = scratch.Write("walk.skl", kEarlierExport);
   const std::regex stopped("brantwick: " + scene +
-                           ": the scene reader stopped \\(signal [0-9]+\\): the file is damaged or not one assimp can read\n");
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--list", scene},
-                                                    std::vector<std::string>{scene, output, "--end", "3"}}) {
+                           ": the scene reader stopped \\(signal [0-9]+\\): the file is damaged or "
+                           "not one assimp can read\n");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--list", scene},
+        std::vector<std::string>{scene, output, "--end", "3"}}) {
     SCOPED_TRACE(arguments.front());
     const CommandRun run = RunBrantwick(arguments);
     EXPECT_EQ(run.signal, 0);
@@ -86,17 +92,21 @@ TEST_P(DamagedSceneFile, IsAMessageAndStatusOneAndLeavesTheEarlierExport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedSceneFile, ::testing::ValuesIn(kDamagedScenes),
-                         [](const ::testing::TestParamInfo<DamagedScene>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DamagedScene>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // assimp's reason quotes the token it could not read, here 5,000 bytes of it: the line stops
 // after a few hundred characters.
 TEST(DamagedScene, AReadersLongReasonIsCutShort) {
   ScratchFolder scratch;
-  const std::string scene = scratch.Write(
-      "long.dae",
-      "<?xml version=\"1.0\"?><COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">"
-      "<library_geometries><geometry><mesh><source><float_array count=\"3\">" +
-          std::string(5000, 'x') + "</float_array></source></mesh></geometry></library_geometries></COLLADA>");
+  const std::string scene =
+      scratch.Write("long.dae",
+                    "<?xml version=\"1.0\"?><COLLADA "
+                    "xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">"
+                    "<library_geometries><geometry><mesh><source><float_array count=\"3\">" +
+                        std::string(5000, 'x') +
+                        "</float_array></source></mesh></geometry></library_geometries></COLLADA>");
   const CommandRun run = RunBrantwick({"--list", scene});
   EXPECT_EQ(run.status, 1);
   const std::string start = "brantwick: " + scene + ": cannot read: ";

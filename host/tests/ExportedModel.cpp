@@ -37,13 +37,14 @@ Vec3 PlacedVertex(const Converter& model, int vertex, int frame) {
   return placed;
 }
 
-std::vector<int> ExportSampleTicks(int startFrame, int endFrame, double frameRate, double sampleRate,
-                                   int ticksPerFrame) {
+std::vector<int> ExportSampleTicks(int startFrame, int endFrame, double frameRate,
+                                   double sampleRate, int ticksPerFrame) {
   long long span = static_cast<long long>(endFrame) - startFrame + 1;
   double samples = std::trunc(sampleRate / frameRate * static_cast<double>(span));
   int count = samples >= 1.0 ? static_cast<int>(samples) : 1;
   long long step = (static_cast<long long>(ticksPerFrame) * (span + 1) - 1) / count;
   std::vector<int> ticks;
-  for (int j = 0; j < count; ++j) ticks.push_back(static_cast<int>(ticksPerFrame * startFrame + j * step));
+  for (int j = 0; j < count; ++j)
+    ticks.push_back(static_cast<int>(ticksPerFrame * startFrame + j * step));
   return ticks;
 }

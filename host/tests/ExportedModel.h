@@ -20,5 +20,5 @@ Vec3 PlacedVertex(const Converter& model, int vertex, int frame);
 
 // The host times an export samples at: from the first frame, sampleCount samples stepTicks
 // apart, as the export run reckons them.
-std::vector<int> ExportSampleTicks(int startFrame, int endFrame, double frameRate, double sampleRate,
-                                   int ticksPerFrame);
+std::vector<int> ExportSampleTicks(int startFrame, int endFrame, double frameRate,
+                                   double sampleRate, int ticksPerFrame);

@@ -36,7 +36,9 @@ aiQuaternion Slerp(const aiQuatKey* keys, unsigned count, double tick) {
   return out.Normalize();
 }
 
-const aiNode* FindNode(const aiScene& scene, const aiString& name) { return scene.mRootNode->FindNode(name); }
+const aiNode* FindNode(const aiScene& scene, const aiString& name) {
+  return scene.mRootNode->FindNode(name);
+}
 
 float AxisLength(const aiMatrix4x4& m, int axis) {
   return std::sqrt(m[0][axis] * m[0][axis] + m[1][axis] * m[1][axis] + m[2][axis] * m[2][axis]);
@@ -63,7 +65,8 @@ FileSkinning::FileSkinning(const std::string& path, int animation) {
   }
   if (animation < 0 || static_cast<unsigned>(animation) >= scene_->mNumAnimations) return;
   clip_ = scene_->mAnimations[animation];
-  for (unsigned c = 0; c < clip_->mNumChannels; ++c) channels_.emplace(clip_->mChannels[c]->mNodeName.C_Str(), clip_->mChannels[c]);
+  for (unsigned c = 0; c < clip_->mNumChannels; ++c)
+    channels_.emplace(clip_->mChannels[c]->mNodeName.C_Str(), clip_->mChannels[c]);
 }
 
 double FileSkinning::TicksPerSecond() const {
@@ -88,15 +91,19 @@ aiMatrix4x4 FileSkinning::LocalAt(const aiNode* node, double tick) const {
   aiQuaternion restRotation;
   aiVector3D restPosition;
   node->mTransformation.Decompose(restScale, restRotation, restPosition);
-  aiVector3D position = keys.mNumPositionKeys ? Lerp(keys.mPositionKeys, keys.mNumPositionKeys, tick) : restPosition;
-  aiQuaternion rotation = keys.mNumRotationKeys ? Slerp(keys.mRotationKeys, keys.mNumRotationKeys, tick) : restRotation;
-  aiVector3D scale = keys.mNumScalingKeys ? Lerp(keys.mScalingKeys, keys.mNumScalingKeys, tick) : restScale;
+  aiVector3D position =
+      keys.mNumPositionKeys ? Lerp(keys.mPositionKeys, keys.mNumPositionKeys, tick) : restPosition;
+  aiQuaternion rotation =
+      keys.mNumRotationKeys ? Slerp(keys.mRotationKeys, keys.mNumRotationKeys, tick) : restRotation;
+  aiVector3D scale =
+      keys.mNumScalingKeys ? Lerp(keys.mScalingKeys, keys.mNumScalingKeys, tick) : restScale;
   return aiMatrix4x4(scale, rotation, position);
 }
 
 aiMatrix4x4 FileSkinning::WorldAt(const aiNode* node, double tick) const {
   aiMatrix4x4 world = LocalAt(node, tick);
-  for (const aiNode* above = node->mParent; above != nullptr; above = above->mParent) world = LocalAt(above, tick) * world;
+  for (const aiNode* above = node->mParent; above != nullptr; above = above->mParent)
+    world = LocalAt(above, tick) * world;
   return world;
 }
 
@@ -111,10 +118,12 @@ aiMatrix4x4 FileSkinning::MeshBind(unsigned meshIndex) const {
     }
   }
   aiMatrix4x4 meshWorld = meshNode->mTransformation;
-  for (const aiNode* above = meshNode->mParent; above; above = above->mParent) meshWorld = above->mTransformation * meshWorld;
+  for (const aiNode* above = meshNode->mParent; above; above = above->mParent)
+    meshWorld = above->mTransformation * meshWorld;
   auto distance = [](const aiMatrix4x4& a, const aiMatrix4x4& b) {
     float largest = 0.0f;
-    for (int r = 0; r < 4; ++r) for (int c = 0; c < 4; ++c) largest = std::max(largest, std::fabs(a[r][c] - b[r][c]));
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) largest = std::max(largest, std::fabs(a[r][c] - b[r][c]));
     return largest;
   };
   float fromOrigin = 0.0f;
@@ -123,7 +132,8 @@ aiMatrix4x4 FileSkinning::MeshBind(unsigned meshIndex) const {
     const aiNode* node = FindNode(*scene_, mesh.mBones[b]->mName);
     if (node == nullptr) continue;
     aiMatrix4x4 rest = node->mTransformation;
-    for (const aiNode* above = node->mParent; above; above = above->mParent) rest = above->mTransformation * rest;
+    for (const aiNode* above = node->mParent; above; above = above->mParent)
+      rest = above->mTransformation * rest;
     fromOrigin += distance(rest * mesh.mBones[b]->mOffsetMatrix, aiMatrix4x4());
     fromMeshNode += distance(rest * mesh.mBones[b]->mOffsetMatrix, meshWorld);
   }
@@ -148,7 +158,8 @@ std::vector<aiMatrix4x4> FileSkinning::SkinMatrices(unsigned meshIndex, double t
 }
 
 // The bones' bind scale follows from the mesh's bind.
-std::vector<aiMatrix4x4> FileSkinning::SkinMatricesWithoutScaleMotion(unsigned meshIndex, double tick) const {
+std::vector<aiMatrix4x4> FileSkinning::SkinMatricesWithoutScaleMotion(unsigned meshIndex,
+                                                                      double tick) const {
   const aiMesh& mesh = *scene_->mMeshes[meshIndex];
   aiMatrix4x4 meshBind = MeshBind(meshIndex);
   std::vector<aiMatrix4x4> skin;
@@ -164,7 +175,8 @@ std::vector<aiMatrix4x4> FileSkinning::SkinMatricesWithoutScaleMotion(unsigned m
   return skin;
 }
 
-aiVector3D FileSkinning::SkinnedPoint(unsigned meshIndex, unsigned vertex, const std::vector<aiMatrix4x4>& skin) const {
+aiVector3D FileSkinning::SkinnedPoint(unsigned meshIndex, unsigned vertex,
+                                      const std::vector<aiMatrix4x4>& skin) const {
   const aiVector3D& point = scene_->mMeshes[meshIndex]->mVertices[vertex];
   aiVector3D sum;
   float total = 0.0f;
@@ -185,8 +197,9 @@ aiVector3D FileSkinning::KeptSkinnedPoint(unsigned meshIndex, unsigned vertex,
     if (entry.second / total >= 0.02f) kept.push_back(entry);
   }
   if (kept.empty() && !weights.empty()) {
-    kept.push_back(*std::max_element(weights.begin(), weights.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; }));
+    kept.push_back(
+        *std::max_element(weights.begin(), weights.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; }));
   }
   const aiVector3D& point = scene_->mMeshes[meshIndex]->mVertices[vertex];
   aiVector3D sum;
@@ -198,11 +211,13 @@ aiVector3D FileSkinning::KeptSkinnedPoint(unsigned meshIndex, unsigned vertex,
   return sum / keptTotal;
 }
 
-aiMatrix4x4 FileSkinning::RigidWorldAt(const aiNode* node, double tick, bool withoutScaleMotion) const {
+aiMatrix4x4 FileSkinning::RigidWorldAt(const aiNode* node, double tick,
+                                       bool withoutScaleMotion) const {
   aiMatrix4x4 now = WorldAt(node, tick);
   if (!withoutScaleMotion) return now;
   aiMatrix4x4 rest = node->mTransformation;
-  for (const aiNode* above = node->mParent; above; above = above->mParent) rest = above->mTransformation * rest;
+  for (const aiNode* above = node->mParent; above; above = above->mParent)
+    rest = above->mTransformation * rest;
   for (int axis = 0; axis < 3; ++axis) {
     float stretch = AxisLength(rest, axis) / AxisLength(now, axis);
     for (int row = 0; row < 3; ++row) now[row][axis] *= stretch;
@@ -218,12 +233,15 @@ std::vector<aiVector3D> FileSkinning::PlacedPoints(double tick, bool withoutScal
       const aiMesh& data = *scene_->mMeshes[mesh];
       if (data.mNumBones == 0) {
         const aiMatrix4x4 world = RigidWorldAt(node, tick, withoutScaleMotion);
-        for (unsigned i = 0; i < data.mNumVertices; ++i) points.push_back(world * data.mVertices[i]);
+        for (unsigned i = 0; i < data.mNumVertices; ++i)
+          points.push_back(world * data.mVertices[i]);
         continue;
       }
-      const std::vector<aiMatrix4x4> skin =
-          withoutScaleMotion ? SkinMatricesWithoutScaleMotion(mesh, tick) : SkinMatrices(mesh, tick);
-      for (unsigned i = 0; i < data.mNumVertices; ++i) points.push_back(SkinnedPoint(mesh, i, skin));
+      const std::vector<aiMatrix4x4> skin = withoutScaleMotion
+                                                ? SkinMatricesWithoutScaleMotion(mesh, tick)
+                                                : SkinMatrices(mesh, tick);
+      for (unsigned i = 0; i < data.mNumVertices; ++i)
+        points.push_back(SkinnedPoint(mesh, i, skin));
     }
   }
   return points;
@@ -241,13 +259,15 @@ std::vector<const aiNode*> FileSkinning::MeshNodes() const {
   return found;
 }
 
-std::vector<std::pair<std::string, float>> FileSkinning::PointWeights(unsigned meshIndex, unsigned vertex) const {
+std::vector<std::pair<std::string, float>> FileSkinning::PointWeights(unsigned meshIndex,
+                                                                      unsigned vertex) const {
   const aiMesh& mesh = *scene_->mMeshes[meshIndex];
   std::map<std::string, float> byName;
   for (unsigned b = 0; b < mesh.mNumBones; ++b) {
     for (unsigned w = 0; w < mesh.mBones[b]->mNumWeights; ++w) {
       const aiVertexWeight& weight = mesh.mBones[b]->mWeights[w];
-      if (weight.mVertexId == vertex && weight.mWeight > 0.0f) byName[mesh.mBones[b]->mName.C_Str()] += weight.mWeight;
+      if (weight.mVertexId == vertex && weight.mWeight > 0.0f)
+        byName[mesh.mBones[b]->mName.C_Str()] += weight.mWeight;
     }
   }
   return {byName.begin(), byName.end()};

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 
 class FileSkinning {
  public:
@@ -27,10 +27,12 @@ class FileSkinning {
   // skinning as bone poses without scale motion carry it.
   std::vector<aiMatrix4x4> SkinMatricesWithoutScaleMotion(unsigned mesh, double tick) const;
   // A point of a mesh skinned by the matrices: its weights as shares of their sum.
-  aiVector3D SkinnedPoint(unsigned mesh, unsigned vertex, const std::vector<aiMatrix4x4>& skin) const;
+  aiVector3D SkinnedPoint(unsigned mesh, unsigned vertex,
+                          const std::vector<aiMatrix4x4>& skin) const;
   // The same with the shares a game keeps: those under 0.02 left out, the rest as shares of
   // what is left (the heaviest alone when none is kept).
-  aiVector3D KeptSkinnedPoint(unsigned mesh, unsigned vertex, const std::vector<aiMatrix4x4>& skin) const;
+  aiVector3D KeptSkinnedPoint(unsigned mesh, unsigned vertex,
+                              const std::vector<aiMatrix4x4>& skin) const;
 
   // Every point of every mesh node at a tick, nodes depth first, their meshes in order: a
   // skinned mesh's points through its skin, a mesh without bones carried rigidly by its node.

@@ -31,7 +31,8 @@ TEST(Geometry, PointTimesMatrixAppliesAxesThenPosition) {
 TEST(Geometry, InverseUndoesRotationScaleAndTranslation) {
   Matrix3 m = RotatedScaledTranslated();
   Matrix3 inverse = Inverse(m);
-  for (const Point3& p : {Point3(0.0f, 0.0f, 0.0f), Point3(1.0f, -2.0f, 3.0f), Point3(-8.0f, 0.5f, 4.0f)}) {
+  for (const Point3& p :
+       {Point3(0.0f, 0.0f, 0.0f), Point3(1.0f, -2.0f, 3.0f), Point3(-8.0f, 0.5f, 4.0f)}) {
     ExpectNear((p * m) * inverse, p, 1e-4f);
     ExpectNear((p * inverse) * m, p, 1e-4f);
   }

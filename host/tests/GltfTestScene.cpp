@@ -24,7 +24,8 @@ std::string Base64(const std::string& bytes) {
     std::uint32_t group = static_cast<std::uint8_t>(bytes[i]) << 16;
     if (i + 1 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
     if (i + 2 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[i + 2]);
-    for (std::size_t d = 0; d < 4; ++d) text += i + d <= bytes.size() ? kDigits[(group >> (18 - 6 * d)) & 63] : '=';
+    for (std::size_t d = 0; d < 4; ++d)
+      text += i + d <= bytes.size() ? kDigits[(group >> (18 - 6 * d)) & 63] : '=';
   }
   return text;
 }
@@ -36,20 +37,21 @@ class BufferWriter {
   int Add(const std::vector<Value>& values, int componentType, const char* type, std::size_t count,
           const std::string& bounds = "") {
     std::size_t size = values.size() * sizeof(Value);
-    views_ += (views_.empty() ? "" : ",") + std::string("{\"buffer\":0,\"byteOffset\":") + std::to_string(bytes_.size()) +
-              ",\"byteLength\":" + std::to_string(size) + "}";
+    views_ += (views_.empty() ? "" : ",") + std::string("{\"buffer\":0,\"byteOffset\":") +
+              std::to_string(bytes_.size()) + ",\"byteLength\":" + std::to_string(size) + "}";
     bytes_.append(reinterpret_cast<const char*>(values.data()), size);
     bytes_.resize((bytes_.size() + 3) / 4 * 4, '\0');
-    accessors_ += (accessors_.empty() ? "" : ",") + std::string("{\"bufferView\":") + std::to_string(viewCount_) +
-                  ",\"componentType\":" + std::to_string(componentType) + ",\"count\":" + std::to_string(count) +
-                  ",\"type\":\"" + type + "\"" + bounds + "}";
+    accessors_ +=
+        (accessors_.empty() ? "" : ",") + std::string("{\"bufferView\":") +
+        std::to_string(viewCount_) + ",\"componentType\":" + std::to_string(componentType) +
+        ",\"count\":" + std::to_string(count) + ",\"type\":\"" + type + "\"" + bounds + "}";
     return viewCount_++;
   }
 
   std::string Json() const {
     return "\"buffers\":[{\"byteLength\":" + std::to_string(bytes_.size()) +
-           ",\"uri\":\"data:application/octet-stream;base64," + Base64(bytes_) + "\"}],\"bufferViews\":[" + views_ +
-           "],\"accessors\":[" + accessors_ + "]";
+           ",\"uri\":\"data:application/octet-stream;base64," + Base64(bytes_) +
+           "\"}],\"bufferViews\":[" + views_ + "],\"accessors\":[" + accessors_ + "]";
   }
 
  private:
@@ -67,17 +69,20 @@ std::string MeshAccessors(const std::vector<float>& weights, BufferWriter* buffe
   int joint = buffer->Add(joints, kUnsignedShort, "VEC4", 4);
   int weight = buffer->Add(weights, kFloat, "VEC4", 4);
   int index = buffer->Add(indices, kUnsignedShort, "SCALAR", 6);
-  return "\"meshes\":[{\"name\":\"body\",\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(position) +
-         ",\"JOINTS_0\":" + std::to_string(joint) + ",\"WEIGHTS_0\":" + std::to_string(weight) +
-         "},\"indices\":" + std::to_string(index) + "}]}]";
+  return "\"meshes\":[{\"name\":\"body\",\"primitives\":[{\"attributes\":{\"POSITION\":" +
+         std::to_string(position) + ",\"JOINTS_0\":" + std::to_string(joint) +
+         ",\"WEIGHTS_0\":" + std::to_string(weight) + "},\"indices\":" + std::to_string(index) +
+         "}]}]";
 }
 
 std::string Skin(BufferWriter* buffer) {
-  const std::vector<float> inverseBinds{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,    // hips at the origin
-                                        1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1,   // knee one up
-                                        1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};   // weightless
+  const std::vector<float> inverseBinds{
+      1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,  0, 1,   // hips at the origin
+      1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1,   // knee one up
+      1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,  0, 1};  // weightless
   int accessor = buffer->Add(inverseBinds, kFloat, "MAT4", 3);
-  return "\"skins\":[{\"joints\":[0,1,2],\"inverseBindMatrices\":" + std::to_string(accessor) + "}]";
+  return "\"skins\":[{\"joints\":[0,1,2],\"inverseBindMatrices\":" + std::to_string(accessor) +
+         "}]";
 }
 
 std::string Sampler(int input, int output) {
@@ -86,8 +91,8 @@ std::string Sampler(int input, int output) {
 }
 
 std::string Channel(int sampler, int node, const char* path) {
-  return "{\"sampler\":" + std::to_string(sampler) + ",\"target\":{\"node\":" + std::to_string(node) +
-         ",\"path\":\"" + path + "\"}}";
+  return "{\"sampler\":" + std::to_string(sampler) +
+         ",\"target\":{\"node\":" + std::to_string(node) + ",\"path\":\"" + path + "\"}}";
 }
 
 std::string Clip(const GltfTestScene& scene, BufferWriter* buffer) {
@@ -104,11 +109,13 @@ std::string Clip(const GltfTestScene& scene, BufferWriter* buffer) {
   std::string channels = Channel(0, 0, "rotation");
   if (!scene.weightlessScaleKeys.empty()) {
     std::vector<float> scales;
-    for (float scale : scene.weightlessScaleKeys) scales.insert(scales.end(), {scale, scale, scale});
+    for (float scale : scene.weightlessScaleKeys)
+      scales.insert(scales.end(), {scale, scale, scale});
     samplers += "," + Sampler(times, buffer->Add(scales, kFloat, "VEC3", keys));
     channels += "," + Channel(1, 2, "scale");
   }
-  return "\"animations\":[{\"name\":\"bend\",\"samplers\":[" + samplers + "],\"channels\":[" + channels + "]}]";
+  return "\"animations\":[{\"name\":\"bend\",\"samplers\":[" + samplers + "],\"channels\":[" +
+         channels + "]}]";
 }
 
 }  // namespace
@@ -116,10 +123,15 @@ std::string Clip(const GltfTestScene& scene, BufferWriter* buffer) {
 void WriteGltfTestScene(const GltfTestScene& scene, const std::string& path) {
   BufferWriter buffer;
   const std::string rest = Number(scene.weightlessRestScale);
-  std::string text = "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0,2,3]}],\"nodes\":["
-                     "{\"name\":\"" + scene.topJointName + "\",\"children\":[1]},{\"name\":\"knee\",\"translation\":[0,1,0]},"
-                     "{\"name\":\"weightless\",\"scale\":[" + rest + "," + rest + "," + rest + "]},"
-                     "{\"name\":\"body\",\"mesh\":0,\"skin\":0}],";
+  std::string text =
+      "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0,2,3]}],\"nodes\":["
+      "{\"name\":\"" +
+      scene.topJointName +
+      "\",\"children\":[1]},{\"name\":\"knee\",\"translation\":[0,1,0]},"
+      "{\"name\":\"weightless\",\"scale\":[" +
+      rest + "," + rest + "," + rest +
+      "]},"
+      "{\"name\":\"body\",\"mesh\":0,\"skin\":0}],";
   // One at a time: each adds to the buffer, which is written last.
   text += MeshAccessors(scene.weights, &buffer) + ",";
   text += Skin(&buffer) + ",";

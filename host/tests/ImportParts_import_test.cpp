@@ -15,7 +15,8 @@
 namespace {
 
 // An animation with one channel whose position keys are at the given ticks.
-std::unique_ptr<aiAnimation> ClipWithKeys(double ticksPerSecond, double duration, std::vector<double> ticks) {
+std::unique_ptr<aiAnimation> ClipWithKeys(double ticksPerSecond, double duration,
+                                          std::vector<double> ticks) {
   auto clip = std::make_unique<aiAnimation>();
   clip->mName = aiString("clip");
   clip->mTicksPerSecond = ticksPerSecond;
@@ -26,7 +27,8 @@ std::unique_ptr<aiAnimation> ClipWithKeys(double ticksPerSecond, double duration
   channel->mNodeName = aiString("node");
   channel->mNumPositionKeys = static_cast<unsigned>(ticks.size());
   channel->mPositionKeys = new aiVectorKey[ticks.size()];
-  for (std::size_t i = 0; i < ticks.size(); ++i) channel->mPositionKeys[i] = aiVectorKey(ticks[i], aiVector3D(0, 0, 0));
+  for (std::size_t i = 0; i < ticks.size(); ++i)
+    channel->mPositionKeys[i] = aiVectorKey(ticks[i], aiVector3D(0, 0, 0));
   clip->mChannels[0] = channel;
   return clip;
 }
@@ -48,7 +50,8 @@ struct ClockCase {
 // times as the file stores them (float seconds) turned into milliseconds.
 std::vector<double> GltfKeyTicks(int count, float perSecond, float firstSecond = 0.0f) {
   std::vector<double> ticks;
-  for (int k = 0; k < count; ++k) ticks.push_back(static_cast<double>(firstSecond + static_cast<float>(k) / perSecond) * 1000.0);
+  for (int k = 0; k < count; ++k)
+    ticks.push_back(static_cast<double>(firstSecond + static_cast<float>(k) / perSecond) * 1000.0);
   return ticks;
 }
 
@@ -79,10 +82,12 @@ TEST_P(ClipClockCases, FrameRateAndRangeFollowTheFilesClock) {
   EXPECT_FALSE(clock.ShowsBindLayout(range.start));
   // A paced clip is sampled on its frames, one for one, by an export of its range at that rate.
   if (c.paced) {
-    const std::vector<int> samples = ExportSampleTicks(1, c.lastFrame + 1, c.frameRate, c.frameRate, 4800 / c.frameRate);
+    const std::vector<int> samples =
+        ExportSampleTicks(1, c.lastFrame + 1, c.frameRate, c.frameRate, 4800 / c.frameRate);
     ASSERT_EQ(samples.size(), static_cast<std::size_t>(c.lastFrame + 1));
     for (std::size_t k = 0; k < samples.size(); ++k) {
-      EXPECT_NEAR(clock.ClipTickAt(samples[k]), c.keys.front() + static_cast<double>(k) * c.ticksPerSecond / c.frameRate,
+      EXPECT_NEAR(clock.ClipTickAt(samples[k]),
+                  c.keys.front() + static_cast<double>(k) * c.ticksPerSecond / c.frameRate,
                   1e-9 * c.ticksPerSecond)
           << k;
     }
@@ -109,24 +114,28 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"OneInstant", 30.0, 0.0, {0.0}, 30, 0, false},
         // A file without a frame rate: the smallest rate the host keeps whose frames every key
         // lies on, unless the default rate's do already.
-        ClockCase{"KeysTwentyASecond", 1000.0, 800.0, GltfKeyTicks(17, 20.0f), 20, 16, false, true, true, true},
-        ClockCase{"KeysTwentyASecondFromALateStart", 1000.0, 0.0, GltfKeyTicks(9, 20.0f, 1.3f), 20, 8, false, true, true,
-                  true},
-        ClockCase{"KeysSixteenASecondTakeTheSmallestRateTheyFit", 1000.0, 0.0, GltfKeyTicks(5, 16.0f), 16, 4, false, true,
+        ClockCase{"KeysTwentyASecond", 1000.0, 800.0, GltfKeyTicks(17, 20.0f), 20, 16, false, true,
                   true, true},
+        ClockCase{"KeysTwentyASecondFromALateStart", 1000.0, 0.0, GltfKeyTicks(9, 20.0f, 1.3f), 20,
+                  8, false, true, true, true},
+        ClockCase{"KeysSixteenASecondTakeTheSmallestRateTheyFit", 1000.0, 0.0,
+                  GltfKeyTicks(5, 16.0f), 16, 4, false, true, true, true},
         // A key on every frame of the default rate is paced as well; sparser keys on its frames
         // are not.
-        ClockCase{"KeysOnEveryFrameOfTheDefaultRate", 1000.0, 0.0, GltfKeyTicks(7, 30.0f), 30, 6, false, true, false,
-                  true},
-        ClockCase{"KeysFifteenASecondLieOnTheDefaultRatesFramesToo", 1000.0, 0.0, GltfKeyTicks(4, 15.0f), 30, 6,
-                  false, true, false},
+        ClockCase{"KeysOnEveryFrameOfTheDefaultRate", 1000.0, 0.0, GltfKeyTicks(7, 30.0f), 30, 6,
+                  false, true, false, true},
+        ClockCase{"KeysFifteenASecondLieOnTheDefaultRatesFramesToo", 1000.0, 0.0,
+                  GltfKeyTicks(4, 15.0f), 30, 6, false, true, false},
         // Float seconds put a 2-second clip at 24 a second 2e-6 of a frame past its 48th: no 49th.
-        ClockCase{"KeysTwentyFourASecondForTwoSeconds", 1000.0, 0.0, LastKeyAt(GltfKeyTicks(49, 24.0f), 2000.0000834),
-                  24, 48, false, true, true, true},
+        ClockCase{"KeysTwentyFourASecondForTwoSeconds", 1000.0, 0.0,
+                  LastKeyAt(GltfKeyTicks(49, 24.0f), 2000.0000834), 24, 48, false, true, true,
+                  true},
         ClockCase{"OneKey", 1000.0, 0.0, {250.0}, 30, 0, false, true, false},
-        ClockCase{"KeysOnNoKeptRate", 1000.0, 0.0, GltfKeyTicks(3, 7.0f), 30, 9, false, true, false},
+        ClockCase{"KeysOnNoKeptRate", 1000.0, 0.0, GltfKeyTicks(3, 7.0f), 30, 9, false, true,
+                  false},
         // The same keys from a file whose clock is its own keep the default rate.
-        ClockCase{"OtherFormatKeysTwentyASecond", 1000.0, 800.0, GltfKeyTicks(17, 20.0f), 30, 24, false, false, false},
+        ClockCase{"OtherFormatKeysTwentyASecond", 1000.0, 800.0, GltfKeyTicks(17, 20.0f), 30, 24,
+                  false, false, false},
         // A clock of its own whose end the file stores a hair past a whole frame.
         ClockCase{"EndJustPastAFrame", 24.0, 48.00002, {0.0, 48.00002}, 24, 48, false}),
     [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
@@ -148,7 +157,9 @@ TEST(ClipClock, AClipTooLongForTheHostsTimeIsRefused) {
   EXPECT_EQ(error, "animation \"clip\" is too long for the host's time");
 }
 
-Rotation AboutZ(double radians) { return Rotation(std::cos(radians / 2), 0.0, 0.0, std::sin(radians / 2)); }
+Rotation AboutZ(double radians) {
+  return Rotation(std::cos(radians / 2), 0.0, 0.0, std::sin(radians / 2));
+}
 
 double AngleAboutZ(const Affine& m) { return std::atan2(m.rows[0].y, m.rows[0].x); }
 
@@ -172,8 +183,8 @@ TEST(NodeChannel, KeysAreMixedLinearlyAndHeldBeyondBothEnds) {
     DVec3 position;
     double scaleX;
   };
-  for (const Expected& e : {Expected{0.0, {0, 0, 0}, 1.0}, Expected{3.0, {1, 2, 3}, 2.0}, Expected{6.0, {2, 4, 8}, 3.0},
-                            Expected{100.0, {2, 4, 10}, 3.0}}) {
+  for (const Expected& e : {Expected{0.0, {0, 0, 0}, 1.0}, Expected{3.0, {1, 2, 3}, 2.0},
+                            Expected{6.0, {2, 4, 8}, 3.0}, Expected{100.0, {2, 4, 10}, 3.0}}) {
     Affine m = EvaluateChannel(channel, Affine(), e.tick);
     EXPECT_DOUBLE_EQ(m.rows[3].x, e.position.x) << e.tick;
     EXPECT_DOUBLE_EQ(m.rows[3].y, e.position.y) << e.tick;
@@ -201,7 +212,8 @@ TEST(NodeChannel, PartsWithoutKeysKeepTheRestTransforms) {
 TEST(NodeChannel, CopiedKeysAreSortedByTime) {
   aiNodeAnim file;
   file.mNumPositionKeys = 3;
-  file.mPositionKeys = new aiVectorKey[3]{aiVectorKey(5.0, aiVector3D(5, 0, 0)), aiVectorKey(1.0, aiVector3D(1, 0, 0)),
+  file.mPositionKeys = new aiVectorKey[3]{aiVectorKey(5.0, aiVector3D(5, 0, 0)),
+                                          aiVectorKey(1.0, aiVector3D(1, 0, 0)),
                                           aiVectorKey(3.0, aiVector3D(3, 0, 0))};
   NodeChannel channel = CopyChannel(file);
   ASSERT_EQ(channel.positions.size(), 3u);
@@ -223,20 +235,21 @@ std::unique_ptr<aiScene> SoundScene() {
   aiMesh* mesh = new aiMesh();
   mesh->mName = aiString("mesh");
   mesh->mNumVertices = 3;
-  mesh->mVertices = new aiVector3D[3]{aiVector3D(0, 0, 0), aiVector3D(1, 0, 0), aiVector3D(0, 1, 0)};
+  mesh->mVertices =
+      new aiVector3D[3]{aiVector3D(0, 0, 0), aiVector3D(1, 0, 0), aiVector3D(0, 1, 0)};
   mesh->mNumFaces = 1;
   mesh->mFaces = new aiFace[1];
   mesh->mFaces[0].mNumIndices = 3;
   mesh->mFaces[0].mIndices = new unsigned[3]{0, 1, 2};
   mesh->mNumBones = 1;
-  mesh->mBones = new aiBone*[1]{new aiBone()};
+  mesh->mBones = new aiBone* [1] { new aiBone() };
   mesh->mBones[0]->mName = aiString("child");
   mesh->mBones[0]->mNumWeights = 1;
   mesh->mBones[0]->mWeights = new aiVertexWeight[1]{aiVertexWeight(2, 1.0f)};
   scene->mNumMeshes = 1;
-  scene->mMeshes = new aiMesh*[1]{mesh};
+  scene->mMeshes = new aiMesh* [1] { mesh };
   scene->mNumAnimations = 1;
-  scene->mAnimations = new aiAnimation*[1]{ClipWithKeys(30.0, 1.0, {0.0, 1.0}).release()};
+  scene->mAnimations = new aiAnimation* [1] { ClipWithKeys(30.0, 1.0, {0.0, 1.0}).release() };
   return scene;
 }
 
@@ -262,9 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"FaceIndex", [](aiScene* s) { s->mMeshes[0]->mFaces[0].mIndices[1] = 3; },
                   "mesh 0 \"mesh\" face 0 names vertex 3 of 3"},
-        FaultCase{"WeightIndex", [](aiScene* s) { s->mMeshes[0]->mBones[0]->mWeights[0].mVertexId = 7; },
+        FaultCase{"WeightIndex",
+                  [](aiScene* s) { s->mMeshes[0]->mBones[0]->mWeights[0].mVertexId = 7; },
                   "mesh 0 \"mesh\" bone \"child\" weighs vertex 7 of 3"},
-        FaultCase{"NegativeWeight", [](aiScene* s) { s->mMeshes[0]->mBones[0]->mWeights[0].mWeight = -0.5f; },
+        FaultCase{"NegativeWeight",
+                  [](aiScene* s) { s->mMeshes[0]->mBones[0]->mWeights[0].mWeight = -0.5f; },
                   "mesh 0 \"mesh\" bone \"child\" has a weight that is not a finite share"},
         FaultCase{"PointNotFinite", [](aiScene* s) { s->mMeshes[0]->mVertices[1].y = NAN; },
                   "mesh 0 \"mesh\" vertex 1 is not finite"},
@@ -272,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "mesh 0 \"mesh\" has material 70000, beyond 16 bits"},
         FaultCase{"NodeMeshIndex", [](aiScene* s) { s->mRootNode->mChildren[0]->mMeshes[0] = 4; },
                   "node \"child\" names mesh 4 of 1"},
-        FaultCase{"NodeTransform", [](aiScene* s) { s->mRootNode->mChildren[0]->mTransformation.b4 = INFINITY; },
+        FaultCase{"NodeTransform",
+                  [](aiScene* s) { s->mRootNode->mChildren[0]->mTransformation.b4 = INFINITY; },
                   "node \"child\" has a transform that is not finite"},
         FaultCase{"MissingChild",
                   [](aiScene* s) {
@@ -280,9 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
                     s->mRootNode->mChildren[0] = nullptr;
                   },
                   "node \"root\" has a missing child"},
-        FaultCase{"KeyNotFinite", [](aiScene* s) { s->mAnimations[0]->mChannels[0]->mPositionKeys[1].mTime = NAN; },
+        FaultCase{"KeyNotFinite",
+                  [](aiScene* s) { s->mAnimations[0]->mChannels[0]->mPositionKeys[1].mTime = NAN; },
                   "animation 0 \"clip\" channel \"node\" has keys that are missing or not finite"},
-        FaultCase{"KeysMissing", [](aiScene* s) { s->mAnimations[0]->mChannels[0]->mNumRotationKeys = 2; },
+        FaultCase{"KeysMissing",
+                  [](aiScene* s) { s->mAnimations[0]->mChannels[0]->mNumRotationKeys = 2; },
                   "animation 0 \"clip\" channel \"node\" has keys that are missing or not finite"},
         FaultCase{"NegativeClock", [](aiScene* s) { s->mAnimations[0]->mTicksPerSecond = -1.0; },
                   "animation 0 \"clip\" has ticks per second that are not a finite count"}),
@@ -337,7 +355,8 @@ TEST(NodePlan, KeepsARootThatTheFileNamesOrUses) {
 TEST(NodePlan, GivesANamelessNodeAName) {
   auto scene = TreeWithPivotHelper("$dummy_root");
   scene->mRootNode->mChildren[0]->mName = aiString("");
-  EXPECT_EQ(PlannedNames(PlanNodes(*scene, {}, "x.x")), (std::vector<std::string>{"unnamed0", "B", "C"}));
+  EXPECT_EQ(PlannedNames(PlanNodes(*scene, {}, "x.x")),
+            (std::vector<std::string>{"unnamed0", "B", "C"}));
 }
 
 // FBX names a clip after its object and action: "walk" finds "Armature|walk" when no other
@@ -355,8 +374,9 @@ TEST(ChooseAnimation, TakesAnActionsNameWhenOneClipAloneEndsInIt) {
     const char* choice;
     int index;  // -1: refused
   };
-  for (const Case& c : {Case{"walk", 0}, Case{"Armature|idle", 1}, Case{"run", 3}, Case{"2", 2}, Case{"idle", -1},
-                        Case{"alk", -1}, Case{"Armature", -1}, Case{"|walk", -1}}) {
+  for (const Case& c :
+       {Case{"walk", 0}, Case{"Armature|idle", 1}, Case{"run", 3}, Case{"2", 2}, Case{"idle", -1},
+        Case{"alk", -1}, Case{"Armature", -1}, Case{"|walk", -1}}) {
     int index = -9;
     std::string error;
     EXPECT_EQ(ChooseAnimation(scene, c.choice, &index, &error), c.index >= 0) << c.choice;

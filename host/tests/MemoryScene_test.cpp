@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "MemoryScene.h"
-#include "NameCollector.h"
 #include "MeshObject.h"
 #include "ModifiedObject.h"
+#include "NameCollector.h"
 #include "RigidSkinModifier.h"
 #include "SkinModifier.h"
 
@@ -82,7 +82,8 @@ TEST(MemoryScene, SkinnedMeshEvaluatesToItsDeformedMesh) {
   MemoryScene scene;
   MemoryNode* bone = scene.AddNode("Bone");
   bone->SetLocalTransformKey(0, TranslationMatrix(Point3(0, 0, 10)));
-  bone->SetLocalTransformKey(100, RotationZMatrix(1.5707964f) * TranslationMatrix(Point3(0, 0, 20)));
+  bone->SetLocalTransformKey(100,
+                             RotationZMatrix(1.5707964f) * TranslationMatrix(Point3(0, 0, 20)));
   MemoryNode* other = scene.AddNode("Other");
   MemoryNode* body = scene.AddNode("Body");
   body->SetLocalTransform(TranslationMatrix(Point3(1, 0, 0)));
@@ -118,8 +119,9 @@ TEST(MemoryScene, RigidSkinPlacesOffsetsInTheBonesAxes) {
   mesh.vertices = {Point3(), Point3()};
   auto stack = std::make_unique<ModifiedObject>(std::make_unique<MeshObject>(mesh));
   RigidSkinModifier* rigid = stack->AddModifierBelow<RigidSkinModifier>();
-  rigid->SetVertices(body, {RigidVertex(bone, Point3(1, 1, 0)),
-                            BlendedVertex({{bone, Point3(1, 0, 0), 0.5f}, {bone, Point3(0, 0, 1), 0.5f}})});
+  rigid->SetVertices(
+      body, {RigidVertex(bone, Point3(1, 1, 0)),
+             BlendedVertex({{bone, Point3(1, 0, 0), 0.5f}, {bone, Point3(0, 0, 1), 0.5f}})});
   body->SetObject(std::move(stack));
 
   SceneObject* object = body->EvalWorldState(0, true);

@@ -32,19 +32,28 @@ struct WritingCommand {
 void PrintTo(const WritingCommand& c, std::ostream* out) { *out << c.name; }
 
 const WritingCommand kCommands[] = {
-    {"quarnel", {"walk.mds", "walk.mdm", "walk.mda"},
-     [](const std::string& folder) { return std::vector<std::string>{QUARNEL_EXE, folder + "/walk"}; }},
-    {"brantwick", {"out.skl"},
+    {"quarnel",
+     {"walk.mds", "walk.mdm", "walk.mda"},
      [](const std::string& folder) {
-       return std::vector<std::string>{BRANTWICK_EXE, std::string(HOST_TEST_DATA) + "/seam_quad.obj", folder + "/out.skl"};
+       return std::vector<std::string>{QUARNEL_EXE, folder + "/walk"};
      }},
-    {"quarnel_gltf", {"out.glb"},
+    {"brantwick",
+     {"out.skl"},
      [](const std::string& folder) {
-       return std::vector<std::string>{QUARNEL_GLTF_EXE, folder + "/character/walk", folder + "/out.glb"};
+       return std::vector<std::string>{
+           BRANTWICK_EXE, std::string(HOST_TEST_DATA) + "/seam_quad.obj", folder + "/out.skl"};
      }},
-    {"quarnel_view", {"out.html"},
+    {"quarnel_gltf",
+     {"out.glb"},
      [](const std::string& folder) {
-       return std::vector<std::string>{QUARNEL_VIEW_EXE, folder + "/character/walk", folder + "/out.html"};
+       return std::vector<std::string>{QUARNEL_GLTF_EXE, folder + "/character/walk",
+                                       folder + "/out.glb"};
+     }},
+    {"quarnel_view",
+     {"out.html"},
+     [](const std::string& folder) {
+       return std::vector<std::string>{QUARNEL_VIEW_EXE, folder + "/character/walk",
+                                       folder + "/out.html"};
      }},
 };
 
@@ -89,7 +98,8 @@ class OutputFault : public ::testing::TestWithParam<WritingCommand> {
 
 TEST_P(OutputFault, ASignalWhileWritingOrBeforeTheCommitLeavesOnlyTheEarlierOutputs) {
   const CommandRun clean = Run();
-  if (std::string(GetParam().name) == "quarnel_view" && clean.status != 0) GTEST_SKIP() << "no viewer page: " << clean.err;
+  if (std::string(GetParam().name) == "quarnel_view" && clean.status != 0)
+    GTEST_SKIP() << "no viewer page: " << clean.err;
   ASSERT_EQ(clean.status, 0) << clean.err << clean.out;
   for (const char* point : {"writing", "committing"}) {
     for (const int signal : {SIGTERM, SIGKILL}) {
@@ -112,7 +122,9 @@ TEST_P(OutputFault, ASignalWhileWritingOrBeforeTheCommitLeavesOnlyTheEarlierOutp
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, OutputFault, ::testing::ValuesIn(kCommands),
-                         [](const ::testing::TestParamInfo<WritingCommand>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WritingCommand>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The three files of a set, as bytes.
 std::vector<std::string> ReadSet(const ScratchFolder& folder) {
@@ -137,7 +149,8 @@ TEST(CharacterSet, AFullDiskLeavesTheEarlierSetWholeAndNamesTheFile) {
 }
 
 // Starts every command with the environment setting added; answers their process ids.
-std::vector<pid_t> StartAll(const std::vector<std::vector<std::string>>& commands, const std::string& setting) {
+std::vector<pid_t> StartAll(const std::vector<std::vector<std::string>>& commands,
+                            const std::string& setting) {
   std::vector<std::string> environment{setting};
   for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
   std::vector<char*> envp;
@@ -149,7 +162,8 @@ std::vector<pid_t> StartAll(const std::vector<std::vector<std::string>>& command
     for (std::string& argument : command) argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0) pids.push_back(pid);
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0)
+      pids.push_back(pid);
   }
   return pids;
 }

@@ -52,28 +52,31 @@ struct Command {
 
 void PrintTo(const Command* command, std::ostream* out) { *out << command->name; }
 
-const Command kBrantwick{
-    "brantwick", "out.skl", "ExportedSkelAnim Ver 1\n",
-    [](const std::string& folder) {
-      return std::vector<std::string>{BRANTWICK_EXE, std::string(HOST_TEST_DATA) + "/seam_quad.obj",
-                                      folder + "/out.skl"};
-    },
-    [](const std::string& path, const std::string& reason) {
-      return "brantwick: " + path + ": cannot write: " + reason + "\n";
-    },
-    &CommandRun::err};
+const Command kBrantwick{"brantwick",
+                         "out.skl",
+                         "ExportedSkelAnim Ver 1\n",
+                         [](const std::string& folder) {
+                           return std::vector<std::string>{
+                               BRANTWICK_EXE, std::string(HOST_TEST_DATA) + "/seam_quad.obj",
+                               folder + "/out.skl"};
+                         },
+                         [](const std::string& path, const std::string& reason) {
+                           return "brantwick: " + path + ": cannot write: " + reason + "\n";
+                         },
+                         &CommandRun::err};
 
 // Only the animation file, so the case decides what stands at the one path written.
-const Command kQuarnel{
-    "quarnel", "out.mda", std::string("\x12\x12\x12\x12\x02\0\0\0", 8),
-    [](const std::string& folder) {
-      std::filesystem::copy_file(EXAMPLE_SKL, folder + "/out.skl");
-      return std::vector<std::string>{QUARNEL_EXE, folder + "/out", "animOnly"};
-    },
-    [](const std::string& path, const std::string& reason) {
-      return "Cannot write " + path + ": " + reason + "\n";
-    },
-    &CommandRun::out};
+const Command kQuarnel{"quarnel",
+                       "out.mda",
+                       std::string("\x12\x12\x12\x12\x02\0\0\0", 8),
+                       [](const std::string& folder) {
+                         std::filesystem::copy_file(EXAMPLE_SKL, folder + "/out.skl");
+                         return std::vector<std::string>{QUARNEL_EXE, folder + "/out", "animOnly"};
+                       },
+                       [](const std::string& path, const std::string& reason) {
+                         return "Cannot write " + path + ": " + reason + "\n";
+                       },
+                       &CommandRun::out};
 
 struct FileStatus {
   bool found = false;
@@ -82,21 +85,26 @@ struct FileStatus {
 
 FileStatus StatusOf(const std::string& path, bool followLinks) {
   FileStatus result;
-  result.found = (followLinks ? stat(path.c_str(), &result.status) : lstat(path.c_str(), &result.status)) == 0;
+  result.found =
+      (followLinks ? stat(path.c_str(), &result.status) : lstat(path.c_str(), &result.status)) == 0;
   return result;
 }
 
 bool IsLink(const std::string& path, const std::string& target) {
   std::error_code error;
-  return std::filesystem::is_symlink(path, error) && std::filesystem::read_symlink(path, error) == target;
+  return std::filesystem::is_symlink(path, error) &&
+         std::filesystem::read_symlink(path, error) == target;
 }
 
 bool IsDevice(const std::string& path, unsigned major, unsigned minor) {
   FileStatus status = StatusOf(path, false);
-  return status.found && S_ISCHR(status.status.st_mode) && status.status.st_rdev == makedev(major, minor);
+  return status.found && S_ISCHR(status.status.st_mode) &&
+         status.status.st_rdev == makedev(major, minor);
 }
 
-bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
 
 class OutputPath : public ::testing::TestWithParam<std::tuple<OutputPathCase, const Command*>> {
  protected:
@@ -167,7 +175,8 @@ class OutputPath : public ::testing::TestWithParam<std::tuple<OutputPathCase, co
     std::string text;
     char buffer[4096];
     ssize_t count = 0;
-    while ((count = read(fifoReader, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(count));
+    while ((count = read(fifoReader, buffer, sizeof buffer)) > 0)
+      text.append(buffer, static_cast<std::size_t>(count));
     return text;
   }
 
@@ -241,15 +250,16 @@ TEST_P(OutputPath, IsWrittenOrRefusedWithoutHarmingWhatStandsThere) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputPath,
     ::testing::Combine(
-        ::testing::Values(OutputPathCase{"Nothing", Standing::kNothing, ""},
-                          OutputPathCase{"RegularFile", Standing::kRegularFile, ""},
-                          OutputPathCase{"LinkToFile", Standing::kLinkToFile, ""},
-                          OutputPathCase{"DanglingLink", Standing::kDanglingLink, ""},
-                          OutputPathCase{"FifoWithReader", Standing::kFifoWithReader, ""},
-                          OutputPathCase{"NullDevice", Standing::kNullDevice, ""},
-                          OutputPathCase{"FullDevice", Standing::kFullDevice, "No space left on device"},
-                          OutputPathCase{"Directory", Standing::kDirectory, "Is a directory"},
-                          OutputPathCase{"ReadOnlyFolder", Standing::kReadOnlyFolder, "Permission denied"}),
+        ::testing::Values(
+            OutputPathCase{"Nothing", Standing::kNothing, ""},
+            OutputPathCase{"RegularFile", Standing::kRegularFile, ""},
+            OutputPathCase{"LinkToFile", Standing::kLinkToFile, ""},
+            OutputPathCase{"DanglingLink", Standing::kDanglingLink, ""},
+            OutputPathCase{"FifoWithReader", Standing::kFifoWithReader, ""},
+            OutputPathCase{"NullDevice", Standing::kNullDevice, ""},
+            OutputPathCase{"FullDevice", Standing::kFullDevice, "No space left on device"},
+            OutputPathCase{"Directory", Standing::kDirectory, "Is a directory"},
+            OutputPathCase{"ReadOnlyFolder", Standing::kReadOnlyFolder, "Permission denied"}),
         ::testing::Values(&kBrantwick, &kQuarnel)),
     [](const ::testing::TestParamInfo<std::tuple<OutputPathCase, const Command*>>& info) {
       return std::string(std::get<1>(info.param)->name) + "_" + std::get<0>(info.param).name;

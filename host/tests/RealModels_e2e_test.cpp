@@ -29,14 +29,16 @@ struct RealModel {
 
 const RealModel kRealModels[] = {
     {"SimpleSkinGltf", "glTF2/simple_skin/simple_skin.gltf", false, 30},  // ticks in ms: 30 fps
-    {"HuesitosFbx", "FBX/huesitos.fbx", true, 25},                       // keys in frames at 25 fps
-    {"EpilepticX", "X/BCN_Epileptic.X", true, 30},                       // 4800 ticks a second: 30 fps
+    {"HuesitosFbx", "FBX/huesitos.fbx", true, 25},  // keys in frames at 25 fps
+    {"EpilepticX", "X/BCN_Epileptic.X", true, 30},  // 4800 ticks a second: 30 fps
     {"AnimTestX", "X/anim_test.x", true, 24},  // two skin bones name no node: they are held still
 };
 
 void PrintTo(const RealModel& model, std::ostream* out) { *out << model.name; }
 
-std::string ModelPath(const RealModel& model) { return std::string(ASSIMP_TEST_MODELS) + "/" + model.file; }
+std::string ModelPath(const RealModel& model) {
+  return std::string(ASSIMP_TEST_MODELS) + "/" + model.file;
+}
 
 // Where each point of each mesh node lands among the exported vertices: nodes depth first,
 // their meshes in order, points welded when the file gives them the same position and the
@@ -93,13 +95,15 @@ int LastFrame(const FileSkinning& file, int frameRate) {
                      channel.mScalingKeys[channel.mNumScalingKeys - 1].mTime});
   }
   // A stored time 1e-4 of a frame past a whole frame is its rounding, not a frame more.
-  return static_cast<int>(std::ceil((last - file.FirstTick()) / file.TicksPerSecond() * frameRate - 1e-4));
+  return static_cast<int>(
+      std::ceil((last - file.FirstTick()) / file.TicksPerSecond() * frameRate - 1e-4));
 }
 
 class RealModelRoad : public ::testing::TestWithParam<RealModel> {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(ModelPath(GetParam()))) GTEST_SKIP() << "assimp's test models are not installed";
+    if (!std::filesystem::exists(ModelPath(GetParam())))
+      GTEST_SKIP() << "assimp's test models are not installed";
     file_ = std::make_unique<FileSkinning>(ModelPath(GetParam()));
     ASSERT_TRUE(file_->Loaded());
     ASSERT_FALSE(scratch_.Path().empty());
@@ -118,17 +122,21 @@ class RealModelRoad : public ::testing::TestWithParam<RealModel> {
 
 TEST_P(RealModelRoad, CountsAreWhatTheFileImplies) {
   const RealModel& real = GetParam();
-  int nodes = NodeCount(file_->Scene().mRootNode) - (real.rootLeftOut ? 1 : 0) + BonesWithoutNodes(file_->Scene());
+  int nodes = NodeCount(file_->Scene().mRootNode) - (real.rootLeftOut ? 1 : 0) +
+              BonesWithoutNodes(file_->Scene());
   EXPECT_EQ(model_->bones.size(), static_cast<std::size_t>(nodes));
-  EXPECT_EQ(model_->vertices.size(), static_cast<std::size_t>(WeldAsTheFileGivesThem(*file_).count));
+  EXPECT_EQ(model_->vertices.size(),
+            static_cast<std::size_t>(WeldAsTheFileGivesThem(*file_).count));
   std::size_t triangles = 0;
   for (const aiNode* node : file_->MeshNodes()) {
-    for (unsigned k = 0; k < node->mNumMeshes; ++k) triangles += file_->Scene().mMeshes[node->mMeshes[k]]->mNumFaces;
+    for (unsigned k = 0; k < node->mNumMeshes; ++k)
+      triangles += file_->Scene().mMeshes[node->mMeshes[k]]->mNumFaces;
   }
   EXPECT_EQ(model_->triangles.size(), triangles);
   // Frames 1 to the clip's last frame plus 1, sampled 20 times a second.
   int last = LastFrame(*file_, real.frameRate);
-  std::size_t samples = ExportSampleTicks(1, last + 1, real.frameRate, 20.0, kTicksPerSecond / real.frameRate).size();
+  std::size_t samples =
+      ExportSampleTicks(1, last + 1, real.frameRate, 20.0, kTicksPerSecond / real.frameRate).size();
   EXPECT_EQ(model_->frames.size(), samples);
 }
 
@@ -159,7 +167,8 @@ TEST_P(RealModelRoad, TrianglesNameTheWeldedPointsInReverseWithTheirTextureCoord
 }
 
 float Distance(const Vec3& a, const aiVector3D& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
 }
 
 struct PlacementErrors {
@@ -167,21 +176,23 @@ struct PlacementErrors {
   float largest = 0.0f;              // against the file's skinning with the shares a game keeps
   float largestWithoutScale = 0.0f;  // against it with bone scale held at bind
   float scaleMotion = 0.0f;          // between the two references
-  float gameLargest = 0.0f;          // the game's weights against the file's skinning with all of its
+  float gameLargest = 0.0f;  // the game's weights against the file's skinning with all of its
 };
 
 // model: the exported file as written; game: the same with the weights the converter keeps.
-PlacementErrors MeasurePlacement(const FileSkinning& file, const Converter& model, const Converter& game,
-                                 int frameRate) {
+PlacementErrors MeasurePlacement(const FileSkinning& file, const Converter& model,
+                                 const Converter& game, int frameRate) {
   ExpectedVertices expected = WeldAsTheFileGivesThem(file);
   int ticksPerFrame = kTicksPerSecond / frameRate;
-  std::vector<int> ticks = ExportSampleTicks(1, LastFrame(file, frameRate) + 1, frameRate, 20.0, ticksPerFrame);
+  std::vector<int> ticks =
+      ExportSampleTicks(1, LastFrame(file, frameRate) + 1, frameRate, 20.0, ticksPerFrame);
   std::vector<const aiNode*> nodes = file.MeshNodes();
   PlacementErrors errors;
   aiVector3D low(INFINITY, INFINITY, INFINITY);
   aiVector3D high(-INFINITY, -INFINITY, -INFINITY);
   for (std::size_t f = 0; f < model.frames.size() && f < ticks.size(); ++f) {
-    double tick = file.FirstTick() + (ticks[f] - ticksPerFrame) / double(kTicksPerSecond) * file.TicksPerSecond();
+    double tick = file.FirstTick() +
+                  (ticks[f] - ticksPerFrame) / double(kTicksPerSecond) * file.TicksPerSecond();
     for (std::size_t n = 0; n < nodes.size(); ++n) {
       for (unsigned k = 0; k < nodes[n]->mNumMeshes; ++k) {
         unsigned mesh = nodes[n]->mMeshes[k];
@@ -193,8 +204,10 @@ PlacementErrors MeasurePlacement(const FileSkinning& file, const Converter& mode
           Vec3 placed = PlacedVertex(model, expected.indexOf[{n, k, i}], static_cast<int>(f));
           Vec3 inGame = PlacedVertex(game, expected.indexOf[{n, k, i}], static_cast<int>(f));
           errors.largest = std::max(errors.largest, Distance(placed, reference));
-          errors.gameLargest = std::max(errors.gameLargest, Distance(inGame, TurnedToZUp(file.SkinnedPoint(mesh, i, skin))));
-          errors.largestWithoutScale = std::max(errors.largestWithoutScale, Distance(placed, withoutScale));
+          errors.gameLargest = std::max(
+              errors.gameLargest, Distance(inGame, TurnedToZUp(file.SkinnedPoint(mesh, i, skin))));
+          errors.largestWithoutScale =
+              std::max(errors.largestWithoutScale, Distance(placed, withoutScale));
           errors.scaleMotion = std::max(errors.scaleMotion, (reference - withoutScale).Length());
           if (f == 0) {
             for (int a = 0; a < 3; ++a) {
@@ -220,12 +233,14 @@ TEST_P(RealModelRoad, EveryVertexLandsWhereTheFilesOwnSkinningPutsItAtEveryFrame
   KeepTheGamesWeights(*game);
   PlacementErrors errors = MeasurePlacement(*file_, *model_, *game, GetParam().frameRate);
   ASSERT_GT(errors.modelSize, 0.0f);
-  std::printf("%s: model size %g, largest error %g (%.5f%% of the size); against bind-scale bones %.5f%%; "
-              "scale motion %.5f%%; the game's against every weight %.5f%%\n",
-              GetParam().name, errors.modelSize, errors.largest, 100.0 * errors.largest / errors.modelSize,
-              100.0 * errors.largestWithoutScale / errors.modelSize, 100.0 * errors.scaleMotion / errors.modelSize,
-              100.0 * errors.gameLargest / errors.modelSize);
-  RecordProperty("largest_error_per_mille_of_size", std::to_string(1000.0 * errors.largest / errors.modelSize));
+  std::printf(
+      "%s: model size %g, largest error %g (%.5f%% of the size); against bind-scale bones %.5f%%; "
+      "scale motion %.5f%%; the game's against every weight %.5f%%\n",
+      GetParam().name, errors.modelSize, errors.largest, 100.0 * errors.largest / errors.modelSize,
+      100.0 * errors.largestWithoutScale / errors.modelSize,
+      100.0 * errors.scaleMotion / errors.modelSize, 100.0 * errors.gameLargest / errors.modelSize);
+  RecordProperty("largest_error_per_mille_of_size",
+                 std::to_string(1000.0 * errors.largest / errors.modelSize));
   EXPECT_LE(errors.largest, 0.001f * errors.modelSize);
 }
 
@@ -233,10 +248,13 @@ TEST_P(RealModelRoad, QuarnelConvertsTheExportedFile) {
   CommandRun run = RunCommand({QUARNEL_EXE, base_});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, "");
-  for (const char* extension : {".mds", ".mdm", ".mda"}) EXPECT_GT(ReadFileContents(base_ + extension).size(), 0u) << extension;
+  for (const char* extension : {".mds", ".mdm", ".mda"})
+    EXPECT_GT(ReadFileContents(base_ + extension).size(), 0u) << extension;
 }
 
 INSTANTIATE_TEST_SUITE_P(AssimpTestModels, RealModelRoad, ::testing::ValuesIn(kRealModels),
-                         [](const ::testing::TestParamInfo<RealModel>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RealModel>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -26,10 +26,13 @@ struct Point {
 };
 
 double Distance(const Point& a, const Point& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
 }
 
-double Length(const inspect::Float3& v) { return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z); }
+double Length(const inspect::Float3& v) {
+  return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+}
 
 // The hips' position in each frame of the file: the first three channels of each motion line.
 std::vector<Point> HipsPositions(const std::string& path) {
@@ -69,7 +72,8 @@ class RootBoneWord : public ::testing::Test {
     CommandRun result = RunCommand(command);
     if (run != nullptr) *run = result;
     std::string bytes;
-    for (const char* extension : {".mds", ".mdm", ".mda"}) bytes += ReadFileContents(Base() + extension);
+    for (const char* extension : {".mds", ".mdm", ".mda"})
+      bytes += ReadFileContents(Base() + extension);
     return bytes;
   }
 
@@ -81,9 +85,11 @@ ScratchFolder* RootBoneWord::folder = nullptr;
 CommandRun RootBoneWord::exported;
 
 TEST_F(RootBoneWord, TheExportSaysTheTravelStaysInThePoses) {
-  EXPECT_NE(exported.err.find("brantwick: no bone is named \"origin\" or \"Bip01\": quarnel keeps the root's travel "
-                              "in the poses unless given root NAME (the topmost bone that travels here is \"Hips\")\n"),
-            std::string::npos)
+  EXPECT_NE(
+      exported.err.find(
+          "brantwick: no bone is named \"origin\" or \"Bip01\": quarnel keeps the root's travel "
+          "in the poses unless given root NAME (the topmost bone that travels here is \"Hips\")\n"),
+      std::string::npos)
       << exported.err;
 }
 
@@ -93,7 +99,8 @@ TEST_F(RootBoneWord, WithoutItNoMovementIsStored) {
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   const inspect::LoadedGameModel files = inspect::ReadGameFiles(Base());
   ASSERT_GT(files.model.animation.frames.size(), 1u);
-  for (const inspect::AnimationFrame& frame : files.model.animation.frames) EXPECT_EQ(Length(frame.rootDelta), 0.0);
+  for (const inspect::AnimationFrame& frame : files.model.animation.frames)
+    EXPECT_EQ(Length(frame.rootDelta), 0.0);
 }
 
 // Each frame's movement is the hips' step between the file's frames it shows, however the
@@ -114,13 +121,16 @@ TEST_F(RootBoneWord, NamingTheRootStoresTheHipsTravelAndKeepsThemAtTheOrigin) {
   for (std::size_t k = 0; k < frames.size(); ++k) {
     const Point& here = hips[k * kFileFramesPerSample];
     const Point& before = hips[k == 0 ? 0 : (k - 1) * kFileFramesPerSample];
-    EXPECT_NEAR(Length(frames[k].rootDelta), Distance(here, before), 1e-3 * (1.0 + Distance(here, before))) << k;
+    EXPECT_NEAR(Length(frames[k].rootDelta), Distance(here, before),
+                1e-3 * (1.0 + Distance(here, before)))
+        << k;
     sum.x += frames[k].rootDelta.x;
     sum.y += frames[k].rootDelta.y;
     sum.z += frames[k].rootDelta.z;
     EXPECT_EQ(Length(frames[k].poses[0].position), 0.0) << k;
     const inspect::FrameBounds& bounds = frames[k].bounds;
-    EXPECT_TRUE(bounds.min.x <= 0 && bounds.max.x >= 0 && bounds.min.y <= 0 && bounds.max.y >= 0) << k;
+    EXPECT_TRUE(bounds.min.x <= 0 && bounds.max.x >= 0 && bounds.min.y <= 0 && bounds.max.y >= 0)
+        << k;
   }
   const double travel = Distance(hips[(frames.size() - 1) * kFileFramesPerSample], hips[0]);
   EXPECT_GT(travel, 4.0);  // far enough that the travel is taken out without removeMovement
@@ -136,7 +146,11 @@ TEST_F(RootBoneWord, ANameNoBoneHasIsRefusedBeforeAnythingIsWritten) {
   WriteFileContents(scratch.Path() + "/walk.skl", ReadFileContents(Base() + ".skl"));
   CommandRun run = RunCommand({QUARNEL_EXE, scratch.Path() + "/walk", "root", "Hps"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.rfind("quarnel: " + scratch.Path() + "/walk.skl: no bone named \"Hps\"; the closest are \"Hips\", ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("quarnel: " + scratch.Path() +
+                              "/walk.skl: no bone named \"Hps\"; the closest are \"Hips\", ",
+                          0),
+            0u)
+      << run.err;
   EXPECT_EQ(scratch.FileNames(), std::vector<std::string>{"walk.skl"});
 }
 

@@ -57,7 +57,9 @@ void ExpectNearPoint(const Point3& actual, const aiVector3D& expected, float tol
 // The node's axes and position against a file transform turned Z-up.
 void ExpectTurnedTransform(const Matrix3& actual, const aiMatrix4x4& file, float tolerance) {
   for (int axis = 0; axis < 3; ++axis) {
-    ExpectNearPoint(actual.GetRow(axis), TurnedToZUp(aiVector3D(file[0][axis], file[1][axis], file[2][axis])), tolerance);
+    ExpectNearPoint(actual.GetRow(axis),
+                    TurnedToZUp(aiVector3D(file[0][axis], file[1][axis], file[2][axis])),
+                    tolerance);
   }
   ExpectNearPoint(actual.GetTrans(), TurnedPoint(file), tolerance);
 }
@@ -88,7 +90,8 @@ std::vector<Point3> WorldMesh(MemoryNode* node, TimeValue t) {
 float DistanceToNearest(const std::vector<Point3>& points, const aiVector3D& p) {
   float nearest = INFINITY;
   for (const Point3& q : points) {
-    nearest = std::min(nearest, std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) + (q.z - p.z) * (q.z - p.z)));
+    nearest = std::min(nearest, std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) +
+                                          (q.z - p.z) * (q.z - p.z)));
   }
   return nearest;
 }
@@ -103,7 +106,8 @@ void PrintTo(const TreeCase& c, std::ostream* out) { *out << c.file; }
 class NodeTree : public ::testing::TestWithParam<TreeCase> {};
 
 TEST_P(NodeTree, IsTheFilesWithItsNamesAndEachNodeHoldsAMeshOrAHelper) {
-  std::string path = std::string(GetParam().file).find('/') == 0 ? GetParam().file : Model(GetParam().file);
+  std::string path =
+      std::string(GetParam().file).find('/') == 0 ? GetParam().file : Model(GetParam().file);
   FileSkinning file(path);
   ASSERT_TRUE(file.Loaded());
   auto imported = Import(path);
@@ -117,13 +121,15 @@ TEST_P(NodeTree, IsTheFilesWithItsNamesAndEachNodeHoldsAMeshOrAHelper) {
     SceneObject* object = node->EvalWorldState(0, true);
     ASSERT_NE(object, nullptr);
     bool isMesh = std::find(meshNodes.begin(), meshNodes.end(), node->GetName()) != meshNodes.end();
-    EXPECT_EQ(object->CanConvertToType(triObjectClassID) && object->IsExportableGeometry(), isMesh) << node->GetName();
+    EXPECT_EQ(object->CanConvertToType(triObjectClassID) && object->IsExportableGeometry(), isMesh)
+        << node->GetName();
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NodeTree,
                          ::testing::Values(TreeCase{"glTF2/simple_skin/simple_skin.gltf", false},
-                                           TreeCase{"FBX/huesitos.fbx", true}, TreeCase{"X/BCN_Epileptic.X", true},
+                                           TreeCase{"FBX/huesitos.fbx", true},
+                                           TreeCase{"X/BCN_Epileptic.X", true},
                                            TreeCase{HOST_TEST_DATA "/seam_quad.obj", true}));
 
 TEST(SceneImport, TurnsAYUpSceneZUp) {
@@ -161,22 +167,28 @@ TEST_P(BindPose, AtTimeZeroBonesStandAsBoundAndTheMeshIsUndeformed) {
   for (const aiNode* n = fileNode; n; n = n->mParent) rest = n->mTransformation * rest;
   aiMatrix4x4 bind = GetParam().meshNodeInBind ? rest : aiMatrix4x4();
   float size = 0.0f;
-  for (unsigned i = 0; i < mesh.mNumVertices; ++i) size = std::max(size, mesh.mVertices[i].Length());
+  for (unsigned i = 0; i < mesh.mNumVertices; ++i)
+    size = std::max(size, mesh.mVertices[i].Length());
   for (unsigned i = 0; i < mesh.mNumVertices; i += 7) {
     aiVector3D expected = TurnedToZUp(bind * mesh.mVertices[i]);
-    EXPECT_LT(DistanceToNearest(shown, expected), 1e-5f * size * (GetParam().meshNodeInBind ? 100 : 1)) << i;
+    EXPECT_LT(DistanceToNearest(shown, expected),
+              1e-5f * size * (GetParam().meshNodeInBind ? 100 : 1))
+        << i;
   }
   for (unsigned b = 0; b < mesh.mNumBones; ++b) {
     Matrix3 bone = OnlyNode(*imported, mesh.mBones[b]->mName.C_Str())->GetNodeTransform(0);
     aiMatrix4x4 bound = bind * aiMatrix4x4(mesh.mBones[b]->mOffsetMatrix).Inverse();
-    ExpectTurnedTransform(bone, bound, 1e-3f * std::max(1.0f, std::fabs(bound.a4) + std::fabs(bound.b4) + std::fabs(bound.c4)));
+    ExpectTurnedTransform(
+        bone, bound,
+        1e-3f * std::max(1.0f, std::fabs(bound.a4) + std::fabs(bound.b4) + std::fabs(bound.c4)));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BindPose,
                          ::testing::Values(BindCase{"X/BCN_Epileptic.X", "Legs", false},
                                            BindCase{"FBX/huesitos.fbx", "Cylinder", true},
-                                           BindCase{"glTF2/simple_skin/simple_skin.gltf", "nodes[0]", true}));
+                                           BindCase{"glTF2/simple_skin/simple_skin.gltf",
+                                                    "nodes[0]", true}));
 
 TEST(SceneImport, NodesThatAreNoSkinBonesStandAtRestAtTimeZero) {
   FileSkinning file(Model("FBX/huesitos.fbx"));
@@ -197,7 +209,9 @@ struct ClipCase {
   int animationIndex;
 };
 
-void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.file << " clip \"" << c.animation << "\""; }
+void PrintTo(const ClipCase& c, std::ostream* out) {
+  *out << c.file << " clip \"" << c.animation << "\"";
+}
 
 class ClipPlayback : public ::testing::TestWithParam<ClipCase> {};
 
@@ -210,7 +224,8 @@ TEST_P(ClipPlayback, EveryNodeFollowsTheClipFromFrameOne) {
   ASSERT_TRUE(SetFrameRate(imported->frameRate));
   int ticksPerFrame = GetTicksPerFrame();
   TimeInterval range = imported->scene->GetAnimRange();
-  for (TimeValue t : {ticksPerFrame, ticksPerFrame + 77, (range.start + range.end) / 2, range.end, range.end + 5000}) {
+  for (TimeValue t : {ticksPerFrame, ticksPerFrame + 77, (range.start + range.end) / 2, range.end,
+                      range.end + 5000}) {
     double tick = file.FirstTick() + (t - ticksPerFrame) / 4800.0 * file.TicksPerSecond();
     for (MemoryNode* node : imported->nodes) {
       SCOPED_TRACE(std::string(node->GetName()) + " at " + std::to_string(t));
@@ -223,15 +238,19 @@ TEST_P(ClipPlayback, EveryNodeFollowsTheClipFromFrameOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ClipPlayback,
-                         ::testing::Values(ClipCase{"X/BCN_Epileptic.X", "", 0}, ClipCase{"FBX/huesitos.fbx", "", 0},
+                         ::testing::Values(ClipCase{"X/BCN_Epileptic.X", "", 0},
+                                           ClipCase{"FBX/huesitos.fbx", "", 0},
                                            ClipCase{"glTF2/simple_skin/simple_skin.gltf", "", 0},
-                                           ClipCase{"X/Testwuson.X", "Wuson_Walk", 1}, ClipCase{"X/Testwuson.X", "0", 0}));
+                                           ClipCase{"X/Testwuson.X", "Wuson_Walk", 1},
+                                           ClipCase{"X/Testwuson.X", "0", 0}));
 
 TEST(SceneImport, TheWalkStartsAwayFromTheBindPose) {
   auto imported = Import(Model("X/Testwuson.X"), "Wuson_Walk");
   ASSERT_NE(imported, nullptr);
   float largest = 0.0f;
-  for (MemoryNode* node : imported->nodes) largest = std::max(largest, Length(node->GetNodeTransform(160).GetTrans() - node->GetNodeTransform(0).GetTrans()));
+  for (MemoryNode* node : imported->nodes)
+    largest = std::max(largest, Length(node->GetNodeTransform(160).GetTrans() -
+                                       node->GetNodeTransform(0).GetTrans()));
   EXPECT_GT(largest, 0.05f);
 }
 
@@ -282,7 +301,7 @@ TEST(SceneImport, ATextureSeamIsNoGeometricSeam) {
   MemoryNode* node = OnlyNode(*imported, "defaultobject");
   SceneObject* object = node->EvalWorldState(0, true);
   TriangleMesh* mesh = object->ConvertToTriangleMesh(0, triObjectClassID);
-  ASSERT_EQ(mesh->GetNumVertices(), 4);        // the quad's corners, once each
+  ASSERT_EQ(mesh->GetNumVertices(), 4);         // the quad's corners, once each
   ASSERT_EQ(mesh->GetNumTextureVertices(), 5);  // (1, 1) is shared, the other four are not
   ASSERT_EQ(mesh->GetNumFaces(), 2);
   ASSERT_EQ(mesh->GetNumTextureFaces(), 2);
@@ -308,7 +327,9 @@ struct RangeCase {
   int lastFrame;  // the range's end, in frames
 };
 
-void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.file << " clip \"" << c.animation << "\""; }
+void PrintTo(const RangeCase& c, std::ostream* out) {
+  *out << c.file << " clip \"" << c.animation << "\"";
+}
 
 class AnimationRange : public ::testing::TestWithParam<RangeCase> {};
 
@@ -325,21 +346,25 @@ TEST_P(AnimationRange, RunsFromFrameOneToTheClipsLastFramePlusOneAtTheFilesRate)
 INSTANTIATE_TEST_SUITE_P(
     Files, AnimationRange,
     ::testing::Values(RangeCase{"glTF2/simple_skin/simple_skin.gltf", "", 30, 166},  // 5.5 s in ms
-                      RangeCase{"FBX/huesitos.fbx", "", 25, 40},                    // 39 frames at 25
-                      RangeCase{"X/BCN_Epileptic.X", "", 30, 100},                  // 3.3 s
-                      RangeCase{"X/Testwuson.X", "Wuson_Walk", 30, 109},            // 3.6 s
+                      RangeCase{"FBX/huesitos.fbx", "", 25, 40},          // 39 frames at 25
+                      RangeCase{"X/BCN_Epileptic.X", "", 30, 100},        // 3.3 s
+                      RangeCase{"X/Testwuson.X", "Wuson_Walk", 30, 109},  // 3.6 s
                       RangeCase{"X/Testwuson.X", "1", 30, 109},
                       RangeCase{"X/Testwuson.X", "Wuson_Bind", 30, 1},  // a clip of one instant
                       // Rates a hair off a whole number (120.0004765, 100.0000022 ticks per
                       // second) are that number: one host frame per frame the file lists.
-                      RangeCase{"BVH/01_01.bvh", "", 120, 2752},        // "Frames: 2752", 1/120 s
+                      RangeCase{"BVH/01_01.bvh", "", 120, 2752},          // "Frames: 2752", 1/120 s
                       RangeCase{"BVH/Boxing_Toes.bvh", "", 100, 3069}));  // "Frames: 3069", 1/100 s
 
 TEST(SceneImport, OnlyAGltfFileGivesNoFrameRate) {
   const std::pair<const char*, bool> files[] = {
-      {"glTF2/simple_skin/simple_skin.gltf", true}, {"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb", true},
-      {"glTF/BoxTextured-glTF/BoxTextured.gltf", true}, {"X/Testwuson.X", false}, {"FBX/huesitos.fbx", false},
-      {"BVH/01_01.bvh", false}, {"Collada/duck.dae", true}};
+      {"glTF2/simple_skin/simple_skin.gltf", true},
+      {"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb", true},
+      {"glTF/BoxTextured-glTF/BoxTextured.gltf", true},
+      {"X/Testwuson.X", false},
+      {"FBX/huesitos.fbx", false},
+      {"BVH/01_01.bvh", false},
+      {"Collada/duck.dae", true}};
   for (const auto& [file, givesNoRate] : files) {
     Assimp::Importer importer;
     std::string reason;
@@ -385,19 +410,24 @@ TEST_P(GltfClipRate, IsTheRateItsKeysLieOnWhenTheDefaultRatesFramesMissThem) {
   EXPECT_EQ(imported->clips[0].pacedOnKeys, c.paced);
   EXPECT_EQ(imported->clips[0].lastFrame, c.lastFrame);
   EXPECT_EQ(imported->scene->GetAnimRange().end, c.lastFrame * (4800 / c.frameRate));
-  const std::string said = "the file gives no frame rate; animation \"bend\" plays at " + std::to_string(c.frameRate) +
-                           " per second, the rate its keys lie on, paced so that sample k at that rate takes key k";
-  EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(), said), c.paced ? 1 : 0);
+  const std::string said =
+      "the file gives no frame rate; animation \"bend\" plays at " + std::to_string(c.frameRate) +
+      " per second, the rate its keys lie on, paced so that sample k at that rate takes key k";
+  EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(), said),
+            c.paced ? 1 : 0);
 }
 
 // Keys on every frame are paced at any rate, 30 included; keys every 0.1 s on 30's frames are not.
-INSTANTIATE_TEST_SUITE_P(Keys, GltfClipRate,
-                         ::testing::Values(GltfRateCase{"TwentyASecond", KeyTimes(9, 20.0f), 20, 9, true, true},
-                                           GltfRateCase{"ThirtyASecond", KeyTimes(9, 30.0f), 30, 9, false, true},
-                                           GltfRateCase{"TenASecondOnThirtysFrames", KeyTimes(4, 10.0f), 30, 10, false,
-                                                        false},
-                                           GltfRateCase{"OneKey", {0.0f}, 30, 1, false, false}),
-                         [](const ::testing::TestParamInfo<GltfRateCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GltfClipRate,
+    ::testing::Values(GltfRateCase{"TwentyASecond", KeyTimes(9, 20.0f), 20, 9, true, true},
+                      GltfRateCase{"ThirtyASecond", KeyTimes(9, 30.0f), 30, 9, false, true},
+                      GltfRateCase{"TenASecondOnThirtysFrames", KeyTimes(4, 10.0f), 30, 10, false,
+                                   false},
+                      GltfRateCase{"OneKey", {0.0f}, 30, 1, false, false}),
+    [](const ::testing::TestParamInfo<GltfRateCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // Each point of the node's skinned mesh at time 0 ("x y z" in whole units), with its weights
 // by bone name.
@@ -408,7 +438,8 @@ std::map<std::string, std::map<std::string, float>> WeightsByPoint(MemoryNode* n
   SkinContext* context = skin->GetContextInterface(node);
   std::vector<Point3> placed = WorldMesh(node, 0);
   for (std::size_t i = 0; i < placed.size(); ++i) {
-    std::string key = std::to_string(std::lround(placed[i].x)) + " " + std::to_string(std::lround(placed[i].y)) + " " +
+    std::string key = std::to_string(std::lround(placed[i].x)) + " " +
+                      std::to_string(std::lround(placed[i].y)) + " " +
                       std::to_string(std::lround(placed[i].z));
     std::map<std::string, float>& weights = points[key];
     for (int j = 0; j < context->GetNumAssignedBones(static_cast<int>(i)); ++j) {
@@ -449,10 +480,11 @@ TEST_P(ZeroScaleJoint, IsNoNodeAndLeavesItsPointsOtherWeightsAsTheyStand) {
   EXPECT_EQ(imported->NodesNamed("weightless").empty(), c.leftOut);
   using Weights = std::map<std::string, float>;
   // The knee's 0.01 is a share of 0.0141 and 0.0164 of the two sums.
-  std::map<std::string, Weights> expected{{"0 0 0", {{"hips", 0.5f / 0.7f}, {"weightless", 0.2f / 0.7f}}},
-                                          {"1 0 0", {{"hips", 1.0f}}},
-                                          {"0 0 1", {{"weightless", 1.0f}}},
-                                          {"1 0 1", {{"knee", 1.0f}}}};
+  std::map<std::string, Weights> expected{
+      {"0 0 0", {{"hips", 0.5f / 0.7f}, {"weightless", 0.2f / 0.7f}}},
+      {"1 0 0", {{"hips", 1.0f}}},
+      {"0 0 1", {{"weightless", 1.0f}}},
+      {"1 0 1", {{"knee", 1.0f}}}};
   if (c.leftOut) {
     expected["0 0 0"] = {{"hips", 0.5f}, {"knee", 0.01f}};
     expected["0 0 1"].erase("weightless");
@@ -461,23 +493,29 @@ TEST_P(ZeroScaleJoint, IsNoNodeAndLeavesItsPointsOtherWeightsAsTheyStand) {
   ASSERT_EQ(actual.size(), expected.size());
   for (const auto& [point, weights] : expected) {
     ASSERT_EQ(actual[point].size(), weights.size()) << point;
-    for (const auto& [bone, weight] : weights) EXPECT_NEAR(actual[point][bone], weight, 1e-6f) << point << " " << bone;
+    for (const auto& [bone, weight] : weights)
+      EXPECT_NEAR(actual[point][bone], weight, 1e-6f) << point << " " << bone;
   }
-  const std::string said = "joint \"weightless\" is scaled to zero: its weights are left out and the other weights "
-                           "of its vertices are kept as they are";
-  EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(), said), c.leftOut ? 1 : 0);
+  const std::string said =
+      "joint \"weightless\" is scaled to zero: its weights are left out and the other weights "
+      "of its vertices are kept as they are";
+  EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(), said),
+            c.leftOut ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scales, ZeroScaleJoint,
-    ::testing::Values(ZeroScaleCase{"ZeroAtRestAndNotKeyed", 0.0f, {}, true},
-                      ZeroScaleCase{"ZeroAtRestAndInEveryKey", 0.0f, {0.0f, 0.0f, 0.0f}, true},
-                      ZeroScaleCase{"ZeroAtRestButGrowingInOneKey", 0.0f, {0.0f, 0.0f, 1.0f}, false},
-                      // Blender keeps no scale in a bone's rest and writes the zero in every key.
-                      ZeroScaleCase{"KeyedZeroButWholeAtRestAsBlenderWritesIt", 1.0f, {0.0f, 0.0f, 0.0f}, true},
-                      ZeroScaleCase{"KeyedZeroButOneAndWholeAtRest", 1.0f, {0.0f, 1.0f, 0.0f}, false},
-                      ZeroScaleCase{"WholeAtRestAsInAnOrdinaryFile", 1.0f, {}, false}),
-    [](const ::testing::TestParamInfo<ZeroScaleCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        ZeroScaleCase{"ZeroAtRestAndNotKeyed", 0.0f, {}, true},
+        ZeroScaleCase{"ZeroAtRestAndInEveryKey", 0.0f, {0.0f, 0.0f, 0.0f}, true},
+        ZeroScaleCase{"ZeroAtRestButGrowingInOneKey", 0.0f, {0.0f, 0.0f, 1.0f}, false},
+        // Blender keeps no scale in a bone's rest and writes the zero in every key.
+        ZeroScaleCase{"KeyedZeroButWholeAtRestAsBlenderWritesIt", 1.0f, {0.0f, 0.0f, 0.0f}, true},
+        ZeroScaleCase{"KeyedZeroButOneAndWholeAtRest", 1.0f, {0.0f, 1.0f, 0.0f}, false},
+        ZeroScaleCase{"WholeAtRestAsInAnOrdinaryFile", 1.0f, {}, false}),
+    [](const ::testing::TestParamInfo<ZeroScaleCase>& info) {
+      return std::string(info.param.name);
+    });
 
 struct FailureCase {
   const char* name;
@@ -499,14 +537,17 @@ TEST_P(ImportFailure, NamesTheFileAndTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ImportFailure,
-    ::testing::Values(
-        FailureCase{"Missing", Data("no_such_scene.fbx"), "", "cannot read: No such file or directory"},
-        FailureCase{"Unreadable", Data("not_a_scene.dae"), "", "cannot read: "},
-        FailureCase{"NoNodes", Data("no_nodes.gltf"), "", "the scene has no nodes"},
-        FailureCase{"UnknownClip", Model("X/Testwuson.X"), "Wuson_Jump",
-                    "no animation \"Wuson_Jump\" (it has 0 \"Wuson_Run\", 1 \"Wuson_Walk\", 2 \"Wuson_Bind\")"},
-        FailureCase{"ClipIndexTooLarge", Model("X/Testwuson.X"), "3", "no animation \"3\""},
-        FailureCase{"NoClips", Data("seam_quad.obj"), "0", "no animation \"0\" (it has no animations)"}),
+    ::testing::Values(FailureCase{"Missing", Data("no_such_scene.fbx"), "",
+                                  "cannot read: No such file or directory"},
+                      FailureCase{"Unreadable", Data("not_a_scene.dae"), "", "cannot read: "},
+                      FailureCase{"NoNodes", Data("no_nodes.gltf"), "", "the scene has no nodes"},
+                      FailureCase{"UnknownClip", Model("X/Testwuson.X"), "Wuson_Jump",
+                                  "no animation \"Wuson_Jump\" (it has 0 \"Wuson_Run\", 1 "
+                                  "\"Wuson_Walk\", 2 \"Wuson_Bind\")"},
+                      FailureCase{"ClipIndexTooLarge", Model("X/Testwuson.X"), "3",
+                                  "no animation \"3\""},
+                      FailureCase{"NoClips", Data("seam_quad.obj"), "0",
+                                  "no animation \"0\" (it has no animations)"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -519,13 +560,16 @@ std::string EvenlyWeightedScene(int boneCount) {
   const std::string matrix = "1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n";
   const std::string identity = "FrameTransformMatrix {\n" + matrix + "}\n";
   std::string text = "xof 0303txt 0032\nFrame Root {\n" + identity;
-  for (int b = 0; b < boneCount; ++b) text += "Frame B" + std::to_string(b) + " {\n" + identity + "}\n";
-  text += "Frame body {\n" + identity + "Mesh {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n";
-  text += "XSkinMeshHeader {\n" + std::to_string(boneCount) + ";\n" + std::to_string(boneCount) + ";\n" +
-          std::to_string(boneCount) + ";\n}\n";
+  for (int b = 0; b < boneCount; ++b)
+    text += "Frame B" + std::to_string(b) + " {\n" + identity + "}\n";
+  text += "Frame body {\n" + identity +
+          "Mesh {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n";
+  text += "XSkinMeshHeader {\n" + std::to_string(boneCount) + ";\n" + std::to_string(boneCount) +
+          ";\n" + std::to_string(boneCount) + ";\n}\n";
   for (int b = 0; b < boneCount; ++b) {
     const bool first = b == 0;
-    text += "SkinWeights {\n\"B" + std::to_string(b) + "\";\n" + (first ? "3;\n0,1,2;\n" : "1;\n0;\n");
+    text +=
+        "SkinWeights {\n\"B" + std::to_string(b) + "\";\n" + (first ? "3;\n0,1,2;\n" : "1;\n0;\n");
     text += first ? "0.1,1.0,1.0;\n" : "0.1;\n";
     text += matrix + "}\n";
   }
@@ -549,10 +593,12 @@ TEST(SceneImport, AVertexWithNoShareHeavyEnoughFollowsItsHeaviestBoneAlone) {
     ASSERT_NE(imported, nullptr);
     ASSERT_EQ(imported->skinnedMeshes.size(), 1u);
     EXPECT_EQ(imported->skinnedMeshes[0].largestInfluenceCount, c.largestInfluenceCount);
-    const std::string said = "1 vertex has no weight of 0.02 of its whole or more, the lightest the game keeps: "
-                             "each follows its heaviest bone alone";
+    const std::string said =
+        "1 vertex has no weight of 0.02 of its whole or more, the lightest the game keeps: "
+        "each follows its heaviest bone alone";
     EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(), said), c.said);
-    std::map<std::string, std::map<std::string, float>> weights = WeightsByPoint(OnlyNode(*imported, "body"));
+    std::map<std::string, std::map<std::string, float>> weights =
+        WeightsByPoint(OnlyNode(*imported, "body"));
     if (c.said == 1) EXPECT_EQ(weights["0 0 0"], (std::map<std::string, float>{{"B0", 1.0f}}));
   }
 }
@@ -560,19 +606,23 @@ TEST(SceneImport, AVertexWithNoShareHeavyEnoughFollowsItsHeaviestBoneAlone) {
 // Names need not be unique: the host keeps them and says once, for each shared name, which of
 // its nodes the file and the plug-in each mean.
 TEST(SceneImport, SaysOnceOfANameThatSeveralNodesShare) {
-  const std::string matrix = "FrameTransformMatrix {\n1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n}\n";
+  const std::string matrix =
+      "FrameTransformMatrix "
+      "{\n1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n}\n";
   ScratchFolder scratch;
   const std::string path = scratch.Path() + "/shared.x";
   WriteFileContents(path, "xof 0303txt 0032\nFrame Root {\n" + matrix + "Frame hand {\n" + matrix +
-                              "}\nFrame arm {\n" + matrix + "Frame hand {\n" + matrix + "}\n}\nFrame hand {\n" +
-                              matrix + "}\n}\n");
+                              "}\nFrame arm {\n" + matrix + "Frame hand {\n" + matrix +
+                              "}\n}\nFrame hand {\n" + matrix + "}\n}\n");
   auto imported = Import(path);
   ASSERT_NE(imported, nullptr);
   EXPECT_EQ(imported->NodesNamed("hand").size(), 3u);
-  EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(),
-                       "3 nodes are named \"hand\": the file's weights and keys move the first of them, and the "
-                       "plug-in, which finds bones by name, takes the last"),
-            1);
+  EXPECT_EQ(
+      std::count(
+          imported->assumptions.begin(), imported->assumptions.end(),
+          "3 nodes are named \"hand\": the file's weights and keys move the first of them, and the "
+          "plug-in, which finds bones by name, takes the last"),
+      1);
   EXPECT_EQ(imported->assumptions.size(), 1u);
 }
 

@@ -41,13 +41,15 @@ TEST_P(ScaleMotion, IsSaidWithHowFarItPutsAVertexWhenAScaleDiffersFromTheBind) {
 }
 
 const std::string kScaledTwice =
-    "bone \"weightless\" changes scale during the clip from the bind pose, which the game's poses do not carry: a "
+    "bone \"weightless\" changes scale during the clip from the bind pose, which the game's poses "
+    "do not carry: a "
     "vertex lands up to 1 (70.7% of the model's size) from where the scene shows it";
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaleMotion,
-                         ::testing::Values(ScaleCase{"NotKeyed", {}, ""}, ScaleCase{"KeyedAsBound", {1, 1, 1}, ""},
-                                           ScaleCase{"Growing", {1, 2, 2}, kScaledTwice},
-                                           ScaleCase{"AwayFromTheBindAllThrough", {2, 2, 2}, kScaledTwice}));
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ScaleMotion,
+    ::testing::Values(ScaleCase{"NotKeyed", {}, ""}, ScaleCase{"KeyedAsBound", {1, 1, 1}, ""},
+                      ScaleCase{"Growing", {1, 2, 2}, kScaledTwice},
+                      ScaleCase{"AwayFromTheBindAllThrough", {2, 2, 2}, kScaledTwice}));
 
 // One channel with the keys given, for ClipMovesNoNode.
 struct StillCase {
@@ -67,7 +69,8 @@ Key* Keys(const std::vector<Value>& values) {
 
 TEST(ClipMovesNoNode, OnlyWhenEveryKindOfKeyStaysAsItStarts) {
   const aiVector3D at(1, 2, 3), there(1, 2, 3.01f), one(1, 1, 1);
-  const aiQuaternion turn(0.7071068f, 0, 0, 0.7071068f), same(-0.7071068f, 0, 0, -0.7071068f), other(1, 0, 0, 0);
+  const aiQuaternion turn(0.7071068f, 0, 0, 0.7071068f), same(-0.7071068f, 0, 0, -0.7071068f),
+      other(1, 0, 0, 0);
   const StillCase cases[] = {
       {"held still", {at, at}, {turn, turn}, {one, one}, true},
       {"a turn and its negation, which turn alike", {at}, {turn, same}, {one}, true},

@@ -7,8 +7,8 @@
 
 #include "core/FatalError.h"
 #include "core/FileIo.h"
-#include "core/WeightsInUse.h"
 #include "core/RecordSizes.h"
+#include "core/WeightsInUse.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ std::vector<uint64_t> LeastBytesPerGroup(const Converter& converter,
           continue;
         }
         countedInGroup[corner.vertex] = group;
-        const auto weights = static_cast<uint64_t>(WeightsInUse(*converter.vertices[corner.vertex]));
+        const auto weights =
+            static_cast<uint64_t>(WeightsInUse(*converter.vertices[corner.vertex]));
         bytes[group] += mdm::kVertexSize + mdm::kWeightSize * weights;
       }
     }
@@ -63,8 +64,7 @@ uint64_t MdaSizeLowerBound(const Converter& converter) {
   return mda::kHeaderSize + (mda::kRootDeltaSize + mda::kBoundsSize) * frames;
 }
 
-void RefuseOutputsTooLargeToWrite(const Converter& converter,
-                                  const TrianglesBySurfaceId& grouped) {
+void RefuseOutputsTooLargeToWrite(const Converter& converter, const TrianglesBySurfaceId& grouped) {
   if (MdmSizeLowerBound(converter, grouped, kLargestAddressableFile) > kLargestAddressableFile) {
     RefuseFile(converter, ".mdm");
   }

@@ -20,5 +20,4 @@ uint64_t MdaSizeLowerBound(const Converter& converter);
 // Stops the run through FatalError with the writers' own "Cannot write <path>: File too
 // large" when either bound is past what the file's 32-bit offsets can address. Both files
 // are checked whether or not they are asked for: the stages build the mesh either way.
-void RefuseOutputsTooLargeToWrite(const Converter& converter,
-                                  const TrianglesBySurfaceId& grouped);
+void RefuseOutputsTooLargeToWrite(const Converter& converter, const TrianglesBySurfaceId& grouped);

@@ -43,12 +43,15 @@ QUARNEL_AVX512_INLINE void AddWeight(LaneVectors& p, const PlacingWeight& w, con
   const __m512 oy = _mm512_set1_ps(w.offsetY);
   const __m512 oz = _mm512_set1_ps(w.offsetZ);
   const __m512 weight = _mm512_set1_ps(w.weight);
-  const __m512 rx = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(ox, PoseNumber(pose, 0)), _mm512_mul_ps(oy, PoseNumber(pose, 3))),
-                               _mm512_mul_ps(oz, PoseNumber(pose, 6)));
-  const __m512 ry = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(ox, PoseNumber(pose, 1)), _mm512_mul_ps(oy, PoseNumber(pose, 4))),
-                               _mm512_mul_ps(oz, PoseNumber(pose, 7)));
-  const __m512 rz = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(ox, PoseNumber(pose, 2)), _mm512_mul_ps(oy, PoseNumber(pose, 5))),
-                               _mm512_mul_ps(oz, PoseNumber(pose, 8)));
+  const __m512 rx = _mm512_add_ps(
+      _mm512_add_ps(_mm512_mul_ps(ox, PoseNumber(pose, 0)), _mm512_mul_ps(oy, PoseNumber(pose, 3))),
+      _mm512_mul_ps(oz, PoseNumber(pose, 6)));
+  const __m512 ry = _mm512_add_ps(
+      _mm512_add_ps(_mm512_mul_ps(ox, PoseNumber(pose, 1)), _mm512_mul_ps(oy, PoseNumber(pose, 4))),
+      _mm512_mul_ps(oz, PoseNumber(pose, 7)));
+  const __m512 rz = _mm512_add_ps(
+      _mm512_add_ps(_mm512_mul_ps(ox, PoseNumber(pose, 2)), _mm512_mul_ps(oy, PoseNumber(pose, 5))),
+      _mm512_mul_ps(oz, PoseNumber(pose, 8)));
   p.x = _mm512_add_ps(p.x, _mm512_mul_ps(weight, _mm512_add_ps(rx, PoseNumber(pose, 9))));
   p.y = _mm512_add_ps(p.y, _mm512_mul_ps(weight, _mm512_add_ps(ry, PoseNumber(pose, 10))));
   p.z = _mm512_add_ps(p.z, _mm512_mul_ps(weight, _mm512_add_ps(rz, PoseNumber(pose, 11))));
@@ -57,7 +60,8 @@ QUARNEL_AVX512_INLINE void AddWeight(LaneVectors& p, const PlacingWeight& w, con
 }  // namespace
 
 // _mm512_min_ps(p, m) is "p < m ? p : m", as in BoundsAddPoint; likewise for the maximum.
-QUARNEL_AVX512 void BoundsOfFramesAvx512(const PlacingWeights& weights, const float* poseLanes, int frameCount, FrameBounds* bounds) {
+QUARNEL_AVX512 void BoundsOfFramesAvx512(const PlacingWeights& weights, const float* poseLanes,
+                                         int frameCount, FrameBounds* bounds) {
   const LaneVectors origin{_mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps()};
   LaneVectors low = origin;
   LaneVectors high = origin;
@@ -65,10 +69,13 @@ QUARNEL_AVX512 void BoundsOfFramesAvx512(const PlacingWeights& weights, const fl
   for (std::size_t v = 0; v < weights.VertexCount(); ++v) {
     LaneVectors p = origin;
     for (std::size_t i = weights.first[v]; i < weights.first[v + 1]; ++i) {
-      AddWeight(p, all[i], poseLanes + static_cast<std::size_t>(all[i].bone) * kPoseNumbers * kLanes);
+      AddWeight(p, all[i],
+                poseLanes + static_cast<std::size_t>(all[i].bone) * kPoseNumbers * kLanes);
     }
-    low = LaneVectors{_mm512_min_ps(p.x, low.x), _mm512_min_ps(p.y, low.y), _mm512_min_ps(p.z, low.z)};
-    high = LaneVectors{_mm512_max_ps(p.x, high.x), _mm512_max_ps(p.y, high.y), _mm512_max_ps(p.z, high.z)};
+    low = LaneVectors{_mm512_min_ps(p.x, low.x), _mm512_min_ps(p.y, low.y),
+                      _mm512_min_ps(p.z, low.z)};
+    high = LaneVectors{_mm512_max_ps(p.x, high.x), _mm512_max_ps(p.y, high.y),
+                       _mm512_max_ps(p.z, high.z)};
   }
   float lanes[6][kLanes];
   _mm512_storeu_ps(lanes[0], low.x);

@@ -43,7 +43,8 @@ PlacingWeights WeightsWithPoses(const std::vector<const Vertex*>& vertices, std:
     for (int i = 0; i < count; ++i) {
       const VertexWeight& w = *vertex->weights[i];
       if (WeightHasPose(w, poseCount)) {
-        placing.weights.push_back(PlacingWeight{w.bone, w.offset.x, w.offset.y, w.offset.z, w.weight});
+        placing.weights.push_back(
+            PlacingWeight{w.bone, w.offset.x, w.offset.y, w.offset.z, w.weight});
       }
     }
     if (placing.weights.size() > placing.first.back()) {
@@ -53,16 +54,16 @@ PlacingWeights WeightsWithPoses(const std::vector<const Vertex*>& vertices, std:
   return placing;
 }
 
-void FillPoseLanes(const Converter& converter, std::size_t first, std::size_t count, std::size_t poseCount,
-                   std::size_t width, PoseLanes& lanes) {
+void FillPoseLanes(const Converter& converter, std::size_t first, std::size_t count,
+                   std::size_t poseCount, std::size_t width, PoseLanes& lanes) {
   lanes.resize(poseCount * kPoseNumbers * width);
   for (std::size_t lane = 0; lane < width; ++lane) {
     const Frame& frame = *converter.frames[first + std::min(lane, count - 1)];
     for (std::size_t b = 0; b < poseCount; ++b) {
       const BoneFrame& pose = *frame.boneFrames[b];
-      const float numbers[kPoseNumbers] = {pose.xAxis.x, pose.xAxis.y, pose.xAxis.z, pose.yAxis.x,
-                                           pose.yAxis.y, pose.yAxis.z, pose.zAxis.x, pose.zAxis.y,
-                                           pose.zAxis.z, pose.offset.x, pose.offset.y, pose.offset.z};
+      const float numbers[kPoseNumbers] = {
+          pose.xAxis.x, pose.xAxis.y, pose.xAxis.z, pose.yAxis.x,  pose.yAxis.y,  pose.yAxis.z,
+          pose.zAxis.x, pose.zAxis.y, pose.zAxis.z, pose.offset.x, pose.offset.y, pose.offset.z};
       float* bone = &lanes[b * kPoseNumbers * width + lane];
       for (std::size_t n = 0; n < kPoseNumbers; ++n) {
         bone[n * width] = numbers[n];

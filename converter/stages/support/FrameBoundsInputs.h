@@ -56,9 +56,13 @@ struct CacheLineAllocator {
   void deallocate(Value* values, std::size_t) { ::operator delete(values, kAlignment); }
 
   template <typename Other>
-  bool operator==(const CacheLineAllocator<Other>&) const { return true; }
+  bool operator==(const CacheLineAllocator<Other>&) const {
+    return true;
+  }
   template <typename Other>
-  bool operator!=(const CacheLineAllocator<Other>&) const { return false; }
+  bool operator!=(const CacheLineAllocator<Other>&) const {
+    return false;
+  }
 };
 
 using PoseLanes = std::vector<float, CacheLineAllocator<float>>;
@@ -67,5 +71,5 @@ using PoseLanes = std::vector<float, CacheLineAllocator<float>>;
 // of bone b in lane f is lanes[(b * kPoseNumbers + n) * width + f]. Lanes past count repeat the
 // last frame, so every lane computes something harmless. Every frame must hold a pose for each
 // of poseCount bones.
-void FillPoseLanes(const Converter& converter, std::size_t first, std::size_t count, std::size_t poseCount,
-                   std::size_t width, PoseLanes& lanes);
+void FillPoseLanes(const Converter& converter, std::size_t first, std::size_t count,
+                   std::size_t poseCount, std::size_t width, PoseLanes& lanes);

@@ -7,12 +7,15 @@
 #include "core/Converter.h"
 #include "stages/support/FrameBoundsInputs.h"
 
-void BoundsOfFramesPlain(const PlacingWeights& weights, const float* poseLanes, int frameCount, FrameBounds* bounds);
+void BoundsOfFramesPlain(const PlacingWeights& weights, const float* poseLanes, int frameCount,
+                         FrameBounds* bounds);
 
 #if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
 #define QUARNEL_X86_FRAME_BOUNDS 1
-void BoundsOfFramesSse2(const PlacingWeights& weights, const float* poseLanes, int frameCount, FrameBounds* bounds);
-void BoundsOfFramesAvx2(const PlacingWeights& weights, const float* poseLanes, int frameCount, FrameBounds* bounds);
+void BoundsOfFramesSse2(const PlacingWeights& weights, const float* poseLanes, int frameCount,
+                        FrameBounds* bounds);
+void BoundsOfFramesAvx2(const PlacingWeights& weights, const float* poseLanes, int frameCount,
+                        FrameBounds* bounds);
 void BoundsOfFramesAvx512(const PlacingWeights& weights, const float* poseLanes, int frameCount,
                           FrameBounds* bounds);
 #endif

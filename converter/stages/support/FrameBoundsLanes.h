@@ -11,6 +11,7 @@ inline void SetBoundsFromLanes(FrameBounds* bounds, int frameCount, const float*
   for (int f = 0; f < frameCount; ++f) {
     bounds[f] = FrameBounds{};
     BoundsAddPoint(bounds[f], Vec3{lanes[f], lanes[width + f], lanes[2 * width + f]});
-    BoundsAddPoint(bounds[f], Vec3{lanes[3 * width + f], lanes[4 * width + f], lanes[5 * width + f]});
+    BoundsAddPoint(bounds[f],
+                   Vec3{lanes[3 * width + f], lanes[4 * width + f], lanes[5 * width + f]});
   }
 }

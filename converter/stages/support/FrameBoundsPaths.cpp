@@ -17,18 +17,18 @@ bool HasAvx512() { return __builtin_cpu_supports("avx512f"); }
 
 const std::vector<FrameBoundsPath>& FrameBoundsPaths() {
   static const std::vector<FrameBoundsPath> paths = {
-      {"plain", 1, Always, BoundsOfFramesPlain},
+    {"plain", 1, Always, BoundsOfFramesPlain},
 #if defined(QUARNEL_X86_FRAME_BOUNDS)
-      {"sse2", 4, Always, BoundsOfFramesSse2},
-      {"avx2", 8, HasAvx2, BoundsOfFramesAvx2},
-      {"avx512", 16, HasAvx512, BoundsOfFramesAvx512},
+    {"sse2", 4, Always, BoundsOfFramesSse2},
+    {"avx2", 8, HasAvx2, BoundsOfFramesAvx2},
+    {"avx512", 16, HasAvx512, BoundsOfFramesAvx512},
 #endif
   };
   return paths;
 }
 
 const FrameBoundsPath& WidestFrameBoundsPath() {
-  static const FrameBoundsPath& widest = [] () -> const FrameBoundsPath& {
+  static const FrameBoundsPath& widest = []() -> const FrameBoundsPath& {
     const std::vector<FrameBoundsPath>& paths = FrameBoundsPaths();
     for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
       if (path->runsHere()) {

@@ -13,7 +13,8 @@ struct FrameBoundsPath {
   const char* name;
   int width;  // frames placed at once, one per lane
   bool (*runsHere)();
-  void (*boundsOfFrames)(const PlacingWeights& weights, const float* poseLanes, int frameCount, FrameBounds* bounds);
+  void (*boundsOfFrames)(const PlacingWeights& weights, const float* poseLanes, int frameCount,
+                         FrameBounds* bounds);
 };
 
 // Every path this build holds, narrowest first, whether or not this processor runs it.

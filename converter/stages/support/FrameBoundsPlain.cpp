@@ -3,7 +3,8 @@
 #include <cstddef>
 
 // One frame at a time, one vertex after another: the path for processors without SIMD lanes.
-void BoundsOfFramesPlain(const PlacingWeights& weights, const float* poseLanes, int frameCount, FrameBounds* bounds) {
+void BoundsOfFramesPlain(const PlacingWeights& weights, const float* poseLanes, int frameCount,
+                         FrameBounds* bounds) {
   if (frameCount < 1) {
     return;
   }

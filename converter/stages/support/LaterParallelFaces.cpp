@@ -31,17 +31,13 @@ constexpr double kLeastParallelLengths = 0.98;
 
 constexpr int32_t kNone = -1;
 
-float Dot(const Vec3& a, const Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 bool Parallel(const Vec3& a, const Vec3& b) {
   return static_cast<double>(Dot(a, b)) > kParallelDot;
 }
 
-bool SameBits(const Vec3& a, const Vec3& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 double SquaredLength(const Vec3& v) {
   const double x = v.x;
@@ -50,9 +46,7 @@ double SquaredLength(const Vec3& v) {
   return x * x + y * y + z * z;
 }
 
-bool IsUnit(const Vec3& v) {
-  return std::fabs(SquaredLength(v) - 1.0) <= kUnitSquaredLengthSlack;
-}
+bool IsUnit(const Vec3& v) { return std::fabs(SquaredLength(v) - 1.0) <= kUnitSquaredLengthSlack; }
 
 // A normal with a NaN, a zero normal (a face of no area) or one too short to reach the
 // threshold with the longest of the list is parallel to nothing.
@@ -77,9 +71,7 @@ std::size_t CellIndex(int x, int y, int z) {
          static_cast<std::size_t>(z);
 }
 
-std::size_t CellOf(const Vec3& v) {
-  return CellIndex(AxisCell(v.x), AxisCell(v.y), AxisCell(v.z));
-}
+std::size_t CellOf(const Vec3& v) { return CellIndex(AxisCell(v.x), AxisCell(v.y), AxisCell(v.z)); }
 
 }  // namespace
 
@@ -168,9 +160,12 @@ bool LaterParallelFaces::ParallelInCells(const Vec3& normal) const {
   const int x = AxisCell(normal.x);
   const int y = AxisCell(normal.y);
   const int z = AxisCell(normal.z);
-  for (int cx = std::max(x - kReachInCells, 0); cx <= std::min(x + kReachInCells, kCellsPerAxis - 1); ++cx) {
-    for (int cy = std::max(y - kReachInCells, 0); cy <= std::min(y + kReachInCells, kCellsPerAxis - 1); ++cy) {
-      for (int cz = std::max(z - kReachInCells, 0); cz <= std::min(z + kReachInCells, kCellsPerAxis - 1); ++cz) {
+  for (int cx = std::max(x - kReachInCells, 0);
+       cx <= std::min(x + kReachInCells, kCellsPerAxis - 1); ++cx) {
+    for (int cy = std::max(y - kReachInCells, 0);
+         cy <= std::min(y + kReachInCells, kCellsPerAxis - 1); ++cy) {
+      for (int cz = std::max(z - kReachInCells, 0);
+           cz <= std::min(z + kReachInCells, kCellsPerAxis - 1); ++cz) {
         if (ParallelInCell(normal, CellIndex(cx, cy, cz))) {
           return true;
         }

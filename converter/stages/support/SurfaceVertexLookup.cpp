@@ -38,9 +38,7 @@ bool WithinReach(float stored, const Reach& reach) {
 
 // Rounding down after a division is monotonic, so a value within a reach lies in a cell from
 // the cell of its low end to that of its high end. Adding 0 makes -0 the cell +0.
-double CellNumber(double coordinate) {
-  return std::floor(coordinate / kCellWidth) + 0.0;
-}
+double CellNumber(double coordinate) { return std::floor(coordinate / kCellWidth) + 0.0; }
 
 // The next cell number: one more, or past 2^53, where doubles are further apart than one,
 // the next double.
