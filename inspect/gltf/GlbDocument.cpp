@@ -14,11 +14,18 @@ namespace inspect {
 namespace {
 
 // Appends tightly packed arrays to the document's one buffer, each in its own view and
-// accessor, every view starting on a 4-byte boundary as glTF asks.
+// accessor, every view starting on a 4-byte boundary as glTF asks. A writer that only counts
+// makes the same views and accessors but keeps no bytes: what it counts is then reserved once,
+// so that the buffer never grows by copying (which would hold it twice, and half as much again
+// unused).
 class BufferWriter {
  public:
-  explicit BufferWriter(tinygltf::Model& document) : document_(document) {
+  enum class Mode { kWrite, kCountOnly };
+
+  BufferWriter(tinygltf::Model& document, Mode mode, std::size_t reserve = 0)
+      : document_(document), mode_(mode) {
     if (document_.buffers.empty()) document_.buffers.emplace_back();
+    document_.buffers[0].data.reserve(reserve);
   }
 
   template <typename Element>
@@ -26,15 +33,19 @@ class BufferWriter {
     static_assert(std::is_arithmetic<Element>::value, "packed numbers only");
     const int components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type));
     std::vector<unsigned char>& data = document_.buffers[0].data;
-    data.resize((data.size() + 3) / 4 * 4, 0);
+    counted_ = Aligned(counted_);
 
     tinygltf::BufferView view;
     view.buffer = 0;
-    view.byteOffset = data.size();
+    view.byteOffset = counted_;
     view.byteLength = values.size() * sizeof(Element);
     view.target = target;
-    data.resize(data.size() + view.byteLength);
-    if (!values.empty()) std::memcpy(data.data() + view.byteOffset, values.data(), view.byteLength);
+    counted_ += view.byteLength;
+    if (mode_ == Mode::kWrite) {
+      data.resize(view.byteOffset, 0);
+      data.resize(counted_);
+      if (!values.empty()) std::memcpy(data.data() + view.byteOffset, values.data(), view.byteLength);
+    }
     document_.bufferViews.push_back(view);
 
     tinygltf::Accessor accessor;
@@ -61,12 +72,19 @@ class BufferWriter {
   }
 
   void Finish() {
-    std::vector<unsigned char>& data = document_.buffers[0].data;
-    data.resize((data.size() + 3) / 4 * 4, 0);
+    counted_ = Aligned(counted_);
+    if (mode_ == Mode::kWrite) document_.buffers[0].data.resize(counted_, 0);
   }
 
+  // The buffer's bytes so far, whether written or only counted.
+  std::size_t Size() const { return counted_; }
+
  private:
+  static std::size_t Aligned(std::size_t size) { return (size + 3) / 4 * 4; }
+
   tinygltf::Model& document_;
+  Mode mode_;
+  std::size_t counted_ = 0;
 };
 
 void AppendPose(const GltfNodePose& pose, std::vector<float>& rotations, std::vector<float>& translations) {
@@ -273,14 +291,11 @@ void AddAnimation(const GltfSkinnedScene& scene, std::size_t clip, BufferWriter&
 
 }  // namespace
 
-tinygltf::Model GltfDocumentFromScene(const GltfSkinnedScene& scene) {
-  tinygltf::Model document;
-  document.asset.version = "2.0";
-  document.asset.generator = "quarnel-gltf";
-  BufferWriter buffers(document);
+namespace {
 
-  tinygltf::Scene root;
-  root.name = scene.name;
+// The joints, the mesh and the clips, their arrays through `buffers`.
+void FillDocument(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygltf::Model& document,
+                  tinygltf::Scene& root) {
   AddJointNodes(scene, document, root);
   if (!scene.primitives.empty()) {
     AddSkinnedMesh(scene, buffers, document);
@@ -288,6 +303,29 @@ tinygltf::Model GltfDocumentFromScene(const GltfSkinnedScene& scene) {
   }
   for (std::size_t clip = 0; clip < scene.clips.size(); ++clip) AddAnimation(scene, clip, buffers, document);
   buffers.Finish();
+}
+
+// The bytes the document's buffer will hold, counted by making the document without them.
+std::size_t BufferSizeOfScene(const GltfSkinnedScene& scene) {
+  tinygltf::Model scratch;
+  tinygltf::Scene root;
+  BufferWriter counter(scratch, BufferWriter::Mode::kCountOnly);
+  FillDocument(scene, counter, scratch, root);
+  return counter.Size();
+}
+
+}  // namespace
+
+tinygltf::Model GltfDocumentFromScene(const GltfSkinnedScene& scene) {
+  const std::size_t bufferSize = BufferSizeOfScene(scene);
+  tinygltf::Model document;
+  document.asset.version = "2.0";
+  document.asset.generator = "quarnel-gltf";
+  BufferWriter buffers(document, BufferWriter::Mode::kWrite, bufferSize);
+
+  tinygltf::Scene root;
+  root.name = scene.name;
+  FillDocument(scene, buffers, document, root);
   if (document.buffers[0].data.empty()) document.buffers.clear();
   document.scenes.push_back(std::move(root));
   document.defaultScene = 0;

@@ -59,20 +59,23 @@ JointTree JointTreeOf(const Skeleton& skeleton) {
   return tree;
 }
 
-std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree& tree,
-                                       const std::vector<const Animation*>& clips) {
+std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree& tree) {
   std::vector<GltfJoint> joints(skeleton.bones.size());
   for (std::size_t b = 0; b < joints.size(); ++b) {
-    GltfJoint& joint = joints[b];
-    joint.name = std::string(skeleton.Name(b));
-    joint.parent = tree.parents[b];
+    joints[b].name = std::string(skeleton.Name(b));
+    joints[b].parent = tree.parents[b];
+  }
+  return joints;
+}
+
+void AddJointKeys(const std::vector<const Animation*>& clips, std::vector<GltfJoint>& joints) {
+  for (std::size_t b = 0; b < joints.size(); ++b) {
     for (const Animation* animation : clips) {
-      std::vector<GltfNodePose>& keys = joint.keys.emplace_back();
+      std::vector<GltfNodePose>& keys = joints[b].keys.emplace_back();
       keys.reserve(animation->frames.size());
       for (const AnimationFrame& frame : animation->frames) keys.push_back(GltfPoseFromBonePose(frame.poses[b]));
     }
   }
-  return joints;
 }
 
 void AddRootTravel(const std::vector<const Animation*>& clips, std::vector<GltfJoint>& joints) {

@@ -31,10 +31,12 @@ struct JointTree {
 };
 JointTree JointTreeOf(const Skeleton& skeleton);
 
-// One joint per bone with the tree's parents, keyed in every frame of every clip in the game's
-// axes. The frames must each hold a pose per bone. The rest poses are set afterwards.
-std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree& tree,
-                                       const std::vector<const Animation*>& clips);
+// One joint per bone with the tree's parents, not yet keyed. The rest poses are set afterwards.
+std::vector<GltfJoint> BuildBoneJoints(const Skeleton& skeleton, const JointTree& tree);
+
+// Keys every joint in every frame of every clip, in the game's axes. The frames must each hold
+// a pose per bone.
+void AddJointKeys(const std::vector<const Animation*>& clips, std::vector<GltfJoint>& joints);
 
 // Adds each clip's stored root movement, summed from its first frame, to the keys of every top
 // joint (game axes): a character whose travel the converter took out of its poses walks again.

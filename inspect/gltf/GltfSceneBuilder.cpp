@@ -161,17 +161,24 @@ double BoundsDiagonalOfClips(const GltfSource& source) {
 // Sets every bone joint's rest pose (in the game's axes) and says where it came from. Without a
 // clip, nothing holds the parts of the skeleton in place but the bind pose itself: each part's
 // first bone stands at the origin.
+// The joints are not keyed yet, so that the clips' keys and the bind pose's recovery are never
+// held at once: the poses of the bind frame come from the first clip itself.
 void SetRestPoses(const GltfSource& source, const JointTree& tree, const GltfExportOptions& options,
                   std::vector<GltfJoint>& joints, GltfSkinnedScene& scene) {
   const std::size_t frame = options.bindFrame.value_or(0);
   const bool hasFrame = !source.clips.empty();
+  std::vector<GltfNodePose> framePoses = JointRestPoses(joints);
+  if (hasFrame && frame < source.clips[0].animation->frames.size()) {
+    const AnimationFrame& stored = source.clips[0].animation->frames[frame];
+    for (std::size_t j = 0; j < joints.size(); ++j) framePoses[j] = GltfPoseFromBonePose(stored.poses[j]);
+  }
   const std::vector<GltfAffine> frameWorld =
-      hasFrame ? JointWorldTransforms(joints, JointPosesAt(joints, 0, frame)) : std::vector<GltfAffine>(joints.size());
+      hasFrame ? JointWorldTransforms(joints, framePoses) : std::vector<GltfAffine>(joints.size());
   const bool frameIsBindPose =
       hasFrame && (options.bindFrame.has_value() ||
                    LargestWeightDisagreement(*source.mesh, frameWorld) <= kBindPoseShare * BoundsDiagonalOfClips(source));
   if (frameIsBindPose) {
-    for (GltfJoint& joint : joints) joint.rest = joint.keys[0][frame];
+    for (std::size_t j = 0; j < joints.size(); ++j) joints[j].rest = framePoses[j];
     scene.restFrame = frame;
     return;
   }
@@ -195,8 +202,9 @@ GltfSkinnedScene BuildGltfSkinnedScene(const GltfSource& source, const std::stri
   scene.framesPerSecond = options.framesPerSecond;
   scene.axes = options.axes;
   const JointTree tree = JointTreeOf(*source.skeleton);
-  scene.joints = BuildBoneJoints(*source.skeleton, tree, animations);
+  scene.joints = BuildBoneJoints(*source.skeleton, tree);
   SetRestPoses(source, tree, options, scene.joints, scene);
+  AddJointKeys(animations, scene.joints);
   if (options.addTravel) AddRootTravel(animations, scene.joints);
   TurnTopJointsInto(options.axes, scene.joints);
 

@@ -5,10 +5,12 @@
 #include "CommandReport.h"
 #include "OutOfMemory.h"
 #include "QuarnelGltf.h"
+#include "ReturnFreedMemory.h"
 #include "TemporaryFiles.h"
 
 int main(int argc, char** argv) {
   RemoveTemporariesOnSignals();
+  inspect::ReturnLargeBlocksWhenFreed();
   const int status = RunReportingOutOfMemory("quarnel-gltf", [&] {
     return inspect::RunQuarnelGltf(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
   });

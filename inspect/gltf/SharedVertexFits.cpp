@@ -75,7 +75,14 @@ SharedVertexFit FitPair(const std::vector<WeightLink>& links, const std::size_t*
 }  // namespace
 
 std::vector<WeightLink> CollectWeightLinks(const Mesh& mesh, std::size_t boneCount) {
+  // A vertex gives at most one tie fewer than its weights: reserved at once, the ties are never
+  // held twice while their array grows.
+  std::size_t most = 0;
+  for (const MeshSurface& surface : mesh.surfaces) {
+    for (const MeshVertex& vertex : surface.vertices) most += std::max<std::size_t>(vertex.weights.size(), 1) - 1;
+  }
   std::vector<WeightLink> links;
+  links.reserve(most);
   for (const MeshSurface& surface : mesh.surfaces) {
     for (const MeshVertex& vertex : surface.vertices) LinkVertex(vertex, boneCount, links);
   }

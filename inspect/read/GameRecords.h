@@ -5,7 +5,9 @@
 // records from the bytes alone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,22 +59,68 @@ struct MeshWeight {
   float weight = 0.0f;
 };
 
+// A vertex's weights: a view of its run of records in its surface's weightRecords.
+class MeshWeights {
+ public:
+  MeshWeights() = default;
+  MeshWeights(const MeshWeight* first, std::size_t count) : first_(first), count_(count) {}
+  const MeshWeight* begin() const { return first_; }
+  const MeshWeight* end() const { return first_ + count_; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const MeshWeight& operator[](std::size_t index) const { return first_[index]; }
+
+ private:
+  const MeshWeight* first_ = nullptr;
+  std::size_t count_ = 0;
+};
+
 struct MeshVertex {
   float u = 0.0f;
   float v = 0.0f;
   Float3 normal;
-  int32_t firstWeight = 0;           // as stored: index into the whole weight block
-  std::vector<MeshWeight> weights;   // the vertex's numWeights records, in file order
+  int32_t firstWeight = 0;  // as stored: index into the whole weight block
+  MeshWeights weights;      // the vertex's numWeights records, in file order
 };
 
 struct MeshTriangle {
   int32_t corners[3] = {0, 0, 0};  // indices into the surface's own vertices, stored order
 };
 
+// The weights of all a surface's vertices stand in one array, each vertex viewing its own run,
+// rather than in a vector each: a mesh of millions of vertices then takes about the memory its
+// file does. A copy views its own array; a move keeps the array and so the views.
 struct MeshSurface {
   int32_t id = 0;
   std::vector<MeshVertex> vertices;
   std::vector<MeshTriangle> triangles;
+  std::vector<MeshWeight> weightRecords;
+
+  MeshSurface() = default;
+  MeshSurface(const MeshSurface& other)
+      : id(other.id), vertices(other.vertices), triangles(other.triangles),
+        weightRecords(other.weightRecords) {
+    RepointWeights(other.weightRecords, weightRecords);
+  }
+  MeshSurface(MeshSurface&&) noexcept = default;
+  MeshSurface& operator=(const MeshSurface& other) {
+    if (this != &other) *this = MeshSurface(other);
+    return *this;
+  }
+  MeshSurface& operator=(MeshSurface&&) noexcept = default;
+
+ private:
+  // Views into `from` become the same runs of `to`, a copy of it; other views stay.
+  void RepointWeights(const std::vector<MeshWeight>& from, const std::vector<MeshWeight>& to) {
+    const std::less<const MeshWeight*> before;
+    const MeshWeight* start = from.data();
+    const MeshWeight* stop = from.data() + from.size();
+    for (MeshVertex& vertex : vertices) {
+      const MeshWeight* first = vertex.weights.begin();
+      if (vertex.weights.empty() || before(first, start) || !before(first, stop)) continue;
+      vertex.weights = MeshWeights(to.data() + (first - start), vertex.weights.size());
+    }
+  }
 };
 
 struct Mesh {

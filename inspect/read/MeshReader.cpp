@@ -132,8 +132,8 @@ void ReadTriangles(const ByteView& bytes, const mdm::Blocks& blocks, Mesh& mesh)
   }
 }
 
-// A vertex and its weights; weightsBefore is the running count of weight records, which is
-// where the vertex's weights stand and what its firstWeight must say.
+// A vertex and its count of weights; weightsBefore is the running count of weight records,
+// which is where the vertex's weights stand and what its firstWeight must say.
 bool ReadVertex(const ByteView& bytes, const mdm::Blocks& blocks, uint64_t index,
                 uint64_t& weightsBefore, MeshVertex& vertex, FileFindings& findings) {
   const uint64_t offset = blocks.vertices + mdm::kVertexSize * index;
@@ -160,27 +160,44 @@ bool ReadVertex(const ByteView& bytes, const mdm::Blocks& blocks, uint64_t index
                    "its weights would run past the end of the file");
     return false;
   }
-  vertex.weights.resize(static_cast<std::size_t>(numWeights));
-  uint64_t weightOffset = blocks.weights + mdm::kWeightSize * weightsBefore;
-  for (MeshWeight& weight : vertex.weights) {
+  // Only the count for now: the records follow once the surface's array is made.
+  vertex.weights = MeshWeights(nullptr, static_cast<std::size_t>(numWeights));
+  weightsBefore += static_cast<uint64_t>(numWeights);
+  return true;
+}
+
+// The surface's weight records, from `first` on in the weight block, into one array that each
+// vertex then views its run of (each vertex's view holds only its count until then).
+void ReadSurfaceWeights(const ByteView& bytes, const mdm::Blocks& blocks, uint64_t first,
+                        MeshSurface& surface) {
+  std::size_t total = 0;
+  for (const MeshVertex& vertex : surface.vertices) total += vertex.weights.size();
+  surface.weightRecords.resize(total);
+  uint64_t weightOffset = blocks.weights + mdm::kWeightSize * first;
+  for (MeshWeight& weight : surface.weightRecords) {
     bytes.ReadInt32(weightOffset + mdm::kWeightBone, weight.bone);
     bytes.ReadFloat3(weightOffset + mdm::kWeightOffset, weight.offset);
     bytes.ReadFloat(weightOffset + mdm::kWeightValue, weight.weight);
     weightOffset += mdm::kWeightSize;
   }
-  weightsBefore += static_cast<uint64_t>(numWeights);
-  return true;
+  const MeshWeight* run = surface.weightRecords.data();
+  for (MeshVertex& vertex : surface.vertices) {
+    vertex.weights = MeshWeights(run, vertex.weights.size());
+    run += vertex.weights.size();
+  }
 }
 
 bool ReadVerticesAndWeights(const ByteView& bytes, const mdm::Blocks& blocks, Mesh& mesh,
                             FileFindings& findings) {
   uint64_t index = 0, weightsBefore = 0;
   for (MeshSurface& surface : mesh.surfaces) {
+    const uint64_t surfaceFirst = weightsBefore;
     for (MeshVertex& vertex : surface.vertices) {
       if (!ReadVertex(bytes, blocks, index++, weightsBefore, vertex, findings)) {
         return false;
       }
     }
+    ReadSurfaceWeights(bytes, blocks, surfaceFirst, surface);
   }
   const uint64_t expectedSize = blocks.weights + mdm::kWeightSize * weightsBefore;
   if (bytes.size() != expectedSize) {

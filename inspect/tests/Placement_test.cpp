@@ -61,8 +61,9 @@ TEST(Placement, ComposesChildrenUnderParentsInAnyOrder) {
   ExpectNear(poses[1].position, {5, 0, 0}, "parent");
   ExpectNear(poses[2].position, {0, 0, 7}, "a bone in a cycle stands as its record says");
 
+  const std::vector<MeshWeight> weights = {{0, {0, 2, 0}, 0.5f}, {1, {0, 0, 1}, 0.25f}, {9, {1, 1, 1}, 0.25f}};
   MeshVertex vertex;
-  vertex.weights = {{0, {0, 2, 0}, 0.5f}, {1, {0, 0, 1}, 0.25f}, {9, {1, 1, 1}, 0.25f}};
+  vertex.weights = MeshWeights(weights.data(), weights.size());
   // 0.5 * ((5,1,0) + 2 * (-1,0,0)) + 0.25 * ((5,0,0) + (0,0,1)); bone 9 does not exist.
   ExpectNear(PlaceVertex(vertex, poses), {2.75f, 0.5f, 0.25f}, "vertex");
 }

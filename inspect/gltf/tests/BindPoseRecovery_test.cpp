@@ -9,6 +9,7 @@
 #include <Eigen/Geometry>
 
 #include "BindPoseRecovery.h"
+#include "GameModelFixtures.h"
 #include "RigidTransform.h"
 
 namespace inspect {
@@ -47,11 +48,13 @@ struct KnownSkin {
 
   // A vertex at `place` (model space) on the given bones with the given weights.
   void AddVertex(const Eigen::Vector3d& place, const std::vector<std::pair<int32_t, float>>& weights) {
-    MeshVertex vertex;
+    std::vector<MeshWeight> records;
     for (const auto& [bone, weight] : weights) {
       const Eigen::Vector3d offset = bind[static_cast<std::size_t>(bone)].Inverse().Apply(place);
-      vertex.weights.push_back({bone, ToFloat3(offset), weight});
+      records.push_back({bone, ToFloat3(offset), weight});
     }
+    MeshVertex vertex;
+    vertex.weights = testing::KeptWeights(std::move(records));
     mesh.surfaces[0].vertices.push_back(vertex);
   }
 

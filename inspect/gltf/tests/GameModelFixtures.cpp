@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "place/Placement.h"
 
@@ -33,6 +34,12 @@ GameModel TwoBoneModel(std::size_t frames) {
   model.mesh.surfaces.resize(1);
   model.mesh.surfaces[0].id = 7;
   return model;
+}
+
+MeshWeights KeptWeights(std::vector<MeshWeight> weights) {
+  static std::deque<std::vector<MeshWeight>> kept;  // a deque never moves what it holds
+  kept.push_back(std::move(weights));
+  return MeshWeights(kept.back().data(), kept.back().size());
 }
 
 MeshWeight WeightPlacing(const GameModel& model, std::size_t frame, int32_t bone, const Float3& place, float weight) {

@@ -25,11 +25,13 @@ GameModel ModelWithWeights(std::size_t extra, std::size_t weights) {
     for (AnimationFrame& frame : model.animation.frames) frame.poses.push_back(BonePose{});
   }
   model.animation.numBones = static_cast<int32_t>(model.skeleton.bones.size());
-  MeshVertex vertex;
+  std::vector<MeshWeight> records;
   for (std::size_t w = 0; w < weights; ++w) {
     const int32_t bone = static_cast<int32_t>(w % model.skeleton.bones.size());
-    vertex.weights.push_back(WeightPlacing(model, 0, bone, {0.5f, 0.5f, 0.5f}, 0.1f));
+    records.push_back(WeightPlacing(model, 0, bone, {0.5f, 0.5f, 0.5f}, 0.1f));
   }
+  MeshVertex vertex;
+  vertex.weights = testing::KeptWeights(std::move(records));
   model.mesh.surfaces[0].vertices.assign(3, vertex);
   model.mesh.surfaces[0].triangles = {{{0, 1, 2}}};
   return model;

@@ -19,6 +19,7 @@
 namespace inspect {
 namespace {
 
+using testing::KeptWeights;
 using testing::SetBounds;
 using testing::StoredTurnAboutZ;
 using testing::TwoBoneModel;
@@ -26,7 +27,7 @@ using testing::WeightPlacing;
 
 MeshVertex VertexWith(std::vector<MeshWeight> weights) {
   MeshVertex vertex;
-  vertex.weights = std::move(weights);
+  vertex.weights = KeptWeights(std::move(weights));
   return vertex;
 }
 
@@ -445,13 +446,14 @@ TEST(GltfExportProblem, NamesTheFileAndWhatCannotBeCarried) {
       {"negative weight", 3, 0,
        [](GameModel& m) {
          m.mesh.surfaces[0].vertices.resize(2);
-         m.mesh.surfaces[0].vertices[1].weights = {{0, {}, -0.5f}};
+         m.mesh.surfaces[0].vertices[1].weights = KeptWeights({{0, {}, -0.5f}});
        },
        "out/w.mdm: vertex 1 of surface 0 has a negative weight (-0.500000), which glTF cannot carry"},
       {"too many weights", 3, 0,
        [](GameModel& m) {
          m.mesh.surfaces[0].vertices.resize(1);
-         m.mesh.surfaces[0].vertices[0].weights.assign(kMostInfluences + 1, {0, {}, 0.01f});
+         m.mesh.surfaces[0].vertices[0].weights =
+             KeptWeights(std::vector<MeshWeight>(kMostInfluences + 1, {0, {}, 0.01f}));
        },
        "out/w.mdm: vertex 0 of surface 0 has 65 weights, more than the 64 a .glb carries (--max-weights keeps the "
        "heaviest)"},
