@@ -10,7 +10,8 @@ namespace {
 namespace fs = std::filesystem;
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() > tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 bool IsGameFilePath(const std::string& path) {
@@ -72,14 +73,16 @@ std::vector<ClipFile> ClipsBeside(const SplitPath& name, std::vector<ClaimedClip
   std::vector<std::string> claimedNames;
   std::error_code error;
   const fs::path folder = name.folder.empty() ? fs::path(".") : fs::path(name.folder);
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
     const std::string fileName = entry->path().filename().string();
     if (!EndsWith(fileName, ".mda")) {
       continue;
     }
     const std::string stem = StemOf(fileName);
-    const bool named = stem == name.file || (stem.size() > name.file.size() + 1 &&
-                                             stem.compare(0, name.file.size() + 1, name.file + "_") == 0);
+    const bool named =
+        stem == name.file || (stem.size() > name.file.size() + 1 &&
+                              stem.compare(0, name.file.size() + 1, name.file + "_") == 0);
     std::error_code ignored;
     if (!named || !fs::is_regular_file(entry->path(), ignored)) {
       continue;
@@ -91,7 +94,8 @@ std::vector<ClipFile> ClipsBeside(const SplitPath& name, std::vector<ClaimedClip
   std::sort(fileNames.begin(), fileNames.end());
   std::sort(claimedNames.begin(), claimedNames.end());
   for (const std::string& fileName : claimedNames) {
-    claimed.push_back({name.folder + fileName, name.folder + OwnerOf(name.folder, StemOf(fileName))});
+    claimed.push_back(
+        {name.folder + fileName, name.folder + OwnerOf(name.folder, StemOf(fileName))});
   }
   std::vector<ClipFile> clips;
   for (const std::string& fileName : fileNames) {

@@ -42,7 +42,8 @@ GameFileStatus Wanted(const std::string& path) {
   return status;
 }
 
-LoadedCharacter ReadFrom(const FileSource& source, const CharacterFiles& files, const ReadingLimits& limits) {
+LoadedCharacter ReadFrom(const FileSource& source, const CharacterFiles& files,
+                         const ReadingLimits& limits) {
   LoadedCharacter character;
   character.name = files.name;
   character.claimedClips = files.claimed;
@@ -88,7 +89,8 @@ LoadedCharacter ReadCharacter(const CharacterFiles& files, const FilesInMemory& 
 std::vector<std::string> UnreadFiles(const LoadedCharacter& character) {
   std::vector<std::string> lines;
   const auto add = [&lines](const GameFileStatus& file) {
-    if (file.wanted && !file.found) lines.push_back(file.path + ": cannot read: " + file.unreadReason);
+    if (file.wanted && !file.found)
+      lines.push_back(file.path + ": cannot read: " + file.unreadReason);
   };
   add(character.skeletonFile);
   add(character.meshFile);

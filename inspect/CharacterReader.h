@@ -35,7 +35,7 @@ LoadedCharacter ReadCharacter(const CharacterFiles& files, const FilesInMemory& 
 
 // One animation beside its skeleton and mesh, for code that works on a single clip.
 struct LoadedGameModel {
-  GameModel model;  // hasSkeleton etc. say which records are filled
+  GameModel model;    // hasSkeleton etc. say which records are filled
   Findings findings;  // every fault and warning, file by file (see Findings)
   GameFileStatus skeletonFile;
   GameFileStatus meshFile;

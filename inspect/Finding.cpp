@@ -63,12 +63,14 @@ std::string DescribeFindingsForReading(const Findings& findings) {
   std::string text;
   std::map<std::string, uint64_t> shown;
   for (const Finding& finding : findings) {
-    if (++shown[KindName(finding.kind)] <= kMaxFindingsPerKind) text += DescribeFinding(finding) + "\n";
+    if (++shown[KindName(finding.kind)] <= kMaxFindingsPerKind)
+      text += DescribeFinding(finding) + "\n";
   }
   for (const auto& [kind, notKept] : findings.notKept()) shown[kind] += notKept;
   for (const auto& [kind, count] : shown) {
     if (count > kMaxFindingsPerKind) {
-      text += "... and " + std::to_string(count - kMaxFindingsPerKind) + " more of kind " + kind + "\n";
+      text +=
+          "... and " + std::to_string(count - kMaxFindingsPerKind) + " more of kind " + kind + "\n";
     }
   }
   return text;

@@ -23,7 +23,7 @@ namespace inspect {
 struct Finding {
   Severity severity = Severity::kFault;
   FindingKind kind = FindingKind::kOpen;  // its name (KindName) is what scripts compare
-  std::string file;     // the path as given
+  std::string file;                       // the path as given
   bool hasOffset = false;
   uint64_t offset = 0;  // byte offset of the field in the file
   std::string field;    // e.g. "numSurfaces", "surface 2 ofsVertices"
@@ -96,8 +96,8 @@ class FileFindings {
  public:
   FileFindings(std::string file, Findings& out) : file_(std::move(file)), out_(out) {}
 
-  void Fault(FindingKind kind, uint64_t offset, const std::string& field,
-             const std::string& value, const std::string& problem);
+  void Fault(FindingKind kind, uint64_t offset, const std::string& field, const std::string& value,
+             const std::string& problem);
   void Warning(FindingKind kind, uint64_t offset, const std::string& field,
                const std::string& value, const std::string& problem);
   // About the whole file: no offset, no field.

@@ -16,17 +16,17 @@ namespace inspect {
 // One file as it was found on disk.
 struct GameFileStatus {
   std::string path;
-  bool wanted = false;    // asked for: all three for a base name, one for a file's own path
-  bool found = false;     // could be read from disk
+  bool wanted = false;       // asked for: all three for a base name, one for a file's own path
+  bool found = false;        // could be read from disk
   std::string unreadReason;  // why it could not, when wanted and not found
-  bool readable = false;  // its layout could be followed; its record is filled
-  uint64_t size = 0;      // bytes, when found
+  bool readable = false;     // its layout could be followed; its record is filled
+  uint64_t size = 0;         // bytes, when found
 };
 
 struct LoadedClip {
-  std::string name;     // from its file name, as CharacterFiles.h gives it
+  std::string name;  // from its file name, as CharacterFiles.h gives it
   GameFileStatus file;
-  Animation animation;  // filled when file.readable
+  Animation animation;          // filled when file.readable
   PlacementCoverage placement;  // the frames the placement check covered
 };
 
@@ -38,7 +38,7 @@ struct LoadedCharacter {
   Mesh mesh;          // filled when meshFile.readable
   std::vector<LoadedClip> clips;
   std::vector<ClaimedClip> claimedClips;  // clip files beside it of longer characters
-  Findings findings;  // every fault and warning, file by file (see Findings)
+  Findings findings;                      // every fault and warning, file by file (see Findings)
 };
 
 }  // namespace inspect

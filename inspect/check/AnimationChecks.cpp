@@ -13,17 +13,22 @@ std::string FrameName(std::size_t frame) { return "frame " + IntText(static_cast
 
 // name() names the pose ("frame 3 bone 7"); it is made only for a finding.
 template <typename PoseName>
-void CheckPose(const BonePose& pose, uint64_t offset, const PoseName& name, FileFindings& findings) {
+void CheckPose(const BonePose& pose, uint64_t offset, const PoseName& name,
+               FileFindings& findings) {
   const Quaternion& q = pose.rotation;
   const uint64_t rotation = offset + mda::kPoseRotation;
-  CheckFinite(q.x, rotation, [&] { return name() + " rotation x"; }, findings);
-  CheckFinite(q.y, rotation + 4, [&] { return name() + " rotation y"; }, findings);
-  CheckFinite(q.z, rotation + 8, [&] { return name() + " rotation z"; }, findings);
-  CheckFinite(q.w, rotation + 12, [&] { return name() + " rotation w"; }, findings);
-  CheckFinite(pose.position, offset + mda::kPosePosition, [&] { return name() + " position"; },
-              findings);
-  const double length = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z +
-                                  double(q.w) * q.w);
+  CheckFinite(
+      q.x, rotation, [&] { return name() + " rotation x"; }, findings);
+  CheckFinite(
+      q.y, rotation + 4, [&] { return name() + " rotation y"; }, findings);
+  CheckFinite(
+      q.z, rotation + 8, [&] { return name() + " rotation z"; }, findings);
+  CheckFinite(
+      q.w, rotation + 12, [&] { return name() + " rotation w"; }, findings);
+  CheckFinite(
+      pose.position, offset + mda::kPosePosition, [&] { return name() + " position"; }, findings);
+  const double length =
+      std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w);
   if (std::fabs(length - 1.0) > kQuaternionLengthTolerance) {
     findings.Warning(FindingKind::kQuaternionLength, rotation, name() + " rotation length",
                      FloatText(static_cast<float>(length)),
@@ -36,25 +41,26 @@ void CheckPose(const BonePose& pose, uint64_t offset, const PoseName& name, File
 void CheckBox(const FrameBounds& bounds, uint64_t offset, std::size_t frame,
               FileFindings& findings) {
   const auto name = [&] { return FrameName(frame); };
-  CheckFinite(bounds.min, offset + mda::kBoundsMin, [&] { return name() + " bounds min"; },
-              findings);
-  CheckFinite(bounds.max, offset + mda::kBoundsMax, [&] { return name() + " bounds max"; },
-              findings);
-  CheckFinite(bounds.radius, offset + mda::kBoundsRadius, [&] { return name() + " bounds radius"; },
-              findings);
+  CheckFinite(
+      bounds.min, offset + mda::kBoundsMin, [&] { return name() + " bounds min"; }, findings);
+  CheckFinite(
+      bounds.max, offset + mda::kBoundsMax, [&] { return name() + " bounds max"; }, findings);
+  CheckFinite(
+      bounds.radius, offset + mda::kBoundsRadius, [&] { return name() + " bounds radius"; },
+      findings);
   const float mins[3] = {bounds.min.x, bounds.min.y, bounds.min.z};
   const float maxs[3] = {bounds.max.x, bounds.max.y, bounds.max.z};
   const char* axes[3] = {"x", "y", "z"};
   for (int axis = 0; axis < 3; ++axis) {
     if (mins[axis] > 0.0f) {
       findings.Fault(FindingKind::kBoundsBox, offset + mda::kBoundsMin + 4 * axis,
-                     name() + " bounds min " + axes[axis],
-                     FloatText(mins[axis]), "above 0: the box must hold the origin");
+                     name() + " bounds min " + axes[axis], FloatText(mins[axis]),
+                     "above 0: the box must hold the origin");
     }
     if (maxs[axis] < 0.0f) {
       findings.Fault(FindingKind::kBoundsBox, offset + mda::kBoundsMax + 4 * axis,
-                     name() + " bounds max " + axes[axis],
-                     FloatText(maxs[axis]), "below 0: the box must hold the origin");
+                     name() + " bounds max " + axes[axis], FloatText(maxs[axis]),
+                     "below 0: the box must hold the origin");
     }
   }
   const double dx = 0.5 * (double(bounds.max.x) - bounds.min.x);
@@ -91,11 +97,13 @@ void CheckAnimation(const Animation& animation, const BonesOfSkeleton& skeleton,
   for (std::size_t f = 0; f < animation.frames.size(); ++f) {
     const AnimationFrame& frame = animation.frames[f];
     for (std::size_t n = 0; n < frame.poses.size(); ++n) {
-      CheckPose(frame.poses[n], mda::PoseAt(blocks, f, bones, n),
-                [&] { return FrameName(f) + " bone " + IntText(static_cast<int64_t>(n)); }, findings);
+      CheckPose(
+          frame.poses[n], mda::PoseAt(blocks, f, bones, n),
+          [&] { return FrameName(f) + " bone " + IntText(static_cast<int64_t>(n)); }, findings);
     }
     const uint64_t delta = blocks.rootDeltas + mda::kRootDeltaSize * f;
-    CheckFinite(frame.rootDelta, delta, [&] { return FrameName(f) + " root movement"; }, findings);
+    CheckFinite(
+        frame.rootDelta, delta, [&] { return FrameName(f) + " root movement"; }, findings);
     const Float3& d = frame.rootDelta;
     if (f == 0 && (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f)) {
       findings.Fault(FindingKind::kRootDelta, delta, "frame 0 root movement",

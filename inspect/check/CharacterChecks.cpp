@@ -16,7 +16,8 @@ void CheckCharacter(LoadedCharacter& character, uint64_t placementBudget) {
   FileFindings meshFindings(character.meshFile.path, findings);
   const bool hasSkeleton = character.skeletonFile.readable;
   const bool hasMesh = character.meshFile.readable;
-  const int64_t boneCount = hasSkeleton ? static_cast<int64_t>(character.skeleton.bones.size()) : -1;
+  const int64_t boneCount =
+      hasSkeleton ? static_cast<int64_t>(character.skeleton.bones.size()) : -1;
   if (hasSkeleton) {
     CheckSkeleton(character.skeleton, skeletonFindings);
   }
@@ -28,7 +29,8 @@ void CheckCharacter(LoadedCharacter& character, uint64_t placementBudget) {
       FileFindings clipFindings(clip.file.path, findings);
       CheckAnimation(clip.animation, {boneCount, character.skeletonFile.path}, clipFindings);
       // The poses are read as the skeleton's: both must be sound, and of as many bones.
-      if (hasSkeleton && clip.animation.numBones == boneCount && !findings.HasFaultsIn(clip.file.path) &&
+      if (hasSkeleton && clip.animation.numBones == boneCount &&
+          !findings.HasFaultsIn(clip.file.path) &&
           !findings.HasFaultsIn(character.skeletonFile.path)) {
         CheckTravelInPoses(character.skeleton, clip.animation, clipFindings);
       }

@@ -30,9 +30,12 @@ void CheckFinite(float value, uint64_t offset, const FieldName& field, FileFindi
 template <typename FieldName>
 void CheckFinite(const Float3& value, uint64_t offset, const FieldName& field,
                  FileFindings& findings) {
-  CheckFinite(value.x, offset, [&] { return field() + " x"; }, findings);
-  CheckFinite(value.y, offset + 4, [&] { return field() + " y"; }, findings);
-  CheckFinite(value.z, offset + 8, [&] { return field() + " z"; }, findings);
+  CheckFinite(
+      value.x, offset, [&] { return field() + " x"; }, findings);
+  CheckFinite(
+      value.y, offset + 4, [&] { return field() + " y"; }, findings);
+  CheckFinite(
+      value.z, offset + 8, [&] { return field() + " z"; }, findings);
 }
 
 }  // namespace inspect

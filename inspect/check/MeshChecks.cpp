@@ -39,12 +39,13 @@ void CheckTriangles(const MeshSurface& surface, std::size_t surfaceIndex, MeshCu
     for (uint64_t k = 0; k < 3; ++k) {
       const int32_t corner = triangle.corners[k];
       if (corner < 0 || static_cast<std::size_t>(corner) >= vertexCount) {
-        findings.Fault(FindingKind::kTriangleIndex,
-                       cursor.blocks.triangles + mdm::kTriangleSize * cursor.triangle + 4 * k,
-                       Numbered("triangle", cursor.triangle) + " corner " + IntText(static_cast<int64_t>(k)),
-                       IntText(corner),
-                       "not a vertex of surface " + IntText(static_cast<int64_t>(surfaceIndex)) +
-                           ", which has " + IntText(static_cast<int64_t>(vertexCount)));
+        findings.Fault(
+            FindingKind::kTriangleIndex,
+            cursor.blocks.triangles + mdm::kTriangleSize * cursor.triangle + 4 * k,
+            Numbered("triangle", cursor.triangle) + " corner " + IntText(static_cast<int64_t>(k)),
+            IntText(corner),
+            "not a vertex of surface " + IntText(static_cast<int64_t>(surfaceIndex)) +
+                ", which has " + IntText(static_cast<int64_t>(vertexCount)));
       }
     }
     ++cursor.triangle;
@@ -60,10 +61,10 @@ void CheckWeight(const MeshWeight& weight, const MeshWeight* heavierBefore, int6
   const uint64_t number = cursor.weight++;
   // Made only for a finding.
   const auto name = [number] { return Numbered("weight", number); };
-  CheckFinite(weight.offset, offset + mdm::kWeightOffset, [&] { return name() + " offset"; },
-              findings);
-  CheckFinite(weight.weight, offset + mdm::kWeightValue, [&] { return name() + " weight"; },
-              findings);
+  CheckFinite(
+      weight.offset, offset + mdm::kWeightOffset, [&] { return name() + " offset"; }, findings);
+  CheckFinite(
+      weight.weight, offset + mdm::kWeightValue, [&] { return name() + " weight"; }, findings);
   if (IsPlaceholder(weight)) {
     return;
   }
@@ -92,14 +93,15 @@ void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor
   const uint64_t number = cursor.vertex++;
   // Made only for a finding.
   const auto name = [number] { return Numbered("vertex", number); };
-  CheckFinite(vertex.u, offset + mdm::kVertexU, [&] { return name() + " u"; }, findings);
-  CheckFinite(vertex.v, offset + mdm::kVertexV, [&] { return name() + " v"; }, findings);
-  CheckFinite(vertex.normal, offset + mdm::kVertexNormal, [&] { return name() + " normal"; },
-              findings);
+  CheckFinite(
+      vertex.u, offset + mdm::kVertexU, [&] { return name() + " u"; }, findings);
+  CheckFinite(
+      vertex.v, offset + mdm::kVertexV, [&] { return name() + " v"; }, findings);
+  CheckFinite(
+      vertex.normal, offset + mdm::kVertexNormal, [&] { return name() + " normal"; }, findings);
   if (vertex.normal.x == 0.0f && vertex.normal.y == 0.0f && vertex.normal.z == 0.0f) {
     findings.Warning(FindingKind::kZeroNormal, offset + mdm::kVertexNormal, name() + " normal",
-                     "0 0 0",
-                     "no face around the vertex has an area; it cannot be lit");
+                     "0 0 0", "no face around the vertex has an area; it cannot be lit");
   }
   const MeshWeight* before = nullptr;
   float sum = 0.0f;
@@ -112,8 +114,7 @@ void CheckVertex(const MeshVertex& vertex, int64_t boneCount, MeshCursor& cursor
   }
   if (sum < kLowWeightSum) {
     findings.Warning(FindingKind::kWeightSum, offset + mdm::kVertexNumWeights,
-                     name() + " weight sum",
-                     FloatText(sum),
+                     name() + " weight sum", FloatText(sum),
                      "under " + LimitText(kLowWeightSum) +
                          ": the game places the vertex nearer the origin than intended");
   }

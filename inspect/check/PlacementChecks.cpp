@@ -33,7 +33,8 @@ std::vector<int32_t> TopAncestors(const Skeleton& skeleton) {
   std::vector<int32_t> top(skeleton.bones.size(), -1);
   for (const std::size_t bone : WalkParentsFirst(skeleton).order) {
     const int32_t parent = skeleton.bones[bone].parent;
-    const bool underParent = IsBoneOf(skeleton, parent) && top[static_cast<std::size_t>(parent)] >= 0;
+    const bool underParent =
+        IsBoneOf(skeleton, parent) && top[static_cast<std::size_t>(parent)] >= 0;
     top[bone] = underParent ? top[static_cast<std::size_t>(parent)] : static_cast<int32_t>(bone);
   }
   return top;
@@ -88,7 +89,9 @@ struct BoxComparison {
   }
   // Five per cent either way: a pose moves vertices within the box, it does not resize it.
   bool PlacedLarger() const { return frames > 0 && smallestRatio > 1.05; }
-  bool SameSize() const { return frames > 0 && smallestRatio >= 1.0 / 1.05 && largestRatio <= 1.05; }
+  bool SameSize() const {
+    return frames > 0 && smallestRatio >= 1.0 / 1.05 && largestRatio <= 1.05;
+  }
 };
 
 // Each vertex placed once, for all the corners that use it.
@@ -145,7 +148,9 @@ std::string FramesOutside(int framesOutside, uint64_t framesChecked, uint64_t fr
                           const std::string& file) {
   const std::string counted = IntText(framesOutside) + (framesOutside == 1 ? " frame" : " frames");
   const std::string sample =
-      framesChecked < frames ? " of the " + IntText(static_cast<int64_t>(framesChecked)) + " checked" : "";
+      framesChecked < frames
+          ? " of the " + IntText(static_cast<int64_t>(framesChecked)) + " checked"
+          : "";
   return counted + sample + " of " + file;
 }
 
@@ -160,11 +165,13 @@ std::string LikelyCause(const BoxComparison& boxes, bool wholeCharacterOutside) 
     char ratio[32];  // three digits tell a scale apart
     std::snprintf(ratio, sizeof ratio, "%.3g", std::sqrt(boxes.smallestRatio * boxes.largestRatio));
     return std::string("placed, the character is ") + ratio +
-           " times the size the clip's bounds were made for: the clip was likely converted at another scale "
+           " times the size the clip's bounds were made for: the clip was likely converted at "
+           "another scale "
            "than the mesh (convert both with the same scale and offset)";
   }
   if (wholeCharacterOutside && boxes.SameSize()) {
-    return "the character is placed away from the clip's bounds: the clip was likely converted with another "
+    return "the character is placed away from the clip's bounds: the clip was likely converted "
+           "with another "
            "offset than the mesh (convert both with the same scale and offset)";
   }
   return "its poses are likely relative to a parent not in the file, which the game cannot place";
@@ -175,7 +182,8 @@ bool WholeCharacterOutside(const Mesh& mesh, const std::vector<int32_t>& topAnce
                            const std::map<int32_t, int>& framesOutsideByTopBone) {
   for (const MeshSurface& surface : mesh.surfaces) {
     for (const MeshVertex& vertex : surface.vertices) {
-      if (!vertex.weights.empty() && framesOutsideByTopBone.count(TopBoneOf(vertex, topAncestors)) == 0) {
+      if (!vertex.weights.empty() &&
+          framesOutsideByTopBone.count(TopBoneOf(vertex, topAncestors)) == 0) {
         return false;
       }
     }
@@ -195,21 +203,24 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
   std::map<int32_t, int> framesOutsideByTopBone;
   BoxComparison boxes;
   for (const std::size_t f : frames) {
-    const WorstCorner worst = CheckFrame(skeleton, mesh, animation.frames[f], topAncestors, framesOutsideByTopBone);
+    const WorstCorner worst =
+        CheckFrame(skeleton, mesh, animation.frames[f], topAncestors, framesOutsideByTopBone);
     if (worst.outside > 0.0f) {
       boxes.Add(worst.placedBox, animation.frames[f].bounds);
       const Float3& p = worst.placed;
-      animationFindings.Warning(
-          FindingKind::kBounds, boundsBlock + mda::kBoundsSize * f, "frame " + IntText(static_cast<int64_t>(f)) + " bounds",
-          "", "do not hold the placed vertices: surface " + IntText(static_cast<int64_t>(worst.surface)) +
-                  " vertex " + IntText(worst.vertex) + " stands at " + FloatText(p.x) + " " +
-                  FloatText(p.y) + " " + FloatText(p.z) + ", " + FloatText(worst.outside) +
-                  " outside");
+      animationFindings.Warning(FindingKind::kBounds, boundsBlock + mda::kBoundsSize * f,
+                                "frame " + IntText(static_cast<int64_t>(f)) + " bounds", "",
+                                "do not hold the placed vertices: surface " +
+                                    IntText(static_cast<int64_t>(worst.surface)) + " vertex " +
+                                    IntText(worst.vertex) + " stands at " + FloatText(p.x) + " " +
+                                    FloatText(p.y) + " " + FloatText(p.z) + ", " +
+                                    FloatText(worst.outside) + " outside");
     }
   }
-  const std::string cause = framesOutsideByTopBone.empty()
-                                ? std::string()
-                                : LikelyCause(boxes, WholeCharacterOutside(mesh, topAncestors, framesOutsideByTopBone));
+  const std::string cause =
+      framesOutsideByTopBone.empty()
+          ? std::string()
+          : LikelyCause(boxes, WholeCharacterOutside(mesh, topAncestors, framesOutsideByTopBone));
   for (const auto& entry : framesOutsideByTopBone) {
     const int32_t bone = entry.first;
     if (bone < 0) {
@@ -221,7 +232,8 @@ void CheckPlacement(const Skeleton& skeleton, const Mesh& mesh, const Animation&
         "bone " + IntText(bone) + " parent", "-1",
         "the vertices under bone " + IntText(bone) + " \"" + std::string(skeleton.Name(index)) +
             "\" leave the stored bounds in " +
-            FramesOutside(entry.second, frames.size(), frameCount, animationFindings.file()) + ": " + cause);
+            FramesOutside(entry.second, frames.size(), frameCount, animationFindings.file()) +
+            ": " + cause);
   }
 }
 

@@ -30,8 +30,9 @@ void CheckSkeleton(const Skeleton& skeleton, FileFindings& findings) {
   for (std::size_t bone = 0; bone < count; ++bone) {
     const int32_t parent = skeleton.bones[bone].parent;
     if (parent != -1 && !IsBoneOf(skeleton, parent)) {
-      findings.Fault(FindingKind::kParent, ParentOffset(bone), BoneField(bone), IntText(parent),
-                     "neither -1 nor one of the " + IntText(static_cast<int64_t>(count)) + " bones");
+      findings.Fault(
+          FindingKind::kParent, ParentOffset(bone), BoneField(bone), IntText(parent),
+          "neither -1 nor one of the " + IntText(static_cast<int64_t>(count)) + " bones");
     }
   }
   CheckParentCycles(skeleton, findings);

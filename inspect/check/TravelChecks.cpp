@@ -29,7 +29,8 @@ double NetTravel(const ModelPose& first, const ModelPose& last) {
 }
 
 // Whether a bone above this one travels as far: then this one travels with it.
-bool BelowATravellingBone(const Skeleton& skeleton, const std::vector<double>& travel, std::size_t bone) {
+bool BelowATravellingBone(const Skeleton& skeleton, const std::vector<double>& travel,
+                          std::size_t bone) {
   std::size_t steps = 0;  // a parent chain that loops ends after as many steps as bones
   for (int32_t parent = skeleton.bones[bone].parent;
        parent >= 0 && static_cast<std::size_t>(parent) < travel.size() && steps < travel.size();
@@ -41,15 +42,17 @@ bool BelowATravellingBone(const Skeleton& skeleton, const std::vector<double>& t
 
 }  // namespace
 
-void CheckTravelInPoses(const Skeleton& skeleton, const Animation& animation, FileFindings& findings) {
-  if (static_cast<std::size_t>(animation.numBones) != skeleton.bones.size() || animation.frames.size() < 2 ||
-      !StoresNoRootMovement(animation)) {
+void CheckTravelInPoses(const Skeleton& skeleton, const Animation& animation,
+                        FileFindings& findings) {
+  if (static_cast<std::size_t>(animation.numBones) != skeleton.bones.size() ||
+      animation.frames.size() < 2 || !StoresNoRootMovement(animation)) {
     return;
   }
   const std::vector<ModelPose> first = ComposeModelPoses(skeleton, animation.frames.front());
   const std::vector<ModelPose> last = ComposeModelPoses(skeleton, animation.frames.back());
   std::vector<double> travel;
-  for (std::size_t bone = 0; bone < skeleton.bones.size(); ++bone) travel.push_back(NetTravel(first[bone], last[bone]));
+  for (std::size_t bone = 0; bone < skeleton.bones.size(); ++bone)
+    travel.push_back(NetTravel(first[bone], last[bone]));
   std::size_t farthest = 0;
   double farthestTravel = -1.0;
   for (std::size_t bone = 0; bone < skeleton.bones.size(); ++bone) {
@@ -64,12 +67,15 @@ void CheckTravelInPoses(const Skeleton& skeleton, const Animation& animation, Fi
   const uint64_t rootDeltas =
       mda::BlocksFor(animation.frames.size(), static_cast<uint64_t>(animation.numBones)).rootDeltas;
   const std::string name(skeleton.Name(farthest));
-  findings.Warning(FindingKind::kTravelInPoses, rootDeltas, "root movement", "0 0 0",
-                   "in every frame, while bone " + IntText(static_cast<int64_t>(farthest)) + " \"" + name +
-                       "\", the topmost bone that travels, moves " + FloatText(static_cast<float>(farthestTravel)) +
-                       " from the first frame to the last in the poses: the travel stayed in the poses, "
-                       "where the game does not move the character with it (quarnel takes it out when given "
-                       "root \"" + name + "\")");
+  findings.Warning(
+      FindingKind::kTravelInPoses, rootDeltas, "root movement", "0 0 0",
+      "in every frame, while bone " + IntText(static_cast<int64_t>(farthest)) + " \"" + name +
+          "\", the topmost bone that travels, moves " +
+          FloatText(static_cast<float>(farthestTravel)) +
+          " from the first frame to the last in the poses: the travel stayed in the poses, "
+          "where the game does not move the character with it (quarnel takes it out when given "
+          "root \"" +
+          name + "\")");
 }
 
 }  // namespace inspect

@@ -14,6 +14,7 @@ namespace inspect {
 // from the first frame to the last in model space, as far as quarnel takes out of a root bone's
 // poses on its own; of the topmost such bones (none above them travels that far), names the one
 // that travels farthest.
-void CheckTravelInPoses(const Skeleton& skeleton, const Animation& animation, FileFindings& findings);
+void CheckTravelInPoses(const Skeleton& skeleton, const Animation& animation,
+                        FileFindings& findings);
 
 }  // namespace inspect

@@ -13,7 +13,9 @@ namespace {
 
 class DisjointSets {
  public:
-  explicit DisjointSets(std::size_t count) : parent_(count) { std::iota(parent_.begin(), parent_.end(), std::size_t{0}); }
+  explicit DisjointSets(std::size_t count) : parent_(count) {
+    std::iota(parent_.begin(), parent_.end(), std::size_t{0});
+  }
 
   std::size_t Find(std::size_t item) {
     while (parent_[item] != item) item = parent_[item] = parent_[parent_[item]];
@@ -38,12 +40,14 @@ struct TreeEdge {
 };
 
 // Kruskal's spanning forest over the determined fits, heaviest first.
-std::vector<std::vector<TreeEdge>> SpanningForest(const std::vector<SharedVertexFit>& fits, std::size_t boneCount) {
+std::vector<std::vector<TreeEdge>> SpanningForest(const std::vector<SharedVertexFit>& fits,
+                                                  std::size_t boneCount) {
   std::vector<std::size_t> order;
   for (std::size_t f = 0; f < fits.size(); ++f) {
     if (fits[f].determined) order.push_back(f);
   }
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return fits[a].weight > fits[b].weight; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return fits[a].weight > fits[b].weight; });
   DisjointSets joined(boneCount);
   std::vector<std::vector<TreeEdge>> forest(boneCount);
   for (std::size_t f : order) {
@@ -88,7 +92,8 @@ class Recovery {
   }
 
   // After the refinement moved tied bones, the free ones follow their parents again.
-  void ReplaceFreeBones(const std::vector<bool>& tied, const std::vector<std::size_t>& parentsFirst) {
+  void ReplaceFreeBones(const std::vector<bool>& tied,
+                        const std::vector<std::size_t>& parentsFirst) {
     for (std::size_t bone : parentsFirst) {
       if (!tied[bone]) bind_[bone] = FramePoseUnderParent(bone);
     }
@@ -135,7 +140,8 @@ RecoveredBindPose RecoverBindPose(const Mesh& mesh, const std::vector<int32_t>& 
   recovery.ReplaceFreeBones(tied, parentsFirst);
 
   RecoveredBindPose result;
-  for (const RigidTransform& bind : recovery.Bind()) result.boneWorld.push_back(AffineFromRigid(bind));
+  for (const RigidTransform& bind : recovery.Bind())
+    result.boneWorld.push_back(AffineFromRigid(bind));
   result.tiedBones = static_cast<std::size_t>(std::count(tied.begin(), tied.end(), true));
   return result;
 }

@@ -40,7 +40,8 @@ Eigen::Matrix3d Cross(const Eigen::Vector3d& v) {
 }
 
 // Each bone's place among the unknowns (six each: a turn about the centre, then a shift), or -1.
-std::vector<int> UnknownIndices(const std::vector<WeightLink>& links, const std::vector<bool>& fixed) {
+std::vector<int> UnknownIndices(const std::vector<WeightLink>& links,
+                                const std::vector<bool>& fixed) {
   std::vector<int> index(fixed.size(), -1);
   int next = 0;
   for (const WeightLink& link : links) {
@@ -53,7 +54,8 @@ std::vector<int> UnknownIndices(const std::vector<WeightLink>& links, const std:
 
 class Refinement {
  public:
-  Refinement(const std::vector<WeightLink>& links, const std::vector<bool>& fixed, std::vector<RigidTransform>& bind)
+  Refinement(const std::vector<WeightLink>& links, const std::vector<bool>& fixed,
+             std::vector<RigidTransform>& bind)
       : links_(links), bind_(bind), unknown_(UnknownIndices(links, fixed)) {
     unknowns_ = 0;
     for (int index : unknown_) unknowns_ = std::max(unknowns_, index + 1);
@@ -86,7 +88,8 @@ class Refinement {
   }
 
  private:
-  Eigen::Vector3d Place(const std::vector<RigidTransform>& bind, uint32_t bone, const Eigen::Vector3d& offset) const {
+  Eigen::Vector3d Place(const std::vector<RigidTransform>& bind, uint32_t bone,
+                        const Eigen::Vector3d& offset) const {
     return bind[bone].Apply(offset) - centre_;
   }
 
@@ -95,15 +98,17 @@ class Refinement {
     for (const WeightLink& link : links_) centre_ += bind_[link.first].Apply(link.firstOffset);
     if (!links_.empty()) centre_ /= static_cast<double>(links_.size());
     size_ = 0.0;
-    for (const WeightLink& link : links_) size_ = std::max(size_, Place(bind_, link.first, link.firstOffset).norm());
+    for (const WeightLink& link : links_)
+      size_ = std::max(size_, Place(bind_, link.first, link.firstOffset).norm());
     if (!(size_ > 0.0)) size_ = 1.0;
   }
 
   double Cost(const std::vector<RigidTransform>& bind) const {
     double cost = 0.0;
     for (const WeightLink& link : links_) {
-      cost += link.weight *
-              (Place(bind, link.first, link.firstOffset) - Place(bind, link.second, link.secondOffset)).squaredNorm();
+      cost += link.weight * (Place(bind, link.first, link.firstOffset) -
+                             Place(bind, link.second, link.secondOffset))
+                                .squaredNorm();
     }
     return cost;
   }
@@ -181,24 +186,29 @@ class Refinement {
     // its ordering and pattern are worked out once.
     if (!analysed_) {
       ldlt_.analyzePattern(normal);
-      const bool fewTies = unknowns_ <= kMostDirectUnknowns ||
-                           coupling.size() <= kTiesPerBoneForDirect * static_cast<std::size_t>(unknowns_);
-      direct_ = fewTies || (ldlt_.info() == Eigen::Success && ldlt_.FactorisationWork() <= kMostFactorisationWork);
+      const bool fewTies =
+          unknowns_ <= kMostDirectUnknowns ||
+          coupling.size() <= kTiesPerBoneForDirect * static_cast<std::size_t>(unknowns_);
+      direct_ = fewTies || (ldlt_.info() == Eigen::Success &&
+                            ldlt_.FactorisationWork() <= kMostFactorisationWork);
       analysed_ = true;
     }
-    return direct_ ? SolveDirectly(normal, gradient, step) : SolveIteratively(normal, gradient, step);
+    return direct_ ? SolveDirectly(normal, gradient, step)
+                   : SolveIteratively(normal, gradient, step);
   }
 
-  bool SolveDirectly(const SparseMatrix& normal, const Eigen::VectorXd& gradient, Eigen::VectorXd& step) {
+  bool SolveDirectly(const SparseMatrix& normal, const Eigen::VectorXd& gradient,
+                     Eigen::VectorXd& step) {
     ldlt_.factorize(normal);
     if (ldlt_.info() != Eigen::Success) return false;
     step = ldlt_.solve(-gradient);
     return ldlt_.info() == Eigen::Success && step.allFinite();
   }
 
-  // An unfinished solve is still a step downhill; the round's cost check decides whether it is kept.
-  static bool SolveIteratively(const Eigen::SparseMatrix<double>& normal, const Eigen::VectorXd& gradient,
-                               Eigen::VectorXd& step) {
+  // An unfinished solve is still a step downhill; the round's cost check decides whether it is
+  // kept.
+  static bool SolveIteratively(const Eigen::SparseMatrix<double>& normal,
+                               const Eigen::VectorXd& gradient, Eigen::VectorXd& step) {
     Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower> solver;
     solver.setMaxIterations(kMostGradientIterations);
     solver.compute(normal);
@@ -218,7 +228,8 @@ class Refinement {
       const Eigen::Vector3d turn = move.head<3>(), shift = move.tail<3>();
       const double angle = turn.norm();
       const Eigen::Matrix3d rotation =
-          angle > 0.0 ? Eigen::AngleAxisd(angle, turn / angle).toRotationMatrix() : Eigen::Matrix3d::Identity();
+          angle > 0.0 ? Eigen::AngleAxisd(angle, turn / angle).toRotationMatrix()
+                      : Eigen::Matrix3d::Identity();
       RigidTransform& transform = bind[bone];
       transform.rotation = rotation * transform.rotation;
       transform.translation = centre_ + rotation * (transform.translation - centre_) + shift;

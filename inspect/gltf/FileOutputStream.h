@@ -20,7 +20,8 @@ class FileStreamBuffer : public std::streambuf {
     return std::fwrite(&byte, 1, 1, file_) == 1 ? c : traits_type::eof();
   }
   std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-    return static_cast<std::streamsize>(std::fwrite(bytes, 1, static_cast<std::size_t>(count), file_));
+    return static_cast<std::streamsize>(
+        std::fwrite(bytes, 1, static_cast<std::size_t>(count), file_));
   }
 
  private:
@@ -29,7 +30,9 @@ class FileStreamBuffer : public std::streambuf {
 
 class FileOutputStream : public std::ostream {
  public:
-  explicit FileOutputStream(std::FILE* file) : std::ostream(nullptr), buffer_(file) { rdbuf(&buffer_); }
+  explicit FileOutputStream(std::FILE* file) : std::ostream(nullptr), buffer_(file) {
+    rdbuf(&buffer_);
+  }
 
  private:
   FileStreamBuffer buffer_;

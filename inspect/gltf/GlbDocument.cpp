@@ -44,7 +44,8 @@ class BufferWriter {
     if (mode_ == Mode::kWrite) {
       data.resize(view.byteOffset, 0);
       data.resize(counted_);
-      if (!values.empty()) std::memcpy(data.data() + view.byteOffset, values.data(), view.byteLength);
+      if (!values.empty())
+        std::memcpy(data.data() + view.byteOffset, values.data(), view.byteLength);
     }
     document_.bufferViews.push_back(view);
 
@@ -61,12 +62,15 @@ class BufferWriter {
   int AddFloatsWithRange(const std::vector<float>& values, int type, int target) {
     const int index = AddAccessor(values, TINYGLTF_COMPONENT_TYPE_FLOAT, type, target);
     tinygltf::Accessor& accessor = document_.accessors[static_cast<std::size_t>(index)];
-    const std::size_t components = static_cast<std::size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type)));
+    const std::size_t components =
+        static_cast<std::size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type)));
     accessor.minValues.assign(components, std::numeric_limits<double>::max());
     accessor.maxValues.assign(components, std::numeric_limits<double>::lowest());
     for (std::size_t i = 0; i < values.size(); ++i) {
-      accessor.minValues[i % components] = std::min<double>(accessor.minValues[i % components], values[i]);
-      accessor.maxValues[i % components] = std::max<double>(accessor.maxValues[i % components], values[i]);
+      accessor.minValues[i % components] =
+          std::min<double>(accessor.minValues[i % components], values[i]);
+      accessor.maxValues[i % components] =
+          std::max<double>(accessor.maxValues[i % components], values[i]);
     }
     return index;
   }
@@ -87,7 +91,8 @@ class BufferWriter {
   std::size_t counted_ = 0;
 };
 
-void AppendPose(const GltfNodePose& pose, std::vector<float>& rotations, std::vector<float>& translations) {
+void AppendPose(const GltfNodePose& pose, std::vector<float>& rotations,
+                std::vector<float>& translations) {
   rotations.insert(rotations.end(), pose.rotation, pose.rotation + 4);
   translations.insert(translations.end(), pose.translation, pose.translation + 3);
 }
@@ -103,20 +108,24 @@ tinygltf::Node NodeFromPose(const std::string& name, const GltfNodePose& pose) {
 // The name of what holds the skeleton: the node above several top joints, and the skin, whose
 // name Blender gives the armature it makes and writes back as a node above the joints; an
 // importer's own name, which the way back drops (ImporterNames.h).
-std::string SkeletonHolderName(const GltfSkinnedScene& scene) { return ImporterOwnName(scene.name); }
+std::string SkeletonHolderName(const GltfSkinnedScene& scene) {
+  return ImporterOwnName(scene.name);
+}
 
 std::vector<int> TopJoints(const GltfSkinnedScene& scene) {
   std::vector<int> top;
   for (std::size_t j = 0; j < scene.joints.size(); ++j) {
     const int32_t parent = scene.joints[j].parent;
-    if (parent < 0 || static_cast<std::size_t>(parent) >= scene.joints.size()) top.push_back(static_cast<int>(j));
+    if (parent < 0 || static_cast<std::size_t>(parent) >= scene.joints.size())
+      top.push_back(static_cast<int>(j));
   }
   return top;
 }
 
 // The joints come first, in skin order. One top joint stands in the scene directly; several
 // stand under one plain node, since glTF wants the joints of a skin under a common root.
-void AddJointNodes(const GltfSkinnedScene& scene, tinygltf::Model& document, tinygltf::Scene& root) {
+void AddJointNodes(const GltfSkinnedScene& scene, tinygltf::Model& document,
+                   tinygltf::Scene& root) {
   for (const GltfJoint& joint : scene.joints) {
     document.nodes.push_back(NodeFromPose(joint.name, joint.rest));
     if (joint.scale != 1.0f) document.nodes.back().scale.assign(3, joint.scale);
@@ -141,7 +150,8 @@ void AddJointNodes(const GltfSkinnedScene& scene, tinygltf::Model& document, tin
 
 std::size_t InfluenceSetCount(const GltfPrimitive& primitive) {
   std::size_t largest = 1;
-  for (const GltfVertex& vertex : primitive.vertices) largest = std::max(largest, InfluenceSets(vertex));
+  for (const GltfVertex& vertex : primitive.vertices)
+    largest = std::max(largest, InfluenceSets(vertex));
   return largest;
 }
 
@@ -157,18 +167,20 @@ void AddInfluenceSets(const GltfPrimitive& primitive, int jointComponentType, Bu
     for (const GltfVertex& vertex : primitive.vertices) {
       for (std::size_t k = set * 4; k < set * 4 + 4; ++k) {
         const bool used = k < vertex.influences.size();
-        joints.push_back(used ? static_cast<JointNumber>(vertex.influences[k].joint) : JointNumber(0));
+        joints.push_back(used ? static_cast<JointNumber>(vertex.influences[k].joint)
+                              : JointNumber(0));
         weights.push_back(used ? vertex.influences[k].weight : 0.0f);
       }
     }
-    out.attributes["JOINTS_" + std::to_string(set)] =
-        buffers.AddAccessor(joints, jointComponentType, TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
-    out.attributes["WEIGHTS_" + std::to_string(set)] =
-        buffers.AddAccessor(weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
+    out.attributes["JOINTS_" + std::to_string(set)] = buffers.AddAccessor(
+        joints, jointComponentType, TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
+    out.attributes["WEIGHTS_" + std::to_string(set)] = buffers.AddAccessor(
+        weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
   }
 }
 
-tinygltf::Primitive PrimitiveFromSurface(const GltfPrimitive& primitive, std::size_t jointCount, BufferWriter& buffers) {
+tinygltf::Primitive PrimitiveFromSurface(const GltfPrimitive& primitive, std::size_t jointCount,
+                                         BufferWriter& buffers) {
   std::vector<float> positions, normals, uvs;
   for (const GltfVertex& vertex : primitive.vertices) {
     positions.insert(positions.end(), {vertex.position.x, vertex.position.y, vertex.position.z});
@@ -177,18 +189,19 @@ tinygltf::Primitive PrimitiveFromSurface(const GltfPrimitive& primitive, std::si
   }
   tinygltf::Primitive out;
   out.mode = TINYGLTF_MODE_TRIANGLES;
-  out.attributes["POSITION"] = buffers.AddFloatsWithRange(positions, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
-  out.attributes["NORMAL"] =
-      buffers.AddAccessor(normals, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
-  out.attributes["TEXCOORD_0"] =
-      buffers.AddAccessor(uvs, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, TINYGLTF_TARGET_ARRAY_BUFFER);
+  out.attributes["POSITION"] =
+      buffers.AddFloatsWithRange(positions, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
+  out.attributes["NORMAL"] = buffers.AddAccessor(normals, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                                 TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
+  out.attributes["TEXCOORD_0"] = buffers.AddAccessor(
+      uvs, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, TINYGLTF_TARGET_ARRAY_BUFFER);
   if (jointCount <= 256) {
     AddInfluenceSets<uint8_t>(primitive, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, buffers, out);
   } else {
     AddInfluenceSets<uint16_t>(primitive, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, buffers, out);
   }
-  out.indices = buffers.AddAccessor(primitive.indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
-                                    TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+  out.indices = buffers.AddAccessor(primitive.indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                                    TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
   // The surface id is all the game files keep of a surface; a person looking for it finds it here.
   tinygltf::Value::Object extras;
   extras["surfaceId"] = tinygltf::Value(static_cast<int>(primitive.surfaceId));
@@ -217,7 +230,8 @@ void AddSurfaceMaterials(const GltfSkinnedScene& scene, tinygltf::Model& documen
   }
 }
 
-void AddSkinnedMesh(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygltf::Model& document) {
+void AddSkinnedMesh(const GltfSkinnedScene& scene, BufferWriter& buffers,
+                    tinygltf::Model& document) {
   tinygltf::Mesh mesh;
   mesh.name = scene.name;
   for (const GltfPrimitive& primitive : scene.primitives) {
@@ -231,9 +245,11 @@ void AddSkinnedMesh(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygl
   std::vector<float> inverseBinds;
   for (std::size_t j = 0; j < scene.joints.size(); ++j) {
     skin.joints.push_back(static_cast<int>(j));
-    inverseBinds.insert(inverseBinds.end(), scene.joints[j].inverseBind, scene.joints[j].inverseBind + 16);
+    inverseBinds.insert(inverseBinds.end(), scene.joints[j].inverseBind,
+                        scene.joints[j].inverseBind + 16);
   }
-  skin.inverseBindMatrices = buffers.AddAccessor(inverseBinds, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4, 0);
+  skin.inverseBindMatrices =
+      buffers.AddAccessor(inverseBinds, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4, 0);
   document.skins.push_back(std::move(skin));
 
   tinygltf::Node node;
@@ -260,7 +276,8 @@ void AddSampler(tinygltf::Animation& animation, int input, int output, int node,
 // and one translation channel per keyed joint, and a scale channel for a joint that is not at
 // scale 1 (the weightless joint): an editor that keeps no scale in a bone's rest (Blender) still
 // has it in the keys it writes back.
-void AddAnimation(const GltfSkinnedScene& scene, std::size_t clip, BufferWriter& buffers, tinygltf::Model& document) {
+void AddAnimation(const GltfSkinnedScene& scene, std::size_t clip, BufferWriter& buffers,
+                  tinygltf::Model& document) {
   std::vector<float> times;
   for (std::size_t k = 0; k < scene.clips[clip].frameCount; ++k) {
     times.push_back(static_cast<float>(k / double(scene.framesPerSecond)));
@@ -276,13 +293,16 @@ void AddAnimation(const GltfSkinnedScene& scene, std::size_t clip, BufferWriter&
     for (const GltfNodePose& key : keys) AppendPose(key, rotations, translations);
     const int node = static_cast<int>(j);
     AddSampler(animation, input,
-               buffers.AddAccessor(rotations, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 0), node, "rotation");
-    AddSampler(animation, input,
-               buffers.AddAccessor(translations, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 0), node,
-               "translation");
+               buffers.AddAccessor(rotations, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 0),
+               node, "rotation");
+    AddSampler(
+        animation, input,
+        buffers.AddAccessor(translations, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 0),
+        node, "translation");
     if (scene.joints[j].scale != 1.0f) {
       const std::vector<float> scales(3 * keys.size(), scene.joints[j].scale);
-      AddSampler(animation, input, buffers.AddAccessor(scales, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 0),
+      AddSampler(animation, input,
+                 buffers.AddAccessor(scales, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 0),
                  node, "scale");
     }
   }
@@ -301,7 +321,8 @@ void FillDocument(const GltfSkinnedScene& scene, BufferWriter& buffers, tinygltf
     AddSkinnedMesh(scene, buffers, document);
     root.nodes.push_back(static_cast<int>(document.nodes.size() - 1));
   }
-  for (std::size_t clip = 0; clip < scene.clips.size(); ++clip) AddAnimation(scene, clip, buffers, document);
+  for (std::size_t clip = 0; clip < scene.clips.size(); ++clip)
+    AddAnimation(scene, clip, buffers, document);
   buffers.Finish();
 }
 

@@ -5,7 +5,8 @@
 namespace inspect {
 
 GltfAffine AffineFromPose(const GltfNodePose& pose, double scale) {
-  const double x = pose.rotation[0], y = pose.rotation[1], z = pose.rotation[2], w = pose.rotation[3];
+  const double x = pose.rotation[0], y = pose.rotation[1], z = pose.rotation[2],
+               w = pose.rotation[3];
   const double rotation[3][3] = {
       {1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
       {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
@@ -23,10 +24,12 @@ GltfAffine ComposeAffine(const GltfAffine& parent, const GltfAffine& child) {
   GltfAffine result;
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) {
-      result.linear[r][c] = parent.linear[r][0] * child.linear[0][c] + parent.linear[r][1] * child.linear[1][c] +
+      result.linear[r][c] = parent.linear[r][0] * child.linear[0][c] +
+                            parent.linear[r][1] * child.linear[1][c] +
                             parent.linear[r][2] * child.linear[2][c];
     }
-    result.translation[r] = parent.linear[r][0] * child.translation[0] + parent.linear[r][1] * child.translation[1] +
+    result.translation[r] = parent.linear[r][0] * child.translation[0] +
+                            parent.linear[r][1] * child.translation[1] +
                             parent.linear[r][2] * child.translation[2] + parent.translation[r];
   }
   return result;
@@ -35,19 +38,24 @@ GltfAffine ComposeAffine(const GltfAffine& parent, const GltfAffine& child) {
 GltfAffine InvertAffine(const GltfAffine& t) {
   const double(*m)[3] = t.linear;
   const double cofactor[3][3] = {
-      {m[1][1] * m[2][2] - m[1][2] * m[2][1], m[1][2] * m[2][0] - m[1][0] * m[2][2], m[1][0] * m[2][1] - m[1][1] * m[2][0]},
-      {m[0][2] * m[2][1] - m[0][1] * m[2][2], m[0][0] * m[2][2] - m[0][2] * m[2][0], m[0][1] * m[2][0] - m[0][0] * m[2][1]},
-      {m[0][1] * m[1][2] - m[0][2] * m[1][1], m[0][2] * m[1][0] - m[0][0] * m[1][2], m[0][0] * m[1][1] - m[0][1] * m[1][0]},
+      {m[1][1] * m[2][2] - m[1][2] * m[2][1], m[1][2] * m[2][0] - m[1][0] * m[2][2],
+       m[1][0] * m[2][1] - m[1][1] * m[2][0]},
+      {m[0][2] * m[2][1] - m[0][1] * m[2][2], m[0][0] * m[2][2] - m[0][2] * m[2][0],
+       m[0][1] * m[2][0] - m[0][0] * m[2][1]},
+      {m[0][1] * m[1][2] - m[0][2] * m[1][1], m[0][2] * m[1][0] - m[0][0] * m[1][2],
+       m[0][0] * m[1][1] - m[0][1] * m[1][0]},
   };
-  const double determinant = m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
+  const double determinant =
+      m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
   GltfAffine inverse;
   if (determinant == 0.0 || !std::isfinite(determinant)) return inverse;
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) inverse.linear[r][c] = cofactor[c][r] / determinant;
   }
   for (int r = 0; r < 3; ++r) {
-    inverse.translation[r] = -(inverse.linear[r][0] * t.translation[0] + inverse.linear[r][1] * t.translation[1] +
-                               inverse.linear[r][2] * t.translation[2]);
+    inverse.translation[r] =
+        -(inverse.linear[r][0] * t.translation[0] + inverse.linear[r][1] * t.translation[1] +
+          inverse.linear[r][2] * t.translation[2]);
   }
   return inverse;
 }

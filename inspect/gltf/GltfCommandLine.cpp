@@ -10,7 +10,8 @@
 namespace inspect {
 
 const char* const kGltfUsage =
-    "Usage: quarnel-gltf NAME OUTPUT.glb [--clip FILE.mda]... [--fps N] [--bind-frame F] [--axes scene|game]\n"
+    "Usage: quarnel-gltf NAME OUTPUT.glb [--clip FILE.mda]... [--fps N] [--bind-frame F] [--axes "
+    "scene|game]\n"
     "                    [--max-weights N] [--add-travel] [--json]";
 
 namespace {
@@ -30,7 +31,9 @@ bool ParseRate(const std::string& text, float& rate) {
   char* end = nullptr;
   errno = 0;
   const float value = std::strtof(text.c_str(), &end);
-  if (*end != '\0' || errno != 0 || !(value >= kSlowestFramesPerSecond && value <= kFastestFramesPerSecond)) return false;
+  if (*end != '\0' || errno != 0 ||
+      !(value >= kSlowestFramesPerSecond && value <= kFastestFramesPerSecond))
+    return false;
   rate = value;
   return true;
 }
@@ -54,8 +57,8 @@ bool EndsWithGlb(const std::string& path) {
 // What is wrong with the option values; "" when nothing is.
 std::string CheckValues(const OptionTexts& texts, GltfCommandLine& line) {
   if (texts.fps && !ParseRate(*texts.fps, line.framesPerSecond)) {
-    return "--fps takes a number of frames per second from " + LimitText(kSlowestFramesPerSecond) + " to " +
-           LimitText(kFastestFramesPerSecond) + ", not '" + *texts.fps + "'";
+    return "--fps takes a number of frames per second from " + LimitText(kSlowestFramesPerSecond) +
+           " to " + LimitText(kFastestFramesPerSecond) + ", not '" + *texts.fps + "'";
   }
   std::size_t number = 0;
   if (texts.bindFrame) {
@@ -65,9 +68,12 @@ std::string CheckValues(const OptionTexts& texts, GltfCommandLine& line) {
     line.bindFrame = number;
   }
   if (texts.axes) {
-    if (*texts.axes == "scene") line.axes = GltfAxes::kScene;
-    else if (*texts.axes == "game") line.axes = GltfAxes::kGame;
-    else return "--axes takes scene or game, not '" + *texts.axes + "'";
+    if (*texts.axes == "scene")
+      line.axes = GltfAxes::kScene;
+    else if (*texts.axes == "game")
+      line.axes = GltfAxes::kGame;
+    else
+      return "--axes takes scene or game, not '" + *texts.axes + "'";
   }
   if (texts.maxWeights) {
     if (!ParseCount(*texts.maxWeights, number) || number == 0) {
@@ -80,12 +86,14 @@ std::string CheckValues(const OptionTexts& texts, GltfCommandLine& line) {
 
 std::string CheckPositional(const std::vector<std::string>& positional, GltfCommandLine& line) {
   if (positional.size() != 2) {
-    return positional.size() < 2 ? "needs a character's name and an output file"
-                                 : "one name and one output file, not '" + positional[2] + "' as well";
+    return positional.size() < 2
+               ? "needs a character's name and an output file"
+               : "one name and one output file, not '" + positional[2] + "' as well";
   }
   line.name = positional[0];
   line.outputPath = positional[1];
-  if (!EndsWithGlb(line.outputPath)) return "the output file's name must end in .glb: " + line.outputPath;
+  if (!EndsWithGlb(line.outputPath))
+    return "the output file's name must end in .glb: " + line.outputPath;
   return OutputPathMistake(line.outputPath);
 }
 

@@ -14,7 +14,8 @@ namespace inspect {
 namespace {
 
 double Distance(const GltfPoint& a, const GltfPoint& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
 }
 
 GltfPoint ToPoint(const Float3& p) { return {p.x, p.y, p.z}; }
@@ -25,7 +26,8 @@ double VertexDisagreement(const MeshVertex& vertex, const std::vector<GltfAffine
   for (const MeshWeight& weight : vertex.weights) {
     GltfPoint place;
     if (!RestPlaceOfWeight(weight, boneWorld, place)) continue;
-    sum = {sum.x + weight.weight * place.x, sum.y + weight.weight * place.y, sum.z + weight.weight * place.z};
+    sum = {sum.x + weight.weight * place.x, sum.y + weight.weight * place.y,
+           sum.z + weight.weight * place.z};
     total += weight.weight;
   }
   if (!(total != 0.0)) return 0.0;
@@ -33,7 +35,8 @@ double VertexDisagreement(const MeshVertex& vertex, const std::vector<GltfAffine
   double largest = 0.0;
   for (const MeshWeight& weight : vertex.weights) {
     GltfPoint place;
-    if (RestPlaceOfWeight(weight, boneWorld, place)) largest = std::max(largest, Distance(place, together));
+    if (RestPlaceOfWeight(weight, boneWorld, place))
+      largest = std::max(largest, Distance(place, together));
   }
   return largest;
 }
@@ -91,18 +94,22 @@ double LargestWeightDisagreement(const Mesh& mesh, const std::vector<GltfAffine>
   double largest = 0.0;
   for (const MeshSurface& surface : mesh.surfaces) {
     if (!HasGltfPrimitive(surface)) continue;
-    for (const MeshVertex& vertex : surface.vertices) largest = std::max(largest, VertexDisagreement(vertex, boneWorld));
+    for (const MeshVertex& vertex : surface.vertices)
+      largest = std::max(largest, VertexDisagreement(vertex, boneWorld));
   }
   return largest;
 }
 
-double ShareOfDiagonal(double distance, double diagonal) { return diagonal > 0.0 ? distance / diagonal : 0.0; }
+double ShareOfDiagonal(double distance, double diagonal) {
+  return diagonal > 0.0 ? distance / diagonal : 0.0;
+}
 
-GltfFidelity MeasureGltfFidelity(const GltfSource& source, const GltfSkinnedScene& scene, uint64_t budget) {
+GltfFidelity MeasureGltfFidelity(const GltfSource& source, const GltfSkinnedScene& scene,
+                                 uint64_t budget) {
   GltfFidelity fidelity;
   fidelity.boundsDiagonal = BoundsDiagonal(source.clips);
-  fidelity.weightDisagreement =
-      LargestWeightDisagreement(*source.mesh, JointWorldTransforms(scene.joints, JointRestPoses(scene.joints)));
+  fidelity.weightDisagreement = LargestWeightDisagreement(
+      *source.mesh, JointWorldTransforms(scene.joints, JointRestPoses(scene.joints)));
 
   std::vector<const Animation*> animations;
   for (const GltfClipSource& clip : source.clips) animations.push_back(clip.animation);
@@ -114,16 +121,18 @@ GltfFidelity MeasureGltfFidelity(const GltfSource& source, const GltfSkinnedScen
     clip.coverage = {animation.frames.size(), measured[c].size(), true, budget};
     for (std::size_t f : measured[c]) {
       const std::vector<ModelPose> poses = ComposeModelPoses(*source.skeleton, animation.frames[f]);
-      const std::vector<GltfAffine> matrices =
-          SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, c, f)));
-      ForEachExportedVertex(*source.mesh, scene, [&](const MeshVertex& vertex, const GltfVertex& exported) {
-        const double distance = Distance(ToPoint(ToGltfAxes(scene.axes, PlaceVertex(vertex, poses))),
-                                         SkinnedGltfPosition(exported, matrices));
-        if (distance > clip.largestDistance) {
-          clip.largestDistance = distance;
-          clip.largestDistanceFrame = f;
-        }
-      });
+      const std::vector<GltfAffine> matrices = SkinningMatrices(
+          scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, c, f)));
+      ForEachExportedVertex(
+          *source.mesh, scene, [&](const MeshVertex& vertex, const GltfVertex& exported) {
+            const double distance =
+                Distance(ToPoint(ToGltfAxes(scene.axes, PlaceVertex(vertex, poses))),
+                         SkinnedGltfPosition(exported, matrices));
+            if (distance > clip.largestDistance) {
+              clip.largestDistance = distance;
+              clip.largestDistanceFrame = f;
+            }
+          });
     }
   }
   return fidelity;

@@ -23,7 +23,8 @@ Eigen::Matrix3d RotationOf(const GltfAffine& transform) {
 
 GltfNodePose GltfPoseFromBonePose(const BonePose& pose) {
   GltfNodePose result;
-  const double x = -pose.rotation.x, y = -pose.rotation.y, z = -pose.rotation.z, w = pose.rotation.w;
+  const double x = -pose.rotation.x, y = -pose.rotation.y, z = -pose.rotation.z,
+               w = pose.rotation.w;
   const double length = std::sqrt(x * x + y * y + z * z + w * w);
   if (length > 0.0 && std::isfinite(length)) {
     result.rotation[0] = static_cast<float>(x / length);
@@ -53,7 +54,8 @@ JointTree JointTreeOf(const Skeleton& skeleton) {
   std::vector<bool> seen(skeleton.bones.size(), false);
   for (std::size_t bone : tree.parentsFirst) {
     const int32_t parent = skeleton.bones[bone].parent;
-    if (IsBoneOf(skeleton, parent) && seen[static_cast<std::size_t>(parent)]) tree.parents[bone] = parent;
+    if (IsBoneOf(skeleton, parent) && seen[static_cast<std::size_t>(parent)])
+      tree.parents[bone] = parent;
     seen[bone] = true;
   }
   return tree;
@@ -73,7 +75,8 @@ void AddJointKeys(const std::vector<const Animation*>& clips, std::vector<GltfJo
     for (const Animation* animation : clips) {
       std::vector<GltfNodePose>& keys = joints[b].keys.emplace_back();
       keys.reserve(animation->frames.size());
-      for (const AnimationFrame& frame : animation->frames) keys.push_back(GltfPoseFromBonePose(frame.poses[b]));
+      for (const AnimationFrame& frame : animation->frames)
+        keys.push_back(GltfPoseFromBonePose(frame.poses[b]));
     }
   }
 }
@@ -89,18 +92,22 @@ void AddRootTravel(const std::vector<const Animation*>& clips, std::vector<GltfJ
       for (GltfJoint& joint : joints) {
         if (joint.parent >= 0 || c >= joint.keys.size() || f >= joint.keys[c].size()) continue;
         for (int axis = 0; axis < 3; ++axis) {
-          joint.keys[c][f].translation[axis] = static_cast<float>(joint.keys[c][f].translation[axis] + travel[axis]);
+          joint.keys[c][f].translation[axis] =
+              static_cast<float>(joint.keys[c][f].translation[axis] + travel[axis]);
         }
       }
     }
   }
 }
 
-void SetRestPosesFromBind(std::vector<GltfJoint>& joints, const std::vector<GltfAffine>& bindWorld) {
+void SetRestPosesFromBind(std::vector<GltfJoint>& joints,
+                          const std::vector<GltfAffine>& bindWorld) {
   for (std::size_t j = 0; j < joints.size() && j < bindWorld.size(); ++j) {
     const int32_t parent = joints[j].parent;
     const GltfAffine local =
-        parent < 0 ? bindWorld[j] : ComposeAffine(InvertAffine(bindWorld[static_cast<std::size_t>(parent)]), bindWorld[j]);
+        parent < 0 ? bindWorld[j]
+                   : ComposeAffine(InvertAffine(bindWorld[static_cast<std::size_t>(parent)]),
+                                   bindWorld[j]);
     joints[j].rest = PoseFromRigidAffine(local);
   }
 }
@@ -109,10 +116,13 @@ namespace {
 
 // Quaternion times quaternion, so that keys keep their signs from frame to frame and a
 // viewer's interpolation between two keys takes the way it took before the turn.
-GltfNodePose TurnedPose(const GltfAffine& turn, const Eigen::Quaterniond& turnRotation, const GltfNodePose& pose) {
-  const Eigen::Quaterniond rotation(pose.rotation[3], pose.rotation[0], pose.rotation[1], pose.rotation[2]);
+GltfNodePose TurnedPose(const GltfAffine& turn, const Eigen::Quaterniond& turnRotation,
+                        const GltfNodePose& pose) {
+  const Eigen::Quaterniond rotation(pose.rotation[3], pose.rotation[0], pose.rotation[1],
+                                    pose.rotation[2]);
   const Eigen::Quaterniond turned = (turnRotation * rotation).normalized();
-  const GltfPoint place = ApplyAffine(turn, {pose.translation[0], pose.translation[1], pose.translation[2]});
+  const GltfPoint place =
+      ApplyAffine(turn, {pose.translation[0], pose.translation[1], pose.translation[2]});
   GltfNodePose result;
   const double parts[4] = {turned.x(), turned.y(), turned.z(), turned.w()};
   for (int i = 0; i < 4; ++i) result.rotation[i] = static_cast<float>(parts[i]);
@@ -170,7 +180,8 @@ GltfJoint WeightlessJoint(const std::vector<GltfJoint>& bones) {
   const int32_t top = SingleTopJoint(bones);
   if (top < 0) {
     if (!bones.empty()) {
-      for (const std::vector<GltfNodePose>& clip : bones[0].keys) joint.keys.emplace_back(clip.size(), GltfNodePose());
+      for (const std::vector<GltfNodePose>& clip : bones[0].keys)
+        joint.keys.emplace_back(clip.size(), GltfNodePose());
     }
     return joint;
   }
@@ -186,7 +197,8 @@ GltfJoint WeightlessJoint(const std::vector<GltfJoint>& bones) {
 
 void SetInverseBindMatrices(std::vector<GltfJoint>& joints) {
   const std::vector<GltfAffine> world = JointWorldTransforms(joints, JointRestPoses(joints));
-  for (std::size_t j = 0; j < joints.size(); ++j) AffineToColumnMajor(InvertAffine(world[j]), joints[j].inverseBind);
+  for (std::size_t j = 0; j < joints.size(); ++j)
+    AffineToColumnMajor(InvertAffine(world[j]), joints[j].inverseBind);
 }
 
 }  // namespace inspect

@@ -26,7 +26,7 @@ GltfNodePose PoseFromRigidAffine(const GltfAffine& transform);
 // bone standing before it in a parents-first walk; a bone that closes a cycle becomes a top one
 // (the checks refuse such files before they get here; the tree keeps the builder safe anyway).
 struct JointTree {
-  std::vector<int32_t> parents;          // per bone: its parent, or -1
+  std::vector<int32_t> parents;           // per bone: its parent, or -1
   std::vector<std::size_t> parentsFirst;  // every bone once, each after its parent
 };
 JointTree JointTreeOf(const Skeleton& skeleton);

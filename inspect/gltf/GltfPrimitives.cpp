@@ -14,16 +14,19 @@ constexpr uint32_t kUnused = UINT32_MAX;
 // their order, at the cost of one set more for the rest. Past two sets, each count has its own.
 std::size_t PrimitiveGroup(std::size_t sets) { return std::max<std::size_t>(sets, 2); }
 
-std::size_t GroupOfTriangle(const MeshTriangle& triangle, const std::vector<std::size_t>& setsOfVertex) {
+std::size_t GroupOfTriangle(const MeshTriangle& triangle,
+                            const std::vector<std::size_t>& setsOfVertex) {
   std::size_t sets = 1;
-  for (int32_t corner : triangle.corners) sets = std::max(sets, setsOfVertex[static_cast<std::size_t>(corner)]);
+  for (int32_t corner : triangle.corners)
+    sets = std::max(sets, setsOfVertex[static_cast<std::size_t>(corner)]);
   return PrimitiveGroup(sets);
 }
 
 // The primitive of the given triangles: the vertices they use, in file order, and their corners
 // numbered among those. `number` comes in and goes out filled with kUnused.
 GltfPrimitive PrimitiveOfTriangles(const MeshSurface& surface, std::size_t surfaceIndex,
-                                   const std::vector<std::size_t>& triangles, const std::vector<GltfVertex>& vertices,
+                                   const std::vector<std::size_t>& triangles,
+                                   const std::vector<GltfVertex>& vertices,
                                    std::vector<uint32_t>& number) {
   GltfPrimitive primitive;
   primitive.surfaceId = surface.id;
@@ -47,7 +50,8 @@ GltfPrimitive PrimitiveOfTriangles(const MeshSurface& surface, std::size_t surfa
   }
   primitive.indices.reserve(triangles.size() * 3);
   for (std::size_t t : triangles) {
-    for (int32_t corner : surface.triangles[t].corners) primitive.indices.push_back(number[static_cast<std::size_t>(corner)]);
+    for (int32_t corner : surface.triangles[t].corners)
+      primitive.indices.push_back(number[static_cast<std::size_t>(corner)]);
   }
   for (uint32_t v : used) number[v] = kUnused;
   return primitive;
@@ -55,9 +59,12 @@ GltfPrimitive PrimitiveOfTriangles(const MeshSurface& surface, std::size_t surfa
 
 }  // namespace
 
-std::size_t InfluenceSets(const GltfVertex& vertex) { return std::max<std::size_t>(1, (vertex.influences.size() + 3) / 4); }
+std::size_t InfluenceSets(const GltfVertex& vertex) {
+  return std::max<std::size_t>(1, (vertex.influences.size() + 3) / 4);
+}
 
-void AddSurfacePrimitives(const MeshSurface& surface, std::size_t surfaceIndex, const std::vector<GltfVertex>& vertices,
+void AddSurfacePrimitives(const MeshSurface& surface, std::size_t surfaceIndex,
+                          const std::vector<GltfVertex>& vertices,
                           std::vector<GltfPrimitive>& primitives) {
   std::vector<std::size_t> setsOfVertex;
   setsOfVertex.reserve(vertices.size());
@@ -66,7 +73,8 @@ void AddSurfacePrimitives(const MeshSurface& surface, std::size_t surfaceIndex, 
   std::map<std::size_t, std::size_t> groupPlace;
   std::vector<std::vector<std::size_t>> groups;
   for (std::size_t t = 0; t < surface.triangles.size(); ++t) {
-    const auto [place, added] = groupPlace.emplace(GroupOfTriangle(surface.triangles[t], setsOfVertex), groups.size());
+    const auto [place, added] =
+        groupPlace.emplace(GroupOfTriangle(surface.triangles[t], setsOfVertex), groups.size());
     if (added) groups.emplace_back();
     groups[place->second].push_back(t);
   }

@@ -25,7 +25,8 @@ std::size_t InfluenceSets(const GltfVertex& vertex);
 //
 // vertices: the surface's vertices as glTF vertices, in file order; corners must name them.
 // surfaceIndex is the surface's place in the mesh.
-void AddSurfacePrimitives(const MeshSurface& surface, std::size_t surfaceIndex, const std::vector<GltfVertex>& vertices,
+void AddSurfacePrimitives(const MeshSurface& surface, std::size_t surfaceIndex,
+                          const std::vector<GltfVertex>& vertices,
                           std::vector<GltfPrimitive>& primitives);
 
 }  // namespace inspect

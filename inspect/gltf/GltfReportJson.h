@@ -10,7 +10,7 @@
 
 namespace inspect {
 
-std::string GltfReportJson(const GltfCommandLine& line, const GltfSource& source, const GltfSkinnedScene& scene,
-                           const GltfFidelity& fidelity);
+std::string GltfReportJson(const GltfCommandLine& line, const GltfSource& source,
+                           const GltfSkinnedScene& scene, const GltfFidelity& fidelity);
 
 }  // namespace inspect

@@ -24,7 +24,8 @@ std::string NegativeWeightProblem(const Mesh& mesh, const std::string& meshFile)
       for (const MeshWeight& weight : surface.vertices[v].weights) {
         if (weight.weight < 0.0f) {
           return meshFile + ": vertex " + std::to_string(v) + " of surface " + std::to_string(s) +
-                 " has a negative weight (" + std::to_string(weight.weight) + "), which glTF cannot carry";
+                 " has a negative weight (" + std::to_string(weight.weight) +
+                 "), which glTF cannot carry";
         }
       }
     }
@@ -38,8 +39,9 @@ std::string InfluenceCountProblem(const Mesh& mesh, const std::string& meshFile)
     for (std::size_t v = 0; v < surface.vertices.size(); ++v) {
       const std::size_t weights = surface.vertices[v].weights.size();
       if (weights > kMostInfluences) {
-        return meshFile + ": vertex " + std::to_string(v) + " of surface " + std::to_string(s) + " has " +
-               std::to_string(weights) + " weights, more than the " + std::to_string(kMostInfluences) +
+        return meshFile + ": vertex " + std::to_string(v) + " of surface " + std::to_string(s) +
+               " has " + std::to_string(weights) + " weights, more than the " +
+               std::to_string(kMostInfluences) +
                " a .glb carries (--max-weights keeps the heaviest)";
       }
     }
@@ -47,18 +49,21 @@ std::string InfluenceCountProblem(const Mesh& mesh, const std::string& meshFile)
   return {};
 }
 
-std::string PoseCountProblem(const Animation& animation, std::size_t bones, const std::string& clipFile) {
+std::string PoseCountProblem(const Animation& animation, std::size_t bones,
+                             const std::string& clipFile) {
   for (std::size_t f = 0; f < animation.frames.size(); ++f) {
     if (animation.frames[f].poses.size() != bones) {
-      return clipFile + ": frame " + std::to_string(f) + " holds " + std::to_string(animation.frames[f].poses.size()) +
-             " poses for " + std::to_string(bones) + " bones";
+      return clipFile + ": frame " + std::to_string(f) + " holds " +
+             std::to_string(animation.frames[f].poses.size()) + " poses for " +
+             std::to_string(bones) + " bones";
     }
   }
   return {};
 }
 
 std::string ClipProblem(const GltfClipSource& clip, std::size_t bones) {
-  if (clip.animation->frames.empty()) return clip.file + ": has no frames, and an animation needs one";
+  if (clip.animation->frames.empty())
+    return clip.file + ": has no frames, and an animation needs one";
   return PoseCountProblem(*clip.animation, bones, clip.file);
 }
 
@@ -85,12 +90,15 @@ std::string NonFiniteJointNumber(const GltfJoint& joint) {
 std::string NonFiniteVertexNumber(const GltfPrimitive& primitive) {
   for (std::size_t v = 0; v < primitive.vertices.size(); ++v) {
     const GltfVertex& vertex = primitive.vertices[v];
-    const float numbers[] = {vertex.position.x, vertex.position.y, vertex.position.z, vertex.normal.x,
-                             vertex.normal.y,   vertex.normal.z,   vertex.uv[0],      vertex.uv[1]};
+    const float numbers[] = {vertex.position.x, vertex.position.y, vertex.position.z,
+                             vertex.normal.x,   vertex.normal.y,   vertex.normal.z,
+                             vertex.uv[0],      vertex.uv[1]};
     bool finite = AllFinite(numbers, sizeof numbers / sizeof numbers[0]);
-    for (const GltfInfluence& influence : vertex.influences) finite = finite && std::isfinite(influence.weight);
+    for (const GltfInfluence& influence : vertex.influences)
+      finite = finite && std::isfinite(influence.weight);
     if (!finite) {
-      return "vertex " + std::to_string(primitive.sourceVertices[v]) + " of surface " + std::to_string(primitive.surfaceId);
+      return "vertex " + std::to_string(primitive.sourceVertices[v]) + " of surface " +
+             std::to_string(primitive.surfaceId);
     }
   }
   return {};
@@ -110,7 +118,8 @@ std::string FindNonFiniteGltfNumber(const GltfSkinnedScene& scene) {
   return {};
 }
 
-GltfSource SourceOfModel(const GameModel& model, const std::string& baseName, const std::string& clipName) {
+GltfSource SourceOfModel(const GameModel& model, const std::string& baseName,
+                         const std::string& clipName) {
   GltfSource source;
   source.skeleton = &model.skeleton;
   source.mesh = &model.mesh;
@@ -120,7 +129,8 @@ GltfSource SourceOfModel(const GameModel& model, const std::string& baseName, co
   return source;
 }
 
-std::string FindGltfExportProblem(const GltfSource& source, std::size_t bindFrame, std::size_t maxInfluences) {
+std::string FindGltfExportProblem(const GltfSource& source, std::size_t bindFrame,
+                                  std::size_t maxInfluences) {
   if (!source.clips.empty()) {
     const std::size_t frames = source.clips[0].animation->frames.size();
     if (frames > 0 && bindFrame >= frames) {
@@ -153,7 +163,8 @@ constexpr double kBindPoseShare = 1e-6;
 double BoundsDiagonalOfClips(const GltfSource& source) {
   Animation all;
   for (const GltfClipSource& clip : source.clips) {
-    for (const AnimationFrame& frame : clip.animation->frames) all.frames.push_back({{}, {}, frame.bounds});
+    for (const AnimationFrame& frame : clip.animation->frames)
+      all.frames.push_back({{}, {}, frame.bounds});
   }
   return BoundsDiagonal(all);
 }
@@ -170,19 +181,21 @@ void SetRestPoses(const GltfSource& source, const JointTree& tree, const GltfExp
   std::vector<GltfNodePose> framePoses = JointRestPoses(joints);
   if (hasFrame && frame < source.clips[0].animation->frames.size()) {
     const AnimationFrame& stored = source.clips[0].animation->frames[frame];
-    for (std::size_t j = 0; j < joints.size(); ++j) framePoses[j] = GltfPoseFromBonePose(stored.poses[j]);
+    for (std::size_t j = 0; j < joints.size(); ++j)
+      framePoses[j] = GltfPoseFromBonePose(stored.poses[j]);
   }
   const std::vector<GltfAffine> frameWorld =
       hasFrame ? JointWorldTransforms(joints, framePoses) : std::vector<GltfAffine>(joints.size());
-  const bool frameIsBindPose =
-      hasFrame && (options.bindFrame.has_value() ||
-                   LargestWeightDisagreement(*source.mesh, frameWorld) <= kBindPoseShare * BoundsDiagonalOfClips(source));
+  const bool frameIsBindPose = hasFrame && (options.bindFrame.has_value() ||
+                                            LargestWeightDisagreement(*source.mesh, frameWorld) <=
+                                                kBindPoseShare * BoundsDiagonalOfClips(source));
   if (frameIsBindPose) {
     for (std::size_t j = 0; j < joints.size(); ++j) joints[j].rest = framePoses[j];
     scene.restFrame = frame;
     return;
   }
-  const RecoveredBindPose bind = RecoverBindPose(*source.mesh, tree.parents, tree.parentsFirst, frameWorld);
+  const RecoveredBindPose bind =
+      RecoverBindPose(*source.mesh, tree.parents, tree.parentsFirst, frameWorld);
   SetRestPosesFromBind(joints, bind.boneWorld);
   scene.restRecovered = true;
   scene.tiedBones = bind.tiedBones;
@@ -208,7 +221,8 @@ GltfSkinnedScene BuildGltfSkinnedScene(const GltfSource& source, const std::stri
   if (options.addTravel) AddRootTravel(animations, scene.joints);
   TurnTopJointsInto(options.axes, scene.joints);
 
-  const std::vector<GltfAffine> restWorld = JointWorldTransforms(scene.joints, JointRestPoses(scene.joints));
+  const std::vector<GltfAffine> restWorld =
+      JointWorldTransforms(scene.joints, JointRestPoses(scene.joints));
   const uint16_t weightless = static_cast<uint16_t>(scene.joints.size());
   bool weightlessUsed = false;
   std::vector<GltfVertex> vertices;
@@ -236,7 +250,8 @@ GltfSkinnedScene BuildGltfSkinnedScene(const GltfSource& source, const std::stri
   return scene;
 }
 
-GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string& name, const GltfExportOptions& options) {
+GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string& name,
+                                       const GltfExportOptions& options) {
   return BuildGltfSkinnedScene(SourceOfModel(model, name, name), name, options);
 }
 

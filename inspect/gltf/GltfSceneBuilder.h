@@ -30,13 +30,15 @@ struct GltfSource {
 };
 
 // The three game files of one base name as a character with one clip, named after `clipName`.
-GltfSource SourceOfModel(const GameModel& model, const std::string& baseName, const std::string& clipName);
+GltfSource SourceOfModel(const GameModel& model, const std::string& baseName,
+                         const std::string& clipName);
 
 // What keeps a character the reader found sound from becoming a .glb, naming the file it is in;
 // empty when nothing does. A vertex of more than kMostInfluences weights is refused, named with
 // its weight count, unless maxInfluences keeps fewer: every four weights are one more joint and
 // weight set for each corner of its triangles, and the .glb's size stays bounded by the files'.
-std::string FindGltfExportProblem(const GltfSource& source, std::size_t bindFrame, std::size_t maxInfluences = 0);
+std::string FindGltfExportProblem(const GltfSource& source, std::size_t bindFrame,
+                                  std::size_t maxInfluences = 0);
 
 // The most weights one vertex may carry into a .glb (16 joint and weight sets, 17 with the
 // weightless joint's share).
@@ -63,7 +65,8 @@ GltfSkinnedScene BuildGltfSkinnedScene(const GltfSource& source, const std::stri
                                        const GltfExportOptions& options);
 
 // One model, one clip named after it.
-GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string& name, const GltfExportOptions& options);
+GltfSkinnedScene BuildGltfSkinnedScene(const GameModel& model, const std::string& name,
+                                       const GltfExportOptions& options);
 
 // Sound files can still hold numbers whose products overflow a float (a vertex placed past
 // 3.4e38, a pose whose inverse does not fit): a .glb holding one would look valid and draw

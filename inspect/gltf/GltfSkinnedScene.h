@@ -25,12 +25,12 @@ struct GltfNodePose {
 
 struct GltfJoint {
   std::string name;
-  int32_t parent = -1;             // a joint index, or -1: a top joint
-  float scale = 1.0f;              // 0 for the weightless joint, 1 for every bone
-  GltfNodePose rest;               // the bind pose
+  int32_t parent = -1;  // a joint index, or -1: a top joint
+  float scale = 1.0f;   // 0 for the weightless joint, 1 for every bone
+  GltfNodePose rest;    // the bind pose
   // Per clip, one key per frame; a clip's list is empty for a joint that never moves.
   std::vector<std::vector<GltfNodePose>> keys;
-  float inverseBind[16] = {};      // column-major, the inverse of the joint's rest world transform
+  float inverseBind[16] = {};  // column-major, the inverse of the joint's rest world transform
 };
 
 struct GltfInfluence {
@@ -48,10 +48,10 @@ struct GltfVertex {
 // A surface's triangles that need the same number of influence sets (GltfPrimitives.h).
 struct GltfPrimitive {
   int32_t surfaceId = 0;
-  std::size_t surface = 0;                // the surface's place in the mesh
-  std::vector<GltfVertex> vertices;       // the vertices the triangles use, in file order
-  std::vector<uint32_t> sourceVertices;   // per vertex, its number in the surface
-  std::vector<uint32_t> indices;          // the triangles, in file order, corners numbered among `vertices`
+  std::size_t surface = 0;               // the surface's place in the mesh
+  std::vector<GltfVertex> vertices;      // the vertices the triangles use, in file order
+  std::vector<uint32_t> sourceVertices;  // per vertex, its number in the surface
+  std::vector<uint32_t> indices;  // the triangles, in file order, corners numbered among `vertices`
 };
 
 // One animation of the .glb: a clip of the character.
@@ -62,15 +62,16 @@ struct GltfClip {
 
 struct GltfSkinnedScene {
   std::string name;
-  std::vector<GltfJoint> joints;    // the bones in .mds order, then the weightless joint if any
-  int32_t weightlessJoint = -1;     // carries each vertex's missing weight share; -1 when unneeded
+  std::vector<GltfJoint> joints;  // the bones in .mds order, then the weightless joint if any
+  int32_t weightlessJoint = -1;   // carries each vertex's missing weight share; -1 when unneeded
   std::vector<GltfPrimitive> primitives;
   std::vector<GltfClip> clips;  // none for a character without animation
   float framesPerSecond = 20.0f;
   GltfAxes axes = GltfAxes::kScene;
   bool restRecovered = false;  // the rest pose comes from the weights' offsets, not from a frame
-  std::size_t restFrame = 0;   // the first clip's frame the rest pose was taken from, when not recovered
-  std::size_t tiedBones = 0;   // bones the recovery placed by the vertices they share
+  std::size_t restFrame =
+      0;  // the first clip's frame the rest pose was taken from, when not recovered
+  std::size_t tiedBones = 0;  // bones the recovery placed by the vertices they share
   // Vertices that carry more than four influences: a second JOINTS/WEIGHTS set, which some
   // viewers ignore (--max-weights 4 writes the four heaviest instead).
   std::size_t verticesOverFourInfluences = 0;

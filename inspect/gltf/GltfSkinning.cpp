@@ -2,7 +2,8 @@
 
 namespace inspect {
 
-std::vector<GltfNodePose> JointPosesAt(const std::vector<GltfJoint>& joints, std::size_t clip, std::size_t frame) {
+std::vector<GltfNodePose> JointPosesAt(const std::vector<GltfJoint>& joints, std::size_t clip,
+                                       std::size_t frame) {
   std::vector<GltfNodePose> poses;
   poses.reserve(joints.size());
   for (const GltfJoint& joint : joints) {
@@ -47,9 +48,11 @@ std::vector<GltfAffine> JointWorldTransforms(const std::vector<GltfJoint>& joint
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
       if (done[*it]) continue;
       const GltfAffine local = AffineFromPose(localPoses[*it], joints[*it].scale);
-      const bool underParent = HasParentJoint(joints, *it) && done[static_cast<std::size_t>(joints[*it].parent)];
-      world[*it] = ComposeAffine(underParent && !looped ? world[static_cast<std::size_t>(joints[*it].parent)] : top,
-                                 local);
+      const bool underParent =
+          HasParentJoint(joints, *it) && done[static_cast<std::size_t>(joints[*it].parent)];
+      world[*it] = ComposeAffine(
+          underParent && !looped ? world[static_cast<std::size_t>(joints[*it].parent)] : top,
+          local);
       done[*it] = true;
     }
   }
@@ -61,12 +64,14 @@ std::vector<GltfAffine> SkinningMatrices(const std::vector<GltfJoint>& joints,
   std::vector<GltfAffine> matrices;
   matrices.reserve(joints.size());
   for (std::size_t j = 0; j < joints.size(); ++j) {
-    matrices.push_back(ComposeAffine(worldTransforms[j], AffineFromColumnMajor(joints[j].inverseBind)));
+    matrices.push_back(
+        ComposeAffine(worldTransforms[j], AffineFromColumnMajor(joints[j].inverseBind)));
   }
   return matrices;
 }
 
-GltfPoint SkinnedGltfPosition(const GltfVertex& vertex, const std::vector<GltfAffine>& skinningMatrices) {
+GltfPoint SkinnedGltfPosition(const GltfVertex& vertex,
+                              const std::vector<GltfAffine>& skinningMatrices) {
   const GltfPoint rest{vertex.position.x, vertex.position.y, vertex.position.z};
   GltfPoint sum;
   for (const GltfInfluence& influence : vertex.influences) {

@@ -11,8 +11,10 @@
 
 namespace inspect {
 
-// Every joint's local pose in a frame of a clip: its key there, or its rest pose when it has no keys.
-std::vector<GltfNodePose> JointPosesAt(const std::vector<GltfJoint>& joints, std::size_t clip, std::size_t frame);
+// Every joint's local pose in a frame of a clip: its key there, or its rest pose when it has no
+// keys.
+std::vector<GltfNodePose> JointPosesAt(const std::vector<GltfJoint>& joints, std::size_t clip,
+                                       std::size_t frame);
 std::vector<GltfNodePose> JointRestPoses(const std::vector<GltfJoint>& joints);
 
 // World transforms for the given local poses. A joint whose parent chain does not end is taken
@@ -24,6 +26,7 @@ std::vector<GltfAffine> JointWorldTransforms(const std::vector<GltfJoint>& joint
 std::vector<GltfAffine> SkinningMatrices(const std::vector<GltfJoint>& joints,
                                          const std::vector<GltfAffine>& worldTransforms);
 
-GltfPoint SkinnedGltfPosition(const GltfVertex& vertex, const std::vector<GltfAffine>& skinningMatrices);
+GltfPoint SkinnedGltfPosition(const GltfVertex& vertex,
+                              const std::vector<GltfAffine>& skinningMatrices);
 
 }  // namespace inspect

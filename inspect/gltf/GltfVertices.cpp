@@ -54,7 +54,8 @@ class InfluenceIndex {
 // One influence per bone, in the order of their first weights: two weights on one bone blend
 // the same rest position through the same matrix, so their sum is exact, and glTF forbids a
 // joint twice in one vertex.
-std::vector<GltfInfluence> BoneInfluences(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld,
+std::vector<GltfInfluence> BoneInfluences(const MeshVertex& vertex,
+                                          const std::vector<GltfAffine>& restWorld,
                                           double divisor) {
   std::vector<GltfInfluence> influences;
   std::vector<double> sums;
@@ -71,7 +72,8 @@ std::vector<GltfInfluence> BoneInfluences(const MeshVertex& vertex, const std::v
       sums[found] += weight.weight;
     }
   }
-  for (std::size_t i = 0; i < influences.size(); ++i) influences[i].weight = static_cast<float>(sums[i] / divisor);
+  for (std::size_t i = 0; i < influences.size(); ++i)
+    influences[i].weight = static_cast<float>(sums[i] / divisor);
   return influences;
 }
 
@@ -90,14 +92,16 @@ GltfPoint RestSum(const MeshVertex& vertex, const std::vector<GltfAffine>& restW
 
 }  // namespace
 
-bool RestPlaceOfWeight(const MeshWeight& weight, const std::vector<GltfAffine>& restWorld, GltfPoint& place) {
+bool RestPlaceOfWeight(const MeshWeight& weight, const std::vector<GltfAffine>& restWorld,
+                       GltfPoint& place) {
   if (weight.weight == 0.0f || !IsBone(weight.bone, restWorld)) return false;
   place = ApplyAffine(restWorld[static_cast<std::size_t>(weight.bone)],
                       {weight.offset.x, weight.offset.y, weight.offset.z});
   return true;
 }
 
-Float3 GltfNormal(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld, GltfAxes axes) {
+Float3 GltfNormal(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld,
+                  GltfAxes axes) {
   GltfAffine turn = GameToGltf(axes);
   if (!vertex.weights.empty() && IsBone(vertex.weights[0].bone, restWorld)) {
     turn = restWorld[static_cast<std::size_t>(vertex.weights[0].bone)];
@@ -112,17 +116,19 @@ Float3 GltfNormal(const MeshVertex& vertex, const std::vector<GltfAffine>& restW
 
 void KeepHeaviestInfluences(std::vector<GltfInfluence>& influences, std::size_t most) {
   if (most == 0 || influences.size() <= most) return;
-  std::stable_sort(influences.begin(), influences.end(),
-                   [](const GltfInfluence& a, const GltfInfluence& b) { return a.weight > b.weight; });
+  std::stable_sort(
+      influences.begin(), influences.end(),
+      [](const GltfInfluence& a, const GltfInfluence& b) { return a.weight > b.weight; });
   influences.resize(most);
   double sum = 0.0;
   for (const GltfInfluence& influence : influences) sum += influence.weight;
   if (!(sum > 0.0)) return;
-  for (GltfInfluence& influence : influences) influence.weight = static_cast<float>(influence.weight / sum);
+  for (GltfInfluence& influence : influences)
+    influence.weight = static_cast<float>(influence.weight / sum);
 }
 
-GltfVertex BuildGltfVertex(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld, GltfAxes axes,
-                           uint16_t weightlessJoint) {
+GltfVertex BuildGltfVertex(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld,
+                           GltfAxes axes, uint16_t weightlessJoint) {
   GltfVertex result;
   result.normal = GltfNormal(vertex, restWorld, axes);
   // glTF counts v from the top of the image, the game (as the modelling host) from the bottom.
@@ -137,7 +143,8 @@ GltfVertex BuildGltfVertex(const MeshVertex& vertex, const std::vector<GltfAffin
   const double divisor = std::max(weightSum, 1.0);
   result.influences = BoneInfluences(vertex, restWorld, divisor);
   const double missingShare = 1.0 - weightSum / divisor;
-  if (missingShare > 0.0) result.influences.push_back({weightlessJoint, static_cast<float>(missingShare)});
+  if (missingShare > 0.0)
+    result.influences.push_back({weightlessJoint, static_cast<float>(missingShare)});
 
   const GltfPoint sum = RestSum(vertex, restWorld);
   const double stretch = weightSum < 1.0 ? 1.0 / weightSum : 1.0;

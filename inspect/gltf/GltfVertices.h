@@ -14,7 +14,8 @@ namespace inspect {
 
 // Where one weight puts its vertex at rest: its offset placed by its bone's rest world
 // transform (the .glb's axes). False for a weight that names no bone or weighs nothing.
-bool RestPlaceOfWeight(const MeshWeight& weight, const std::vector<GltfAffine>& restWorld, GltfPoint& place);
+bool RestPlaceOfWeight(const MeshWeight& weight, const std::vector<GltfAffine>& restWorld,
+                       GltfPoint& place);
 
 // The game places a vertex at the plain sum of weight x placed offset, so weights summing to s
 // below 1 pull it toward the origin; glTF blends influences that sum to 1. The vertex keeps its
@@ -26,16 +27,17 @@ bool RestPlaceOfWeight(const MeshWeight& weight, const std::vector<GltfAffine>& 
 // and the rest position is the game's sum, exact at rest only.
 //
 // restWorld holds each bone's rest world transform in the .glb's axes.
-GltfVertex BuildGltfVertex(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld, GltfAxes axes,
-                           uint16_t weightlessJoint);
+GltfVertex BuildGltfVertex(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld,
+                           GltfAxes axes, uint16_t weightlessJoint);
 
 // For viewers that read one set of four: the `most` heaviest influences (the first of equal
 // ones), scaled to sum to 1. The rest position stays: it is exact wherever the weights agree.
 void KeepHeaviestInfluences(std::vector<GltfInfluence>& influences, std::size_t most);
 
 // The normal is stored in the axes of the vertex's first bone (the game's model axes when it
-// has none): turned by that bone's rest axes (or into the .glb's axes), at unit length. A zero normal (every face around the vertex
-// has no area, so nothing shows it) becomes straight up.
-Float3 GltfNormal(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld, GltfAxes axes);
+// has none): turned by that bone's rest axes (or into the .glb's axes), at unit length. A zero
+// normal (every face around the vertex has no area, so nothing shows it) becomes straight up.
+Float3 GltfNormal(const MeshVertex& vertex, const std::vector<GltfAffine>& restWorld,
+                  GltfAxes axes);
 
 }  // namespace inspect

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   RemoveTemporariesOnSignals();
   inspect::ReturnLargeBlocksWhenFreed();
   const int status = RunReportingOutOfMemory("quarnel-gltf", [&] {
-    return inspect::RunQuarnelGltf(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    return inspect::RunQuarnelGltf(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                   std::cerr);
   });
   return FinishStandardOutput("quarnel-gltf", status);
 }

@@ -54,7 +54,8 @@ std::string ModelName(const std::string& baseName) {
 }
 
 // Prints the reader's findings; true when the character's files are there and free of faults.
-bool ReadSoundCharacter(const GltfCommandLine& line, LoadedCharacter& character, std::ostream& err) {
+bool ReadSoundCharacter(const GltfCommandLine& line, LoadedCharacter& character,
+                        std::ostream& err) {
   CharacterFiles files;
   std::string error;
   if (!FindCharacterFiles(line.name, line.clips, files, error)) {
@@ -79,7 +80,8 @@ GltfSource SourceOfCharacter(const LoadedCharacter& character) {
   source.mesh = &character.mesh;
   source.skeletonFile = character.skeletonFile.path;
   source.meshFile = character.meshFile.path;
-  for (const LoadedClip& clip : character.clips) source.clips.push_back({clip.name, clip.file.path, &clip.animation});
+  for (const LoadedClip& clip : character.clips)
+    source.clips.push_back({clip.name, clip.file.path, &clip.animation});
   return source;
 }
 
@@ -88,7 +90,10 @@ std::string ClipsSummary(const GltfSkinnedScene& scene) {
   if (scene.clips.size() == 1) return Count(scene.clips[0].frameCount, "frame", "frames");
   std::string frames;
   for (std::size_t c = 0; c < scene.clips.size(); ++c) {
-    frames += (c == 0 ? "" : c + 1 == scene.clips.size() ? " and " : ", ") + std::to_string(scene.clips[c].frameCount);
+    frames += (c == 0                        ? ""
+               : c + 1 == scene.clips.size() ? " and "
+                                             : ", ") +
+              std::to_string(scene.clips[c].frameCount);
   }
   return std::to_string(scene.clips.size()) + " clips of " + frames + " frames";
 }
@@ -98,12 +103,12 @@ std::string RestPoseOrigin(const GltfSkinnedScene& scene) {
     return "rest pose from frame " + std::to_string(scene.restFrame) +
            (scene.clips.size() > 1 ? " of \"" + scene.clips[0].name + "\"" : "");
   }
-  return "rest pose recovered from the weights' offsets (" + Count(scene.tiedBones, "bone", "bones") +
-         " placed by shared vertices)";
+  return "rest pose recovered from the weights' offsets (" +
+         Count(scene.tiedBones, "bone", "bones") + " placed by shared vertices)";
 }
 
-void PrintReport(const GltfCommandLine& line, const GltfSource& source, const GltfSkinnedScene& scene,
-                 const GltfFidelity& fidelity, std::ostream& out) {
+void PrintReport(const GltfCommandLine& line, const GltfSource& source,
+                 const GltfSkinnedScene& scene, const GltfFidelity& fidelity, std::ostream& out) {
   std::size_t vertices = 0, triangles = 0;
   for (const GltfPrimitive& primitive : scene.primitives) {
     vertices += primitive.vertices.size();
@@ -112,9 +117,10 @@ void PrintReport(const GltfCommandLine& line, const GltfSource& source, const Gl
   const std::size_t bones = scene.joints.size() - (scene.weightlessJoint >= 0 ? 1 : 0);
   out << line.outputPath << ": " << Count(bones, "bone", "bones")
       << (scene.weightlessJoint >= 0 ? " and the weightless joint" : "") << ", "
-      << Count(scene.primitives.size(), "primitive", "primitives") << ", " << Count(vertices, "vertex", "vertices") << ", "
-      << Count(triangles, "triangle", "triangles") << ", " << ClipsSummary(scene) << " at "
-      << Figure(line.framesPerSecond, "%g") << " per second, " << RestPoseOrigin(scene) << ", "
+      << Count(scene.primitives.size(), "primitive", "primitives") << ", "
+      << Count(vertices, "vertex", "vertices") << ", " << Count(triangles, "triangle", "triangles")
+      << ", " << ClipsSummary(scene) << " at " << Figure(line.framesPerSecond, "%g")
+      << " per second, " << RestPoseOrigin(scene) << ", "
       << (scene.axes == GltfAxes::kScene ? "in the scene's axes" : "in the game's axes") << "\n";
   if (scene.verticesOverFourInfluences > 0) {
     out << Count(scene.verticesOverFourInfluences, "vertex carries", "vertices carry")
@@ -124,16 +130,19 @@ void PrintReport(const GltfCommandLine& line, const GltfSource& source, const Gl
         << "\n";
   }
   out << "Bounds' diagonal over all frames: " << Figure(fidelity.boundsDiagonal) << "\n";
-  out << "Largest disagreement of one vertex's weights at rest: " << Figure(fidelity.weightDisagreement) << " ("
-      << Figure(ShareOfDiagonal(fidelity.weightDisagreement, fidelity.boundsDiagonal)) << " of the diagonal)\n";
+  out << "Largest disagreement of one vertex's weights at rest: "
+      << Figure(fidelity.weightDisagreement) << " ("
+      << Figure(ShareOfDiagonal(fidelity.weightDisagreement, fidelity.boundsDiagonal))
+      << " of the diagonal)\n";
   for (std::size_t c = 0; c < fidelity.clips.size(); ++c) {
     const GltfFidelity::Clip& clip = fidelity.clips[c];
     const std::string sample = DescribePlacementSample(source.clips[c].file, clip.coverage);
     if (!sample.empty()) out << sample << "\n";
     out << "Largest distance between the .glb's skinning and the game's placement"
-        << (fidelity.clips.size() > 1 ? " in \"" + scene.clips[c].name + "\"" : std::string()) << ": "
-        << Figure(clip.largestDistance) << " in frame " << clip.largestDistanceFrame << " ("
-        << Figure(ShareOfDiagonal(clip.largestDistance, fidelity.boundsDiagonal)) << " of the diagonal)\n";
+        << (fidelity.clips.size() > 1 ? " in \"" + scene.clips[c].name + "\"" : std::string())
+        << ": " << Figure(clip.largestDistance) << " in frame " << clip.largestDistanceFrame << " ("
+        << Figure(ShareOfDiagonal(clip.largestDistance, fidelity.boundsDiagonal))
+        << " of the diagonal)\n";
   }
 }
 
@@ -159,7 +168,8 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
   LoadedCharacter character;
   if (!ReadSoundCharacter(line, character, err)) return 1;
   const GltfSource source = SourceOfCharacter(character);
-  const std::string problem = FindGltfExportProblem(source, line.bindFrame.value_or(0), line.maxWeights);
+  const std::string problem =
+      FindGltfExportProblem(source, line.bindFrame.value_or(0), line.maxWeights);
   if (!problem.empty()) {
     err << kProgram << problem << "\n";
     return 1;
@@ -175,7 +185,8 @@ int RunQuarnelGltf(const std::vector<std::string>& args, std::ostream& out, std:
       BuildGltfSkinnedScene(source, ModelName(CharacterOfPath(line.name)), options));
   const std::string overflow = FindNonFiniteGltfNumber(*scene);
   if (!overflow.empty()) {
-    err << kProgram << line.name << ": " << overflow << " overflows single precision in glTF, nothing written\n";
+    err << kProgram << line.name << ": " << overflow
+        << " overflows single precision in glTF, nothing written\n";
     return 1;
   }
   // Measured before the file is written, so that running out of memory leaves nothing behind;

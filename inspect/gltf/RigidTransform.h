@@ -12,7 +12,9 @@ struct RigidTransform {
   Eigen::Matrix3d rotation = Eigen::Matrix3d::Identity();
   Eigen::Vector3d translation = Eigen::Vector3d::Zero();
 
-  Eigen::Vector3d Apply(const Eigen::Vector3d& point) const { return rotation * point + translation; }
+  Eigen::Vector3d Apply(const Eigen::Vector3d& point) const {
+    return rotation * point + translation;
+  }
   RigidTransform Then(const RigidTransform& inner) const {
     return {rotation * inner.rotation, rotation * inner.translation + translation};
   }

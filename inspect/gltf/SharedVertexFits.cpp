@@ -18,9 +18,9 @@ namespace {
 constexpr double kSmallestSpreadRatio = 1e-3;
 
 bool UsableWeight(const MeshWeight& weight, std::size_t boneCount) {
-  return weight.bone >= 0 && static_cast<std::size_t>(weight.bone) < boneCount && weight.weight > 0.0f &&
-         std::isfinite(weight.weight) && std::isfinite(weight.offset.x) && std::isfinite(weight.offset.y) &&
-         std::isfinite(weight.offset.z);
+  return weight.bone >= 0 && static_cast<std::size_t>(weight.bone) < boneCount &&
+         weight.weight > 0.0f && std::isfinite(weight.weight) && std::isfinite(weight.offset.x) &&
+         std::isfinite(weight.offset.y) && std::isfinite(weight.offset.z);
 }
 
 Eigen::Vector3d ToVector(const Float3& value) { return {value.x, value.y, value.z}; }
@@ -28,22 +28,27 @@ Eigen::Vector3d ToVector(const Float3& value) { return {value.x, value.y, value.
 void LinkVertex(const MeshVertex& vertex, std::size_t boneCount, std::vector<WeightLink>& links) {
   const MeshWeight* heaviest = nullptr;
   for (const MeshWeight& weight : vertex.weights) {
-    if (UsableWeight(weight, boneCount) && (heaviest == nullptr || weight.weight > heaviest->weight)) heaviest = &weight;
+    if (UsableWeight(weight, boneCount) &&
+        (heaviest == nullptr || weight.weight > heaviest->weight))
+      heaviest = &weight;
   }
   if (heaviest == nullptr) return;
   for (const MeshWeight& weight : vertex.weights) {
-    if (&weight == heaviest || !UsableWeight(weight, boneCount) || weight.bone == heaviest->bone) continue;
+    if (&weight == heaviest || !UsableWeight(weight, boneCount) || weight.bone == heaviest->bone)
+      continue;
     const bool heaviestFirst = heaviest->bone < weight.bone;
     const MeshWeight& first = heaviestFirst ? *heaviest : weight;
     const MeshWeight& second = heaviestFirst ? weight : *heaviest;
-    links.push_back({static_cast<uint32_t>(first.bone), static_cast<uint32_t>(second.bone), ToVector(first.offset),
-                     ToVector(second.offset), std::min<double>(first.weight, second.weight)});
+    links.push_back({static_cast<uint32_t>(first.bone), static_cast<uint32_t>(second.bone),
+                     ToVector(first.offset), ToVector(second.offset),
+                     std::min<double>(first.weight, second.weight)});
   }
 }
 
 // Weighted least squares over the ties of one pair (Kabsch): the rotation from the SVD of the
 // cross-covariance of the centred offsets, kept proper (no reflection).
-SharedVertexFit FitPair(const std::vector<WeightLink>& links, const std::size_t* begin, const std::size_t* end) {
+SharedVertexFit FitPair(const std::vector<WeightLink>& links, const std::size_t* begin,
+                        const std::size_t* end) {
   SharedVertexFit fit;
   fit.first = links[*begin].first;
   fit.second = links[*begin].second;
@@ -57,12 +62,15 @@ SharedVertexFit FitPair(const std::vector<WeightLink>& links, const std::size_t*
   secondMean /= fit.weight;
   Eigen::Matrix3d cross = Eigen::Matrix3d::Zero(), spread = Eigen::Matrix3d::Zero();
   for (const std::size_t* i = begin; i != end; ++i) {
-    const Eigen::Vector3d a = links[*i].firstOffset - firstMean, b = links[*i].secondOffset - secondMean;
+    const Eigen::Vector3d a = links[*i].firstOffset - firstMean,
+                          b = links[*i].secondOffset - secondMean;
     cross += links[*i].weight * b * a.transpose();
     spread += links[*i].weight * b * b.transpose();
   }
-  const Eigen::Vector3d spreads = Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>(spread, Eigen::EigenvaluesOnly).eigenvalues();
-  fit.determined = spreads(2) > 0.0 && spreads(1) > kSmallestSpreadRatio * kSmallestSpreadRatio * spreads(2);
+  const Eigen::Vector3d spreads =
+      Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>(spread, Eigen::EigenvaluesOnly).eigenvalues();
+  fit.determined =
+      spreads(2) > 0.0 && spreads(1) > kSmallestSpreadRatio * kSmallestSpreadRatio * spreads(2);
 
   const Eigen::JacobiSVD<Eigen::Matrix3d> svd(cross, Eigen::ComputeFullU | Eigen::ComputeFullV);
   Eigen::Matrix3d proper = Eigen::Matrix3d::Identity();
@@ -79,7 +87,8 @@ std::vector<WeightLink> CollectWeightLinks(const Mesh& mesh, std::size_t boneCou
   // held twice while their array grows.
   std::size_t most = 0;
   for (const MeshSurface& surface : mesh.surfaces) {
-    for (const MeshVertex& vertex : surface.vertices) most += std::max<std::size_t>(vertex.weights.size(), 1) - 1;
+    for (const MeshVertex& vertex : surface.vertices)
+      most += std::max<std::size_t>(vertex.weights.size(), 1) - 1;
   }
   std::vector<WeightLink> links;
   links.reserve(most);
@@ -93,7 +102,8 @@ std::vector<SharedVertexFit> FitSharedVertices(const std::vector<WeightLink>& li
   std::vector<std::size_t> order(links.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return std::make_pair(links[a].first, links[a].second) < std::make_pair(links[b].first, links[b].second);
+    return std::make_pair(links[a].first, links[a].second) <
+           std::make_pair(links[b].first, links[b].second);
   });
   std::vector<SharedVertexFit> fits;
   for (std::size_t start = 0; start < order.size();) {

@@ -34,8 +34,8 @@ std::vector<WeightLink> CollectWeightLinks(const Mesh& mesh, std::size_t boneCou
 struct SharedVertexFit {
   uint32_t first = 0;
   uint32_t second = 0;
-  double weight = 0.0;          // the ties' summed weight: heavier pairs are trusted first
-  bool determined = false;      // false when the shared vertices lie on one line (or one point)
+  double weight = 0.0;      // the ties' summed weight: heavier pairs are trusted first
+  bool determined = false;  // false when the shared vertices lie on one line (or one point)
   RigidTransform secondInFirst;
 };
 

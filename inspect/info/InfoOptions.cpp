@@ -16,8 +16,8 @@ const char kInfoUsage[] =
     "  --alone       read the one .mds, .mdm or .mda file given, alone\n"
     "  --help        print this text; --version: the version\n";
 
-CommandLineRequest ReadInfoCommandLine(const std::vector<std::string>& arguments, InfoOptions& options,
-                                       std::string& mistake) {
+CommandLineRequest ReadInfoCommandLine(const std::vector<std::string>& arguments,
+                                       InfoOptions& options, std::string& mistake) {
   CommandLineReader line("quarnel-info");
   std::vector<std::string> names;
   line.Options().add_flag("--check", options.check);
@@ -31,7 +31,8 @@ CommandLineRequest ReadInfoCommandLine(const std::vector<std::string>& arguments
     return request;
   }
   if (names.size() != 1) {
-    mistake = names.empty() ? "needs a character's name" : "one name only, not \"" + names[1] + "\" as well";
+    mistake = names.empty() ? "needs a character's name"
+                            : "one name only, not \"" + names[1] + "\" as well";
     return CommandLineRequest::kMistake;
   }
   options.name = names[0];

@@ -10,7 +10,7 @@
 namespace inspect {
 
 struct InfoOptions {
-  std::string name;  // a character's name, or one file's path
+  std::string name;                // a character's name, or one file's path
   std::vector<std::string> clips;  // --clip: the clips instead of those beside the character
   bool check = false;
   bool json = false;
@@ -18,8 +18,8 @@ struct InfoOptions {
 };
 
 // arguments are those after the program name. kMistake leaves mistake saying what is wrong.
-CommandLineRequest ReadInfoCommandLine(const std::vector<std::string>& arguments, InfoOptions& options,
-                                       std::string& mistake);
+CommandLineRequest ReadInfoCommandLine(const std::vector<std::string>& arguments,
+                                       InfoOptions& options, std::string& mistake);
 
 extern const char kInfoUsage[];
 

@@ -56,7 +56,8 @@ void JsonStream::Value(const nlohmann::ordered_json& value) {
   // A value's own lines are indented from where it stands.
   const std::string text = Dumped(value);
   std::size_t start = 0;
-  for (std::size_t newline = text.find('\n'); newline != std::string::npos; newline = text.find('\n', start)) {
+  for (std::size_t newline = text.find('\n'); newline != std::string::npos;
+       newline = text.find('\n', start)) {
     std::fwrite(text.data() + start, 1, newline + 1 - start, out_);
     Indent(levels_.size());
     start = newline + 1;

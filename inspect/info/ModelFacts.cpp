@@ -16,7 +16,8 @@ MeshFacts GatherMeshFacts(const Mesh& mesh) {
     facts.triangles += surface.triangles.size();
     for (const MeshVertex& vertex : surface.vertices) {
       facts.weights += vertex.weights.size();
-      facts.largestWeightCount = std::max<uint64_t>(facts.largestWeightCount, vertex.weights.size());
+      facts.largestWeightCount =
+          std::max<uint64_t>(facts.largestWeightCount, vertex.weights.size());
       double sum = 0.0;
       for (const MeshWeight& weight : vertex.weights) sum += weight.weight;
       if (sum < kWholeWeightSum) {
@@ -26,7 +27,8 @@ MeshFacts GatherMeshFacts(const Mesh& mesh) {
     }
   }
   if (facts.vertices > 0) {
-    facts.averageWeightCount = static_cast<double>(facts.weights) / static_cast<double>(facts.vertices);
+    facts.averageWeightCount =
+        static_cast<double>(facts.weights) / static_cast<double>(facts.vertices);
   }
   return facts;
 }
@@ -67,7 +69,8 @@ ModelFacts GatherFacts(const LoadedCharacter& character) {
     facts.mesh = GatherMeshFacts(character.mesh);
   }
   for (const LoadedClip& clip : character.clips) {
-    facts.clips.push_back(clip.file.readable ? GatherAnimationFacts(clip.animation) : AnimationFacts());
+    facts.clips.push_back(clip.file.readable ? GatherAnimationFacts(clip.animation)
+                                             : AnimationFacts());
   }
   return facts;
 }

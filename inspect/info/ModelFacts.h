@@ -47,9 +47,9 @@ struct AnimationFacts {
 };
 
 struct ModelFacts {
-  MeshFacts mesh;                      // when the mesh is readable
-  std::vector<AnimationFacts> clips;   // one per clip, in the character's order; those of a
-                                       // clip that could not be read stay empty
+  MeshFacts mesh;                     // when the mesh is readable
+  std::vector<AnimationFacts> clips;  // one per clip, in the character's order; those of a
+                                      // clip that could not be read stay empty
 };
 
 ModelFacts GatherFacts(const LoadedCharacter& character);

@@ -22,7 +22,8 @@ const char* const kProgram = "quarnel-info";
 int RunQuarnelInfo(int argc, char** argv) {
   inspect::InfoOptions options;
   std::string mistake;
-  switch (inspect::ReadInfoCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, mistake)) {
+  switch (inspect::ReadInfoCommandLine(std::vector<std::string>(argv + 1, argv + argc), options,
+                                       mistake)) {
     case CommandLineRequest::kHelp:
       std::fputs(inspect::kInfoUsage, stdout);
       return 0;
@@ -35,7 +36,8 @@ int RunQuarnelInfo(int argc, char** argv) {
       break;
   }
   inspect::CharacterFiles files;
-  const inspect::GameFilePath meaning = options.alone ? inspect::GameFilePath::kAlone : inspect::GameFilePath::kCharacter;
+  const inspect::GameFilePath meaning =
+      options.alone ? inspect::GameFilePath::kAlone : inspect::GameFilePath::kCharacter;
   if (!inspect::FindCharacterFiles(options.name, options.clips, files, mistake, meaning)) {
     return ReportMisuse(kProgram, mistake);
   }
@@ -57,5 +59,6 @@ int RunQuarnelInfo(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return FinishStandardOutput(kProgram, RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelInfo(argc, argv); }));
+  return FinishStandardOutput(
+      kProgram, RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelInfo(argc, argv); }));
 }

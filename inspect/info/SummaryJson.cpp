@@ -1,6 +1,5 @@
 #include "SummaryJson.h"
 
-
 #include "TextWrittenBy.h"
 #include "info/JsonStream.h"
 
@@ -12,8 +11,8 @@ using Json = nlohmann::ordered_json;
 Json Triple(const Float3& v) { return Json::array({v.x, v.y, v.z}); }
 
 Json FileJson(const GameFileStatus& file) {
-  return {{"path", file.path}, {"found", file.found}, {"readable", file.readable},
-          {"size", file.size}};
+  return {
+      {"path", file.path}, {"found", file.found}, {"readable", file.readable}, {"size", file.size}};
 }
 
 void WriteSkeleton(const Skeleton& skeleton, JsonStream& json) {
@@ -32,13 +31,15 @@ void WriteMesh(const MeshFacts& mesh, JsonStream& json) {
   json.Key("surfaces");
   json.BeginArray();
   for (const SurfaceFacts& surface : mesh.surfaces) {
-    json.Value({{"id", surface.id}, {"vertices", surface.vertices}, {"triangles", surface.triangles}});
+    json.Value(
+        {{"id", surface.id}, {"vertices", surface.vertices}, {"triangles", surface.triangles}});
   }
   json.End();
   json.Member("vertices", mesh.vertices);
   json.Member("triangles", mesh.triangles);
   json.Member("weights", mesh.weights);
-  json.Member("weightsPerVertex", {{"largest", mesh.largestWeightCount}, {"average", mesh.averageWeightCount}});
+  json.Member("weightsPerVertex",
+              {{"largest", mesh.largestWeightCount}, {"average", mesh.averageWeightCount}});
   json.Member("weightSums", {{"under", kWholeWeightSum},
                              {"verticesUnder", mesh.verticesShortOfWholeWeight},
                              {"largestShortfall", mesh.largestWeightShortfall}});

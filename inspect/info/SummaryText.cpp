@@ -9,12 +9,14 @@ namespace inspect {
 namespace {
 
 // Paths are padded to width, so that the sizes of a character's files stand in one column.
-void PrintFileLine(const GameFileStatus& file, int width, const std::string& contents, std::FILE* out) {
+void PrintFileLine(const GameFileStatus& file, int width, const std::string& contents,
+                   std::FILE* out) {
   if (!file.wanted) {
     return;
   }
   if (!file.found) {
-    std::fprintf(out, "%-*s cannot read: %s\n", width, file.path.c_str(), file.unreadReason.c_str());
+    std::fprintf(out, "%-*s cannot read: %s\n", width, file.path.c_str(),
+                 file.unreadReason.c_str());
     return;
   }
   std::fprintf(out, "%-*s %10llu bytes  %s\n", width, file.path.c_str(),
@@ -52,8 +54,9 @@ void PrintFileLines(const LoadedCharacter& character, const ModelFacts& facts, s
   for (std::size_t c = 0; c < character.clips.size(); ++c) {
     const AnimationFacts& clip = facts.clips[c];
     PrintFileLine(character.clips[c].file, width,
-                  "clip " + character.clips[c].name + ": " + Counted(clip.frames, "frame", "frames") +
-                      " of " + Counted(static_cast<uint64_t>(clip.bones), "bone", "bones"),
+                  "clip " + character.clips[c].name + ": " +
+                      Counted(clip.frames, "frame", "frames") + " of " +
+                      Counted(static_cast<uint64_t>(clip.bones), "bone", "bones"),
                   out);
   }
 }
@@ -102,12 +105,14 @@ void PrintMesh(const MeshFacts& mesh, std::FILE* out) {
     std::fprintf(out, "none\n");
   } else {
     std::fprintf(out, "%s, short by at most %.6f\n",
-                 Counted(mesh.verticesShortOfWholeWeight, "vertex", "vertices").c_str(), mesh.largestWeightShortfall);
+                 Counted(mesh.verticesShortOfWholeWeight, "vertex", "vertices").c_str(),
+                 mesh.largestWeightShortfall);
   }
 }
 
 void PrintClip(const LoadedClip& clip, const AnimationFacts& animation, std::FILE* out) {
-  std::fprintf(out, "\nClip %s: %s\n", clip.name.c_str(), Counted(animation.frames, "frame", "frames").c_str());
+  std::fprintf(out, "\nClip %s: %s\n", clip.name.c_str(),
+               Counted(animation.frames, "frame", "frames").c_str());
   if (animation.frames == 0) {
     return;
   }
@@ -116,8 +121,8 @@ void PrintClip(const LoadedClip& clip, const AnimationFacts& animation, std::FIL
                animation.rootPathLength, net.x, net.y, net.z);
   const Float3& low = animation.boundsMin;
   const Float3& high = animation.boundsMax;
-  std::fprintf(out, "  Bounds over the frames: min %g %g %g, max %g %g %g, radius %g to %g\n", low.x,
-               low.y, low.z, high.x, high.y, high.z, animation.smallestRadius,
+  std::fprintf(out, "  Bounds over the frames: min %g %g %g, max %g %g %g, radius %g to %g\n",
+               low.x, low.y, low.z, high.x, high.y, high.z, animation.smallestRadius,
                animation.largestRadius);
 }
 
@@ -128,10 +133,14 @@ void PrintClips(const LoadedCharacter& character, const ModelFacts& facts, std::
     const std::string& skeleton = character.skeletonFile.path;
     const std::string base = skeleton.substr(0, skeleton.size() - 4);
     if (character.claimedClips.empty()) {
-      std::fprintf(out, "\nNo clip: no %s.mda or %s_*.mda, so nothing to pose\n", base.c_str(), base.c_str());
+      std::fprintf(out, "\nNo clip: no %s.mda or %s_*.mda, so nothing to pose\n", base.c_str(),
+                   base.c_str());
     } else {
-      std::fprintf(out, "\nNo clip: no %s.mda, and each %s_*.mda beside it belongs to a character with a .mds of "
-                   "its own, so nothing to pose:\n", base.c_str(), base.c_str());
+      std::fprintf(
+          out,
+          "\nNo clip: no %s.mda, and each %s_*.mda beside it belongs to a character with a .mds of "
+          "its own, so nothing to pose:\n",
+          base.c_str(), base.c_str());
       for (const ClaimedClip& clip : character.claimedClips) {
         std::fprintf(out, "  %s is a clip of %s\n", clip.path.c_str(), clip.owner.c_str());
       }

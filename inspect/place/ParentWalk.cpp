@@ -29,7 +29,8 @@ ParentWalk WalkParentsFirst(const Skeleton& skeleton) {
     }
     // Stopped on a bone of its own path through a real parent: a cycle.
     if (state[bone] == State::kOnPath && IsBoneOf(skeleton, skeleton.bones[bone].parent)) {
-      walk.cycles.push_back(*std::min_element(std::find(path.begin(), path.end(), bone), path.end()));
+      walk.cycles.push_back(
+          *std::min_element(std::find(path.begin(), path.end(), bone), path.end()));
     }
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
       state[*it] = State::kDone;

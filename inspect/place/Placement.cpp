@@ -57,9 +57,9 @@ std::vector<ModelPose> ComposeModelPoses(const Skeleton& skeleton, const Animati
   for (std::size_t bone : WalkParentsFirst(skeleton).order) {
     const int32_t parent = skeleton.bones[bone].parent;
     const bool underParent = IsBoneOf(skeleton, parent) && placed[static_cast<std::size_t>(parent)];
-    poses[bone] = underParent ? PoseUnderParent(poses[static_cast<std::size_t>(parent)],
-                                                OwnPose(frame, bone))
-                              : OwnPose(frame, bone);
+    poses[bone] =
+        underParent ? PoseUnderParent(poses[static_cast<std::size_t>(parent)], OwnPose(frame, bone))
+                    : OwnPose(frame, bone);
     placed[bone] = true;
   }
   return poses;
@@ -74,7 +74,8 @@ Float3 PlaceVertex(const MeshVertex& vertex, const std::vector<ModelPose>& poses
       continue;
     }
     const ModelPose& pose = poses[static_cast<std::size_t>(weight.bone)];
-    const Float3 placed = Scaled(PlaceInAxes(pose.position, pose.axes, weight.offset), weight.weight);
+    const Float3 placed =
+        Scaled(PlaceInAxes(pose.position, pose.axes, weight.offset), weight.weight);
     sum = first ? placed : Sum(sum, placed);
     first = false;
   }

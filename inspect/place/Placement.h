@@ -9,7 +9,10 @@
 namespace inspect {
 
 // A bone's pose in model space: axes[0..2] are the bone's X, Y, Z axes, position its origin.
-struct ModelPose { Float3 axes[3]; Float3 position; };
+struct ModelPose {
+  Float3 axes[3];
+  Float3 position;
+};
 
 // Every bone's model-space pose in one frame, composed from the parent-relative records
 // (a parent may stand after its child in the file).

@@ -15,9 +15,9 @@ uint64_t PlacementStepsPerFrame(const Skeleton& skeleton, const Mesh& mesh) {
   return steps;
 }
 
-std::vector<std::vector<std::size_t>> FramesWithinBudget(const Skeleton& skeleton, const Mesh& mesh,
-                                                         const std::vector<const Animation*>& animations,
-                                                         uint64_t budget) {
+std::vector<std::vector<std::size_t>> FramesWithinBudget(
+    const Skeleton& skeleton, const Mesh& mesh, const std::vector<const Animation*>& animations,
+    uint64_t budget) {
   uint64_t frames = 0;
   for (const Animation* animation : animations) {
     frames += animation->frames.size();

@@ -24,9 +24,9 @@ uint64_t PlacementStepsPerFrame(const Skeleton& skeleton, const Mesh& mesh);
 // For each animation, the frames to check, in order. Every frame of every animation while they
 // fit within budget; else as many as fit (at least one), spread evenly over the frames of all
 // the animations taken one after another, from the first frame of the first.
-std::vector<std::vector<std::size_t>> FramesWithinBudget(const Skeleton& skeleton, const Mesh& mesh,
-                                                         const std::vector<const Animation*>& animations,
-                                                         uint64_t budget);
+std::vector<std::vector<std::size_t>> FramesWithinBudget(
+    const Skeleton& skeleton, const Mesh& mesh, const std::vector<const Animation*>& animations,
+    uint64_t budget);
 
 struct PlacementCoverage {
   uint64_t frames = 0;         // frames of the clip

@@ -19,7 +19,8 @@ bool FrameCountFits(const ByteView& bytes, int32_t frames, int32_t bones, FileFi
   if (static_cast<uint64_t>(frames) <= room / frameSize) {
     return true;
   }
-  findings.Fault(FindingKind::kFileSize, 0, "file size", IntText(static_cast<int64_t>(bytes.size())),
+  findings.Fault(FindingKind::kFileSize, 0, "file size",
+                 IntText(static_cast<int64_t>(bytes.size())),
                  "too short for " + IntText(frames) + " frames of " + IntText(bones) + " bones");
   return false;
 }

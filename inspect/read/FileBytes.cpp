@@ -44,7 +44,8 @@ bool ReadInto(const std::string& path, Bytes& bytes, std::string& reason) {
 
 }  // namespace
 
-bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& reason) {
+bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes,
+                   std::string& reason) {
   return ReadInto(path, bytes, reason);
 }
 

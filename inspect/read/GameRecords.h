@@ -31,7 +31,7 @@ struct Quaternion {
 // --- .mds ---
 
 struct SkeletonBone {
-  int32_t parent = -1;  // bone number in this file, or -1
+  int32_t parent = -1;     // bone number in this file, or -1
   uint32_t nameStart = 0;  // where the name stands in Skeleton::names
   uint32_t nameLength = 0;
 };
@@ -46,7 +46,8 @@ struct Skeleton {
     return std::string_view(names).substr(bones[bone].nameStart, bones[bone].nameLength);
   }
   void AddBone(int32_t parent, std::string_view name) {
-    bones.push_back({parent, static_cast<uint32_t>(names.size()), static_cast<uint32_t>(name.size())});
+    bones.push_back(
+        {parent, static_cast<uint32_t>(names.size()), static_cast<uint32_t>(name.size())});
     names += name;
   }
 };
@@ -98,7 +99,9 @@ struct MeshSurface {
 
   MeshSurface() = default;
   MeshSurface(const MeshSurface& other)
-      : id(other.id), vertices(other.vertices), triangles(other.triangles),
+      : id(other.id),
+        vertices(other.vertices),
+        triangles(other.triangles),
         weightRecords(other.weightRecords) {
     RepointWeights(other.weightRecords, weightRecords);
   }

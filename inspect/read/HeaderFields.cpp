@@ -7,10 +7,9 @@ namespace inspect {
 bool CheckHeaderStart(const ByteView& bytes, uint64_t headerSize, int32_t version,
                       FileFindings& findings) {
   if (!bytes.Holds(0, headerSize)) {
-    findings.Fault(FindingKind::kFileSize, 0, "file size",
-                   IntText(static_cast<int64_t>(bytes.size())),
-                   "shorter than the " + IntText(static_cast<int64_t>(headerSize)) +
-                       "-byte header");
+    findings.Fault(
+        FindingKind::kFileSize, 0, "file size", IntText(static_cast<int64_t>(bytes.size())),
+        "shorter than the " + IntText(static_cast<int64_t>(headerSize)) + "-byte header");
     return false;
   }
   uint32_t signature = 0;

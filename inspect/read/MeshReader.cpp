@@ -20,12 +20,12 @@ bool ReadCounts(const ByteView& bytes, MeshCounts& counts, FileFindings& finding
   bytes.ReadInt32(mdm::kNumSurfacesField, counts.surfaces);
   bytes.ReadInt32(mdm::kNumTrianglesField, counts.triangles);
   bytes.ReadInt32(mdm::kNumVerticesField, counts.vertices);
-  const bool surfacesOk = CheckCount(counts.surfaces, mdm::kNumSurfacesField, "numSurfaces",
-                                     findings);
-  const bool trianglesOk = CheckCount(counts.triangles, mdm::kNumTrianglesField, "numTriangles",
-                                      findings);
-  const bool verticesOk = CheckCount(counts.vertices, mdm::kNumVerticesField, "numVertices",
-                                     findings);
+  const bool surfacesOk =
+      CheckCount(counts.surfaces, mdm::kNumSurfacesField, "numSurfaces", findings);
+  const bool trianglesOk =
+      CheckCount(counts.triangles, mdm::kNumTrianglesField, "numTriangles", findings);
+  const bool verticesOk =
+      CheckCount(counts.vertices, mdm::kNumVerticesField, "numVertices", findings);
   return surfacesOk && trianglesOk && verticesOk;
 }
 
@@ -61,7 +61,8 @@ bool ReadSurfaceEntry(const ByteView& bytes, const MeshCounts& counts, const mdm
                   findings)) {
     return false;
   }
-  if (static_cast<uint64_t>(numVertices) > static_cast<uint64_t>(counts.vertices) - verticesBefore) {
+  if (static_cast<uint64_t>(numVertices) >
+      static_cast<uint64_t>(counts.vertices) - verticesBefore) {
     findings.Fault(FindingKind::kSurfaceLayout, entry + mdm::kSurfaceNumVertices,
                    name + "numVertices", IntText(numVertices),
                    "runs past the header's numVertices " + IntText(counts.vertices));
@@ -148,16 +149,15 @@ bool ReadVertex(const ByteView& bytes, const mdm::Blocks& blocks, uint64_t index
     return false;
   }
   if (vertex.firstWeight < 0 || static_cast<uint64_t>(vertex.firstWeight) != weightsBefore) {
-    findings.Fault(FindingKind::kFirstWeight, offset + mdm::kVertexFirstWeight, name + "firstWeight",
-                   IntText(vertex.firstWeight),
+    findings.Fault(FindingKind::kFirstWeight, offset + mdm::kVertexFirstWeight,
+                   name + "firstWeight", IntText(vertex.firstWeight),
                    "expected " + IntText(static_cast<int64_t>(weightsBefore)) +
                        ", the weights of the vertices before it");
   }
   const uint64_t room = (bytes.size() - blocks.weights) / mdm::kWeightSize - weightsBefore;
   if (static_cast<uint64_t>(numWeights) > room) {
     findings.Fault(FindingKind::kFileSize, offset + mdm::kVertexNumWeights, name + "numWeights",
-                   IntText(numWeights),
-                   "its weights would run past the end of the file");
+                   IntText(numWeights), "its weights would run past the end of the file");
     return false;
   }
   // Only the count for now: the records follow once the surface's array is made.
@@ -211,8 +211,8 @@ bool ReadVerticesAndWeights(const ByteView& bytes, const mdm::Blocks& blocks, Me
 
 }  // namespace
 
-bool ReadMesh(const unsigned char* data, std::size_t size, const std::string& fileName,
-              Mesh& mesh, Findings& out) {
+bool ReadMesh(const unsigned char* data, std::size_t size, const std::string& fileName, Mesh& mesh,
+              Findings& out) {
   mesh = Mesh();
   const ByteView bytes(data, size);
   FileFindings findings(fileName, out);

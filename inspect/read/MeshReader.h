@@ -10,7 +10,7 @@
 
 namespace inspect {
 
-bool ReadMesh(const unsigned char* bytes, std::size_t size, const std::string& fileName,
-              Mesh& mesh, Findings& findings);
+bool ReadMesh(const unsigned char* bytes, std::size_t size, const std::string& fileName, Mesh& mesh,
+              Findings& findings);
 
 }  // namespace inspect

@@ -15,16 +15,16 @@ bool BoneCountFits(const ByteView& bytes, int32_t count, FileFindings& findings)
   if (static_cast<uint64_t>(count) <= room / (mds::kEntrySize + 1)) {
     return true;
   }
-  findings.Fault(FindingKind::kFileSize, mds::kNumBonesField, "N", IntText(count),
-                 "more bones than the " + IntText(static_cast<int64_t>(bytes.size())) +
-                     "-byte file can hold");
+  findings.Fault(
+      FindingKind::kFileSize, mds::kNumBonesField, "N", IntText(count),
+      "more bones than the " + IntText(static_cast<int64_t>(bytes.size())) + "-byte file can hold");
   return false;
 }
 
 // Reads bone k's name, which must start where the previous one ended (namePosition), and moves
 // namePosition past its zero byte.
-bool ReadBoneName(const ByteView& bytes, uint64_t bone, uint64_t& namePosition, std::string_view& name,
-                  FileFindings& findings) {
+bool ReadBoneName(const ByteView& bytes, uint64_t bone, uint64_t& namePosition,
+                  std::string_view& name, FileFindings& findings) {
   const uint64_t at = mds::EntryAt(bone) + mds::kEntryNameOffset;
   uint32_t storedOffset = 0;
   bytes.ReadUint32(at, storedOffset);
@@ -37,11 +37,12 @@ bool ReadBoneName(const ByteView& bytes, uint64_t bone, uint64_t& namePosition, 
   uint64_t end = 0;
   if (!bytes.FindZero(namePosition, end)) {
     findings.Fault(FindingKind::kFileSize, namePosition,
-                   "bone " + IntText(static_cast<int64_t>(bone)) + " name",
-                   "", "no zero byte ends it before the end of the file");
+                   "bone " + IntText(static_cast<int64_t>(bone)) + " name", "",
+                   "no zero byte ends it before the end of the file");
     return false;
   }
-  name = std::string_view(reinterpret_cast<const char*>(bytes.data() + namePosition), end - namePosition);
+  name = std::string_view(reinterpret_cast<const char*>(bytes.data() + namePosition),
+                          end - namePosition);
   namePosition = end + 1;
   return true;
 }
@@ -75,10 +76,9 @@ bool ReadSkeleton(const unsigned char* data, std::size_t size, const std::string
     read.AddBone(parent, name);
   }
   if (namePosition != bytes.size()) {
-    findings.Fault(FindingKind::kFileSize, namePosition, "file size",
-                   IntText(static_cast<int64_t>(size)),
-                   "expected " + IntText(static_cast<int64_t>(namePosition)) +
-                       ", the end of the last name");
+    findings.Fault(
+        FindingKind::kFileSize, namePosition, "file size", IntText(static_cast<int64_t>(size)),
+        "expected " + IntText(static_cast<int64_t>(namePosition)) + ", the end of the last name");
   }
   skeleton = std::move(read);
   return true;

@@ -39,7 +39,8 @@ const ConvertedFiles& Converted(HostileShape shape, int count) {
   if (folder == nullptr) {
     folder = std::make_unique<ScratchFolder>();
     const std::string text = HostileSkl(shape, count);
-    WriteFileContents(folder->Path() + "/model.skl", std::vector<unsigned char>(text.begin(), text.end()));
+    WriteFileContents(folder->Path() + "/model.skl",
+                      std::vector<unsigned char>(text.begin(), text.end()));
   }
   return inspect_test::ConvertedSkl(folder->Path() + "/model.skl");
 }
@@ -124,7 +125,8 @@ TEST(BoundedInspection, FindingsPastAThousandOfAKindAreCountedNotKept) {
     ++listed[finding["kind"].get<std::string>()];
   }
   EXPECT_EQ(listed["non-finite"], kKeptFindingsPerKind);
-  EXPECT_EQ(document["findingsNotListed"]["non-finite"].get<uint64_t>(), floats - kKeptFindingsPerKind);
+  EXPECT_EQ(document["findingsNotListed"]["non-finite"].get<uint64_t>(),
+            floats - kKeptFindingsPerKind);
   uint64_t total = 0;
   for (const auto& [kind, count] : listed) {
     total += count + document["findingsNotListed"].value(kind, uint64_t{0});
@@ -138,14 +140,16 @@ TEST(BoundedInspection, FindingsPastAThousandOfAKindAreCountedNotKept) {
   });
   EXPECT_EQ(static_cast<uint64_t>(shown), kMaxFindingsPerKind);
   EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "... and " + std::to_string(floats - kMaxFindingsPerKind) + " more of kind non-finite"),
+                      "... and " + std::to_string(floats - kMaxFindingsPerKind) +
+                          " more of kind non-finite"),
             lines.end())
       << text.out;
 }
 
 // Every frame's stored box shrunk to the origin, so that every frame checked has a bounds
 // warning, and frame 5's first rotation doubled in length, a warning outside the placement.
-std::vector<unsigned char> ShrunkBoxes(const Animation& animation, std::vector<unsigned char> bytes) {
+std::vector<unsigned char> ShrunkBoxes(const Animation& animation,
+                                       std::vector<unsigned char> bytes) {
   const uint64_t frames = animation.frames.size();
   const uint64_t bones = static_cast<uint64_t>(animation.numBones);
   const uint64_t boundsBlock = 28 + 28 * bones * frames + 12 * frames;
@@ -164,7 +168,8 @@ TEST(BoundedInspection, PlacementPastItsBudgetChecksAnEvenSampleAndSaysSo) {
   const ConvertedFiles& converted = Converted(HostileShape::kManyFrames, 40);
   ScratchFolder folder;
   const std::string base = WriteModel(folder, converted, converted.animation);
-  const std::vector<unsigned char> shrunk = ShrunkBoxes(ReadGameFiles(base).model.animation, converted.animation);
+  const std::vector<unsigned char> shrunk =
+      ShrunkBoxes(ReadGameFiles(base).model.animation, converted.animation);
   WriteFileContents(base + ".mda", shrunk);
   WriteFileContents(base + "_run.mda", shrunk);
   CharacterFiles files;
@@ -175,14 +180,17 @@ TEST(BoundedInspection, PlacementPastItsBudgetChecksAnEvenSampleAndSaysSo) {
   ASSERT_EQ(character.clips.size(), 2u);
   const uint64_t frames = character.clips[0].animation.frames.size();
   for (const LoadedClip& clip : character.clips) {
-    EXPECT_EQ(clip.placement.framesChecked, frames) << "within the commands' budget every frame is checked";
+    EXPECT_EQ(clip.placement.framesChecked, frames)
+        << "within the commands' budget every frame is checked";
   }
   const uint64_t perFrame = PlacementStepsPerFrame(character.skeleton, character.mesh);
   for (const uint64_t budget : {perFrame * 7, perFrame * 7 + perFrame / 2, perFrame / 2}) {
     character.findings = Findings();
     CheckCharacter(character, budget);
     const uint64_t checked = std::max<uint64_t>(budget / perFrame, 1);
-    EXPECT_EQ(character.clips[0].placement.framesChecked + character.clips[1].placement.framesChecked, checked);
+    EXPECT_EQ(
+        character.clips[0].placement.framesChecked + character.clips[1].placement.framesChecked,
+        checked);
 
     // The frames warned about, counted over both clips one after the other: the ones checked,
     // from 0, their gaps differing by one at most.
@@ -218,7 +226,8 @@ TEST(BoundedInspection, PlacementPastItsBudgetChecksAnEvenSampleAndSaysSo) {
                                         0),
                 0u)
           << line;
-      EXPECT_EQ(json["clips"][c]["placementCheck"]["framesChecked"].get<uint64_t>(), clip.placement.framesChecked);
+      EXPECT_EQ(json["clips"][c]["placementCheck"]["framesChecked"].get<uint64_t>(),
+                clip.placement.framesChecked);
       EXPECT_EQ(json["clips"][c]["placementCheck"]["frames"].get<uint64_t>(), frames);
     }
     std::fclose(text);
@@ -247,7 +256,8 @@ TEST(BoundedInspection, RunningOutOfMemoryIsAMessage) {
 std::vector<unsigned char> ChainSkeletonFile(uint32_t count) {
   std::vector<unsigned char> bytes;
   const auto put = [&bytes](uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<unsigned char>(value >> shift));
   };
   put(0x12121212u);
   put(1);
@@ -282,11 +292,13 @@ TEST(BoundedInspection, JsonOfALargeSkeletonStaysWithinTwiceItsFile) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   std::size_t bones = 0;
-  for (std::size_t at = run.out.find("\"parent\": "); at != std::string::npos; at = run.out.find("\"parent\": ", at + 1)) {
+  for (std::size_t at = run.out.find("\"parent\": "); at != std::string::npos;
+       at = run.out.find("\"parent\": ", at + 1)) {
     ++bones;
   }
   EXPECT_EQ(bones, kBones);
-  EXPECT_NE(run.out.find("\"name\": \"b0499999\",\n        \"parent\": 499998\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\"name\": \"b0499999\",\n        \"parent\": 499998\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -13,13 +13,12 @@
 namespace inspect {
 namespace {
 
-
 // Two characters whose names share a start, a third whose name merely begins like the first,
 // and stray files that are no clips.
 const char* const kFolderFiles[] = {
-    "hero.mds",         "hero.mdm",          "hero.mda",       "hero_walk.mda", "hero_Run.mda",
-    "hero_boss.mds",    "hero_boss.mdm",     "hero_boss.mda",  "hero_boss_run.mda",
-    "heroic.mda",       "hero_walk.mda.bak", "hero_notes.txt", "villain_run.mda",
+    "hero.mds",          "hero.mdm",       "hero.mda",        "hero_walk.mda",     "hero_Run.mda",
+    "hero_boss.mds",     "hero_boss.mdm",  "hero_boss.mda",   "hero_boss_run.mda", "heroic.mda",
+    "hero_walk.mda.bak", "hero_notes.txt", "villain_run.mda",
 };
 
 void MakeFolder(const ScratchFolder& folder) {
@@ -32,8 +31,9 @@ void MakeFolder(const ScratchFolder& folder) {
 std::vector<std::string> ClipsOf(const CharacterFiles& files, const std::string& folder) {
   std::vector<std::string> clips;
   for (const ClipFile& clip : files.clips) {
-    const std::string path =
-        clip.path.compare(0, folder.size(), folder) == 0 ? clip.path.substr(folder.size()) : clip.path;
+    const std::string path = clip.path.compare(0, folder.size(), folder) == 0
+                                 ? clip.path.substr(folder.size())
+                                 : clip.path;
     clips.push_back(clip.name + "=" + path);
   }
   return clips;
@@ -73,8 +73,9 @@ TEST(CharacterFiles, ClipsGivenByNameReplaceThoseBesideIt) {
   CharacterFiles files;
   std::string error;
   ASSERT_TRUE(FindCharacterFiles(
-      folder + "hero", {folder + "hero_walk.mda", folder + "villain_run.mda", folder + "hero_boss_run.mda"},
-      files, error))
+      folder + "hero",
+      {folder + "hero_walk.mda", folder + "villain_run.mda", folder + "hero_boss_run.mda"}, files,
+      error))
       << error;
   // In the order given, named as clips of hero where the file name starts with "hero_"; others
   // by the character with a skeleton they belong to, here none, so by their whole file name.
@@ -101,7 +102,8 @@ TEST(CharacterFiles, AGameFileByItsPathIsReadAlone) {
   for (const auto& test : cases) {
     CharacterFiles files;
     std::string error;
-    ASSERT_TRUE(FindCharacterFiles(folder + test.path, {}, files, error, GameFilePath::kAlone)) << error;
+    ASSERT_TRUE(FindCharacterFiles(folder + test.path, {}, files, error, GameFilePath::kAlone))
+        << error;
     const auto inFolder = [&](const char* name) { return *name ? folder + name : std::string(); };
     EXPECT_EQ(files.skeleton, inFolder(test.skeleton)) << test.path;
     EXPECT_EQ(files.mesh, inFolder(test.mesh)) << test.path;
@@ -158,10 +160,18 @@ TEST(CharacterFiles, WordsThatMakeNoCharacterAreRefused) {
     GameFilePath meaning;
     const char* error;
   } cases[] = {
-      {"hero.mds", {"hero_walk.mda"}, GameFilePath::kAlone,
+      {"hero.mds",
+       {"hero_walk.mda"},
+       GameFilePath::kAlone,
        "clips go with a character's name, not with one file read alone (hero.mds)"},
-      {"hero", {}, GameFilePath::kAlone, "--alone reads one file: a path ending in .mds, .mdm or .mda, not hero"},
-      {"hero", {"hero_walk.mdm"}, GameFilePath::kCharacter, "a clip is a .mda file, not hero_walk.mdm"},
+      {"hero",
+       {},
+       GameFilePath::kAlone,
+       "--alone reads one file: a path ending in .mds, .mdm or .mda, not hero"},
+      {"hero",
+       {"hero_walk.mdm"},
+       GameFilePath::kCharacter,
+       "a clip is a .mda file, not hero_walk.mdm"},
   };
   for (const auto& test : cases) {
     CharacterFiles files;
@@ -182,7 +192,8 @@ TEST(CharacterFiles, ANameWithoutAFolderKeepsItsPathsShort) {
   const bool found = FindCharacterFiles("hero_boss", {}, files, error);
   std::filesystem::current_path(before);
   ASSERT_TRUE(found) << error;
-  EXPECT_EQ(ClipsOf(files, ""), (std::vector<std::string>{"hero_boss=hero_boss.mda", "run=hero_boss_run.mda"}));
+  EXPECT_EQ(ClipsOf(files, ""),
+            (std::vector<std::string>{"hero_boss=hero_boss.mda", "run=hero_boss_run.mda"}));
 }
 
 }  // namespace

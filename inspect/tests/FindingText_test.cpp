@@ -17,7 +17,7 @@ TEST(FindingText, ALimitReadsAsTheSourceWritesIt) {
     float limit;
     const char* text;
   } cases[] = {
-      {0.02f, "0.02"}, {0.001f, "0.001"}, {1e-5f, "1e-05"}, {0.5f, "0.5"},
+      {0.02f, "0.02"}, {0.001f, "0.001"}, {1e-5f, "1e-05"},  {0.5f, "0.5"},
       {4.0f, "4"},     {64.0f, "64"},     {1000.0f, "1000"}, {0.0f, "0"},
   };
   for (const auto& c : cases) {

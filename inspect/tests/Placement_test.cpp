@@ -61,7 +61,8 @@ TEST(Placement, ComposesChildrenUnderParentsInAnyOrder) {
   ExpectNear(poses[1].position, {5, 0, 0}, "parent");
   ExpectNear(poses[2].position, {0, 0, 7}, "a bone in a cycle stands as its record says");
 
-  const std::vector<MeshWeight> weights = {{0, {0, 2, 0}, 0.5f}, {1, {0, 0, 1}, 0.25f}, {9, {1, 1, 1}, 0.25f}};
+  const std::vector<MeshWeight> weights = {
+      {0, {0, 2, 0}, 0.5f}, {1, {0, 0, 1}, 0.25f}, {9, {1, 1, 1}, 0.25f}};
   MeshVertex vertex;
   vertex.weights = MeshWeights(weights.data(), weights.size());
   // 0.5 * ((5,1,0) + 2 * (-1,0,0)) + 0.25 * ((5,0,0) + (0,0,1)); bone 9 does not exist.
@@ -81,7 +82,8 @@ TEST(Placement, PlacedCornersFillEachFramesStoredBounds) {
     for (const MeshSurface& surface : model.mesh.surfaces) {
       for (const MeshTriangle& triangle : surface.triangles) {
         for (int32_t corner : triangle.corners) {
-          const Float3 p = PlaceVertex(surface.vertices.at(static_cast<std::size_t>(corner)), poses);
+          const Float3 p =
+              PlaceVertex(surface.vertices.at(static_cast<std::size_t>(corner)), poses);
           low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
           high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
         }

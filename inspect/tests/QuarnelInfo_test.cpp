@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // The small conversion copied as FOLDER/model.*, optionally with one 32-bit field changed.
 struct ModelFolder {
   ScratchFolder folder;
@@ -44,26 +43,28 @@ TEST(QuarnelInfo, SummaryOfAConversion) {
   ModelFolder model;
   const CommandRun run = Info(model.folder, {"model"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "model.mds                        60 bytes  skeleton: 3 bones\n"
-            "model.mdm                       448 bytes  mesh: 2 surfaces, 2 triangles, 6 vertices, 9 weights\n"
-            "model.mda                       276 bytes  clip model: 2 frames of 3 bones\n"
-            "\n"
-            "Bones:\n"
-            "  0 root\n"
-            "    1 upper arm\n"
-            "      2 tag_hand\n"
-            "\n"
-            "Surfaces:\n"
-            "          id   vertices  triangles\n"
-            "           5          3          1\n"
-            "           8          3          1\n"
-            "Weights per vertex: largest 2, average 1.50\n"
-            "Weights summing under 0.999: none\n"
-            "\n"
-            "Clip model: 2 frames\n"
-            "  Root travel: 0 along its path, 0 0 0 from first frame to last\n"
-            "  Bounds over the frames: min -1.15 -0.5 0, max 0 1.1 1.35, radius 0.977561 to 1.19426\n");
+  EXPECT_EQ(
+      run.out,
+      "model.mds                        60 bytes  skeleton: 3 bones\n"
+      "model.mdm                       448 bytes  mesh: 2 surfaces, 2 triangles, 6 vertices, 9 "
+      "weights\n"
+      "model.mda                       276 bytes  clip model: 2 frames of 3 bones\n"
+      "\n"
+      "Bones:\n"
+      "  0 root\n"
+      "    1 upper arm\n"
+      "      2 tag_hand\n"
+      "\n"
+      "Surfaces:\n"
+      "          id   vertices  triangles\n"
+      "           5          3          1\n"
+      "           8          3          1\n"
+      "Weights per vertex: largest 2, average 1.50\n"
+      "Weights summing under 0.999: none\n"
+      "\n"
+      "Clip model: 2 frames\n"
+      "  Root travel: 0 along its path, 0 0 0 from first frame to last\n"
+      "  Bounds over the frames: min -1.15 -0.5 0, max 0 1.1 1.35, radius 0.977561 to 1.19426\n");
 }
 
 TEST(QuarnelInfo, MissingFilesAreNamedAndFail) {
@@ -92,7 +93,8 @@ TEST(QuarnelInfo, CheckPrintsOnlyFindingsAndFailsOnAFault) {
     const char* out;
   } cases[] = {
       {nullptr, 0, 0, 0, ""},
-      {".mdm", 0, 0x34121212, 1, "model.mdm: byte 0: signature = 0x34121212: expected 0x12121212\n"},
+      {".mdm", 0, 0x34121212, 1,
+       "model.mdm: byte 0: signature = 0x34121212: expected 0x12121212\n"},
       // A weight lowered from 1 to 0.5 (bits 0x3F000000): valid, with a warning.
       {".mdm", 284, 0x3F000000, 0,
        "warning: model.mdm: byte 120: vertex 0 weight sum = 0.5: under 0.9: the game places the "
@@ -123,8 +125,9 @@ TEST(QuarnelInfo, CheckJsonGivesEachFindingsKind) {
                             {"field", "weight 2 bone"},
                             {"value", "3"},
                             {"problem", "not one of the 3 bones of the .mds"},
-                            {"message", "model.mdm: byte 308: weight 2 bone = 3: not one of the 3 "
-                                        "bones of the .mds"}}));
+                            {"message",
+                             "model.mdm: byte 308: weight 2 bone = 3: not one of the 3 "
+                             "bones of the .mds"}}));
 }
 
 // A vertex whose weights no longer sum to 1 is counted with what it lacks, in both forms.
@@ -132,7 +135,8 @@ TEST(QuarnelInfo, SummaryCountsVerticesShortOfTheirWholeWeight) {
   ModelFolder model(".mdm", 324, 0x3DCCCCCD);  // weight 2, the 0.4 beside a 0.6, now 0.1
   const CommandRun text = Info(model.folder, {"model"});
   EXPECT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("Weights summing under 0.999: 1 vertex, short by at most 0.300000\n"), std::string::npos)
+  EXPECT_NE(text.out.find("Weights summing under 0.999: 1 vertex, short by at most 0.300000\n"),
+            std::string::npos)
       << text.out;
   const nlohmann::json json = nlohmann::json::parse(Info(model.folder, {"--json", "model"}).out);
   EXPECT_EQ(json.at("mesh").at("weightSums").at("under"), 0.999);
@@ -173,7 +177,8 @@ TEST(QuarnelInfo, ManyFindingsOfOneKindAreCut) {
   WriteFileContents(folder.Path() + "/walker.mdm", mesh);
   const CommandRun run = Info(folder, {"--check", "--alone", "walker.mdm"});
   EXPECT_EQ(run.status, 0);
-  const std::string last = "... and " + std::to_string(vertices - 20) + " more of kind zero-normal\n";
+  const std::string last =
+      "... and " + std::to_string(vertices - 20) + " more of kind zero-normal\n";
   ASSERT_GE(run.out.size(), last.size());
   EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 21);
@@ -208,15 +213,17 @@ TEST(QuarnelInfo, ACharacterIsShownWithEveryClipAndAClipOfAnotherSkeletonIsAFaul
   const std::vector<unsigned char>& walker = inspect_test::WalkerFiles().animation;
   const uint32_t walkerFrames = walker[8] | walker[9] << 8 | walker[10] << 16;
   // In file-name order, after the mesh.
-  EXPECT_NE(run.out.find("448 bytes  mesh: 2 surfaces, 2 triangles, 6 vertices, 9 weights\n"
-                         "hero_idle.mda                   276 bytes  clip idle: 2 frames of 3 bones\n"
-                         "hero_stranger.mda"),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.find("448 bytes  mesh: 2 surfaces, 2 triangles, 6 vertices, 9 weights\n"
+                   "hero_idle.mda                   276 bytes  clip idle: 2 frames of 3 bones\n"
+                   "hero_stranger.mda"),
+      std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find(" bytes  clip stranger: " + std::to_string(walkerFrames) +
-                         " frames of 14 bones\n"
-                         "hero_wave.mda                   276 bytes  clip wave: 2 frames of 3 bones\n"),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.find(" bytes  clip stranger: " + std::to_string(walkerFrames) +
+                   " frames of 14 bones\n"
+                   "hero_wave.mda                   276 bytes  clip wave: 2 frames of 3 bones\n"),
+      std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("\nClip idle: 2 frames\n  Root travel: "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\nClip wave: 2 frames\n  Root travel: "), std::string::npos) << run.out;
@@ -224,9 +231,10 @@ TEST(QuarnelInfo, ACharacterIsShownWithEveryClipAndAClipOfAnotherSkeletonIsAFaul
   // The fault names both files; the placement of the sound clips is still checked.
   const CommandRun check = Info(hero.folder, {"--check", "hero"});
   EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.out,
-            "hero_stranger.mda: byte 12: numBones = 14: does not fit the skeleton hero.mds, which has "
-            "3 bones\n");
+  EXPECT_EQ(
+      check.out,
+      "hero_stranger.mda: byte 12: numBones = 14: does not fit the skeleton hero.mds, which has "
+      "3 bones\n");
 
   const nlohmann::json json = nlohmann::json::parse(Info(hero.folder, {"--json", "hero"}).out);
   std::vector<std::string> names;
@@ -256,11 +264,15 @@ TEST(QuarnelInfo, ACharacterWithoutClipsSaysSo) {
   EXPECT_TRUE(nlohmann::json::parse(Info(folder, {"--json", "still"}).out).at("clips").empty());
 
   // One-clip characters beside it (each converted on its own) keep their clips: named so.
-  WriteFiles(folder, {{"still_walk.mds", small.skeleton}, {"still_walk.mda", small.animation},
-                      {"still_run.mds", small.skeleton}, {"still_run.mda", small.animation}});
+  WriteFiles(folder, {{"still_walk.mds", small.skeleton},
+                      {"still_walk.mda", small.animation},
+                      {"still_run.mds", small.skeleton},
+                      {"still_run.mda", small.animation}});
   const std::string claimed =
-      "\nNo clip: no still.mda, and each still_*.mda beside it belongs to a character with a .mds of its own, so "
-      "nothing to pose:\n  still_run.mda is a clip of still_run\n  still_walk.mda is a clip of still_walk\n";
+      "\nNo clip: no still.mda, and each still_*.mda beside it belongs to a character with a .mds "
+      "of its own, so "
+      "nothing to pose:\n  still_run.mda is a clip of still_run\n  still_walk.mda is a clip of "
+      "still_walk\n";
   const std::string out = Info(folder, {"still"}).out;
   ASSERT_GE(out.size(), claimed.size());
   EXPECT_EQ(out.substr(out.size() - claimed.size()), claimed);
@@ -287,9 +299,11 @@ TEST(QuarnelInfo, AnEmptyMeshOrClipIsAWarning) {
     const char* out;
   } cases[] = {
       {"model.mdm", Words({signature, 2, 0, 0, 0, 36, 36, 36, 36}),
-       "warning: model.mdm: byte 16: numVertices = 0: the mesh has no vertex: there is nothing to draw\n"},
+       "warning: model.mdm: byte 16: numVertices = 0: the mesh has no vertex: there is nothing to "
+       "draw\n"},
       {"model.mda", Words({signature, 2, 0, 3, 28, 28, 28}),
-       "warning: model.mda: byte 8: numFrames = 0: the clip has no frame: there is no pose to place "
+       "warning: model.mda: byte 8: numFrames = 0: the clip has no frame: there is no pose to "
+       "place "
        "the character in\n"},
   };
   for (const auto& test : cases) {
@@ -307,24 +321,38 @@ TEST(QuarnelInfo, CommandLines) {
   ModelFolder model;
   const std::string usage = "usage: quarnel-info [--check] [--json] [--clip FILE.mda]... NAME\n";
   const std::string hint = "Try 'quarnel-info --help'.\n";
-  ExpectCommandLineAnswers({
-      {{"--help"}, 0, usage, ""},
-      {{"model", "--check", "-h"}, 0, usage, ""},
-      {{"--bogus", "--version"}, 0, "quarnel-info " + std::string(QUARNEL_VERSION) + "\n", ""},
-      {{"--check", "model"}, 0, "", ""},
-      {{"--check", "--clip=model.mda", "model"}, 0, "", ""},
-      {{"--check", "--", "model"}, 0, "", ""},
-      {{}, 2, "", "quarnel-info: needs a character's name\n" + hint},
-      {{"--verbose", "model"}, 2, "", "quarnel-info: unknown option --verbose\n" + hint},
-      {{"-x", "model"}, 2, "", "quarnel-info: unknown option -x\n" + hint},
-      {{"one", "two"}, 2, "", "quarnel-info: one name only, not \"two\" as well\n" + hint},
-      {{"--check=yes", "model"}, 2, "", "quarnel-info: --check takes no value\n" + hint},
-      {{"model", "--clip"}, 2, "", "quarnel-info: --clip needs a value\n" + hint},
-      {{"--alone", "model.mda", "--clip", "model_run.mda"}, 2, "",
-       "quarnel-info: clips go with a character's name, not with one file read alone (model.mda)\n" + hint},
-      {{"--alone", "model"}, 2, "", "quarnel-info: --alone reads one file: a path ending in .mds, .mdm or .mda, not model\n" + hint},
-      {{"model", "--clip", "model.mdm"}, 2, "", "quarnel-info: a clip is a .mda file, not model.mdm\n" + hint},
-  }, [&](const std::vector<std::string>& words) { return Info(model.folder, words); });
+  ExpectCommandLineAnswers(
+      {
+          {{"--help"}, 0, usage, ""},
+          {{"model", "--check", "-h"}, 0, usage, ""},
+          {{"--bogus", "--version"}, 0, "quarnel-info " + std::string(QUARNEL_VERSION) + "\n", ""},
+          {{"--check", "model"}, 0, "", ""},
+          {{"--check", "--clip=model.mda", "model"}, 0, "", ""},
+          {{"--check", "--", "model"}, 0, "", ""},
+          {{}, 2, "", "quarnel-info: needs a character's name\n" + hint},
+          {{"--verbose", "model"}, 2, "", "quarnel-info: unknown option --verbose\n" + hint},
+          {{"-x", "model"}, 2, "", "quarnel-info: unknown option -x\n" + hint},
+          {{"one", "two"}, 2, "", "quarnel-info: one name only, not \"two\" as well\n" + hint},
+          {{"--check=yes", "model"}, 2, "", "quarnel-info: --check takes no value\n" + hint},
+          {{"model", "--clip"}, 2, "", "quarnel-info: --clip needs a value\n" + hint},
+          {{"--alone", "model.mda", "--clip", "model_run.mda"},
+           2,
+           "",
+           "quarnel-info: clips go with a character's name, not with one file read alone "
+           "(model.mda)\n" +
+               hint},
+          {{"--alone", "model"},
+           2,
+           "",
+           "quarnel-info: --alone reads one file: a path ending in .mds, .mdm or .mda, not "
+           "model\n" +
+               hint},
+          {{"model", "--clip", "model.mdm"},
+           2,
+           "",
+           "quarnel-info: a clip is a .mda file, not model.mdm\n" + hint},
+      },
+      [&](const std::vector<std::string>& words) { return Info(model.folder, words); });
 }
 
 }  // namespace

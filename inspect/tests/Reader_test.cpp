@@ -61,8 +61,9 @@ TEST(Reader, ACharacterInMemoryReadsAsItsFilesOnDisk) {
   ASSERT_TRUE(FindCharacterFiles(walker.baseName, {}, files, error)) << error;
   ASSERT_EQ(files.clips.size(), 1u);
   const LoadedCharacter onDisk = ReadCharacter(files);
-  const FilesInMemory all = {
-      {files.skeleton, walker.skeleton}, {files.mesh, walker.mesh}, {files.clips[0].path, walker.animation}};
+  const FilesInMemory all = {{files.skeleton, walker.skeleton},
+                             {files.mesh, walker.mesh},
+                             {files.clips[0].path, walker.animation}};
   // A budget of one frame's placing makes the limits show in what the check covered.
   const ReadingLimits oneFrame{kKeptFindingsPerKind, 1};
   const LoadedCharacter inMemory = ReadCharacter(files, all, oneFrame);

@@ -1,6 +1,6 @@
 // quarnel-info's travel-in-poses warning on walks quarnel converted: a rig whose travelling bone
-// quarnel does not take for the root keeps the travel in its poses and stores no root movement, and only
-// the warning says so. A rig with "Bip01", the name given with root, or a walk too short for
+// quarnel does not take for the root keeps the travel in its poses and stores no root movement, and
+// only the warning says so. A rig with "Bip01", the name given with root, or a walk too short for
 // quarnel to take out, has nothing to warn about.
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ std::string WalkSkl(const std::string& topName, const std::string& travel, bool 
   }
   if (topStands) {
     const std::string top1 = "Offset " + travel + " 0.000000 0.000000";
-    skl.replace(skl.find(top1, skl.find("Frame 1")), top1.size(), "Offset 0.000000 0.000000 0.000000");
+    skl.replace(skl.find(top1, skl.find("Frame 1")), top1.size(),
+                "Offset 0.000000 0.000000 0.000000");
   }
   return skl;
 }
@@ -43,11 +44,21 @@ struct Walk {
 };
 
 const Walk kWalks[] = {
-    {"a top bone quarnel does not take for the root", "Hips", "6.000000", false, {}, "bone 0 \"Hips\""},
+    {"a top bone quarnel does not take for the root",
+     "Hips",
+     "6.000000",
+     false,
+     {},
+     "bone 0 \"Hips\""},
     {"the same with the root named", "Hips", "6.000000", false, {"root", "hips"}, ""},
     {"a root named Bip01", "Bip01", "6.000000", false, {}, ""},
     {"a walk shorter than quarnel takes out", "Hips", "3.900000", false, {}, ""},
-    {"a top bone that stands above the bone that walks", "Armature", "6.000000", true, {}, "bone 1 \"upper arm\"",
+    {"a top bone that stands above the bone that walks",
+     "Armature",
+     "6.000000",
+     true,
+     {},
+     "bone 1 \"upper arm\"",
      "5.99999952"},  // composed through its parent's pose
 };
 
@@ -55,9 +66,12 @@ const Walk kWalks[] = {
 std::string Warning(const std::string& bone, const std::string& moved) {
   const std::string name = bone.substr(bone.find('"'));
   return "warning: walk.mda: byte 196: root movement = 0 0 0: in every frame, while " + bone +
-         ", the topmost bone that travels, moves " + moved + " from the first frame to the last in the poses: the travel "
-         "stayed in the poses, where the game does not move the character with it (quarnel takes it out when "
-         "given root " + name + ")\n";
+         ", the topmost bone that travels, moves " + moved +
+         " from the first frame to the last in the poses: the travel "
+         "stayed in the poses, where the game does not move the character with it (quarnel takes "
+         "it out when "
+         "given root " +
+         name + ")\n";
 }
 
 // A program run in the folder, as a user in it types the words.

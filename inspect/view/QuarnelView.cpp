@@ -92,7 +92,8 @@ std::string CheckWords(const std::vector<std::string>& words, ViewOptions& optio
   }
   options.name = words[0];
   // A page of the whole character goes where the character's own page goes.
-  const std::string stem = options.alone ? WithoutExtension(words[0]) : inspect::CharacterOfPath(words[0]);
+  const std::string stem =
+      options.alone ? WithoutExtension(words[0]) : inspect::CharacterOfPath(words[0]);
   options.output = words.size() == 2 ? words[1] : stem + ".html";
   return OutputPathMistake(options.output);
 }
@@ -103,7 +104,8 @@ bool ReadCharacterBytes(const inspect::CharacterFiles& character, const std::str
   std::vector<PackedFile> wanted;
   if (!character.skeleton.empty()) wanted.push_back({"mds", character.skeleton, "", ""});
   if (!character.mesh.empty()) wanted.push_back({"mdm", character.mesh, "", ""});
-  for (const inspect::ClipFile& clip : character.clips) wanted.push_back({"mda", clip.path, clip.name, ""});
+  for (const inspect::ClipFile& clip : character.clips)
+    wanted.push_back({"mda", clip.path, clip.name, ""});
   for (PackedFile& file : wanted) {
     const std::string path = file.name;
     std::string reason;
@@ -123,8 +125,9 @@ bool ReadCharacterBytes(const inspect::CharacterFiles& character, const std::str
 
 // The page goes out as it is made, through a temporary beside the output; a failed write
 // leaves what stood there.
-bool WritePage(const std::string& page, const std::string& name, const std::vector<PackedFile>& files,
-               const std::string& output, std::string& reason) {
+bool WritePage(const std::string& page, const std::string& name,
+               const std::vector<PackedFile>& files, const std::string& output,
+               std::string& reason) {
   SafeOutputFile file;
   if (!file.Open(output, reason)) return false;
   errno = 0;
@@ -141,14 +144,16 @@ int RunQuarnelView(int argc, char** argv) {
   AddRepeatedOption(line.Options(), "--clip", options.clips);
   line.Options().add_flag("--alone", options.alone);
   line.Options().add_option("words", words);
-  if (std::optional<int> status = line.Handle(std::vector<std::string>(argv + 1, argv + argc), kUsage,
-                                              VersionLine(kProgram))) {
+  if (std::optional<int> status = line.Handle(std::vector<std::string>(argv + 1, argv + argc),
+                                              kUsage, VersionLine(kProgram))) {
     return *status;
   }
   std::string reason = CheckWords(words, options);
   inspect::CharacterFiles character;
-  const inspect::GameFilePath meaning = options.alone ? inspect::GameFilePath::kAlone : inspect::GameFilePath::kCharacter;
-  if (!reason.empty() || !inspect::FindCharacterFiles(options.name, options.clips, character, reason, meaning)) {
+  const inspect::GameFilePath meaning =
+      options.alone ? inspect::GameFilePath::kAlone : inspect::GameFilePath::kCharacter;
+  if (!reason.empty() ||
+      !inspect::FindCharacterFiles(options.name, options.clips, character, reason, meaning)) {
     return ReportMisuse(kProgram, reason);
   }
 
@@ -179,5 +184,6 @@ int RunQuarnelView(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   RemoveTemporariesOnSignals();
-  return FinishStandardOutput(kProgram, RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelView(argc, argv); }));
+  return FinishStandardOutput(
+      kProgram, RunReportingOutOfMemory(kProgram, [&] { return RunQuarnelView(argc, argv); }));
 }

@@ -60,8 +60,8 @@ void WriteBase64(const std::string& bytes, std::FILE* out) {
 
 // The object {"name": NAME, "files": [...]} as JsonInScript writes it, with its keys in the
 // order the page's reader documents them.
-void WritePackedPage(const std::string& page, const std::string& name, const std::vector<PackedFile>& files,
-                     std::FILE* out) {
+void WritePackedPage(const std::string& page, const std::string& name,
+                     const std::vector<PackedFile>& files, std::FILE* out) {
   const std::size_t marker = page.find(kFilesMarker);
   std::fwrite(page.data(), 1, marker, out);
   std::fputs("<script type=\"application/json\" id=\"quarnel-files\">{", out);

@@ -33,8 +33,8 @@ bool HasOneFilesMarker(const std::string& page, std::string& reason);
 // The same page written to out as it is made: the files' base64 text never stands whole in
 // memory, so a page of a large mesh takes little more than its files. The page must have one
 // marker (HasOneFilesMarker).
-void WritePackedPage(const std::string& page, const std::string& name, const std::vector<PackedFile>& files,
-                     std::FILE* out);
+void WritePackedPage(const std::string& page, const std::string& name,
+                     const std::vector<PackedFile>& files, std::FILE* out);
 
 // The value as JSON that can stand inside a script element: '<' written as \u003c so that no
 // "</script" or "<!--" forms, and bytes that are not UTF-8 in its strings replaced by U+FFFD.

@@ -17,7 +17,8 @@ namespace {
 
 RigidTransform RandomRigid(std::mt19937& random) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
-  const Eigen::Vector3d axis = Eigen::Vector3d(unit(random), unit(random), unit(random)).normalized();
+  const Eigen::Vector3d axis =
+      Eigen::Vector3d(unit(random), unit(random), unit(random)).normalized();
   RigidTransform rigid;
   rigid.rotation = Eigen::AngleAxisd(3.0 * unit(random), axis).toRotationMatrix();
   rigid.translation = Eigen::Vector3d(unit(random), unit(random), unit(random)) * 2.0;
@@ -36,7 +37,8 @@ struct KnownSkin {
   std::vector<GltfAffine> frameWorld;  // another pose altogether, as a clip's frame 0 would be
   Mesh mesh;
 
-  explicit KnownSkin(std::vector<int32_t> boneParents, unsigned seed = 7) : parents(std::move(boneParents)) {
+  explicit KnownSkin(std::vector<int32_t> boneParents, unsigned seed = 7)
+      : parents(std::move(boneParents)) {
     std::mt19937 random(seed);
     for (std::size_t b = 0; b < parents.size(); ++b) {
       parentsFirst.push_back(b);  // every parent here comes before its children
@@ -47,7 +49,8 @@ struct KnownSkin {
   }
 
   // A vertex at `place` (model space) on the given bones with the given weights.
-  void AddVertex(const Eigen::Vector3d& place, const std::vector<std::pair<int32_t, float>>& weights) {
+  void AddVertex(const Eigen::Vector3d& place,
+                 const std::vector<std::pair<int32_t, float>>& weights) {
     std::vector<MeshWeight> records;
     for (const auto& [bone, weight] : weights) {
       const Eigen::Vector3d offset = bind[static_cast<std::size_t>(bone)].Inverse().Apply(place);
@@ -59,11 +62,13 @@ struct KnownSkin {
   }
 
   // `count` vertices spread over a box around `centre`, shared by bones a and b.
-  void ShareVertices(int32_t a, int32_t b, const Eigen::Vector3d& centre, int count, unsigned seed) {
+  void ShareVertices(int32_t a, int32_t b, const Eigen::Vector3d& centre, int count,
+                     unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(-0.5, 0.5);
     for (int i = 0; i < count; ++i) {
-      AddVertex(centre + Eigen::Vector3d(unit(random), unit(random), unit(random)), {{a, 0.6f}, {b, 0.4f}});
+      AddVertex(centre + Eigen::Vector3d(unit(random), unit(random), unit(random)),
+                {{a, 0.6f}, {b, 0.4f}});
     }
   }
 };
@@ -74,7 +79,8 @@ std::pair<double, double> Difference(const RigidTransform& a, const RigidTransfo
   return {std::abs(turn.angle()), (a.translation - b.translation).norm()};
 }
 
-void ExpectSameRelativeTransform(const KnownSkin& skin, const RecoveredBindPose& found, std::size_t a, std::size_t b) {
+void ExpectSameRelativeTransform(const KnownSkin& skin, const RecoveredBindPose& found,
+                                 std::size_t a, std::size_t b) {
   const RigidTransform expected = skin.bind[a].Inverse().Then(skin.bind[b]);
   const RigidTransform recovered =
       RigidFromAffine(found.boneWorld[a]).Inverse().Then(RigidFromAffine(found.boneWorld[b]));
@@ -105,7 +111,8 @@ TEST(BindPoseRecovery, FindsTheKnownBindPoseOfAChainWithABranch) {
   KnownSkin skin({-1, 0, 1, 2, 2});
   const std::pair<int32_t, int32_t> shared[] = {{0, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 4}};
   unsigned seed = 1;
-  for (const auto& [a, b] : shared) skin.ShareVertices(a, b, skin.bind[static_cast<std::size_t>(b)].translation, 12, seed++);
+  for (const auto& [a, b] : shared)
+    skin.ShareVertices(a, b, skin.bind[static_cast<std::size_t>(b)].translation, 12, seed++);
   // A vertex on three bones ties them all.
   skin.AddVertex(skin.bind[2].translation, {{2, 0.5f}, {3, 0.3f}, {4, 0.2f}});
 
@@ -114,7 +121,8 @@ TEST(BindPoseRecovery, FindsTheKnownBindPoseOfAChainWithABranch) {
   for (const auto& [a, b] : shared) ExpectSameRelativeTransform(skin, found, a, b);
   ExpectWeightsAgree(skin.mesh, found, 1e-5);
   // The part's first bone holds it where the frame had it.
-  const auto [angle, shift] = Difference(RigidFromAffine(found.boneWorld[0]), RigidFromAffine(skin.frameWorld[0]));
+  const auto [angle, shift] =
+      Difference(RigidFromAffine(found.boneWorld[0]), RigidFromAffine(skin.frameWorld[0]));
   EXPECT_LT(angle, 1e-12);
   EXPECT_LT(shift, 1e-12);
 }
@@ -135,10 +143,12 @@ TEST(BindPoseRecovery, PartsThatShareNoVertexEachKeepTheFramePoseOfTheirFirstBon
   // frame; bone 4, free, does the same under bone 3.
   for (std::size_t bone : {2u, 4u}) {
     const std::size_t parent = static_cast<std::size_t>(skin.parents[bone]);
-    const RigidTransform frameLocal =
-        RigidFromAffine(skin.frameWorld[parent]).Inverse().Then(RigidFromAffine(skin.frameWorld[bone]));
-    const RigidTransform foundLocal =
-        RigidFromAffine(found.boneWorld[parent]).Inverse().Then(RigidFromAffine(found.boneWorld[bone]));
+    const RigidTransform frameLocal = RigidFromAffine(skin.frameWorld[parent])
+                                          .Inverse()
+                                          .Then(RigidFromAffine(skin.frameWorld[bone]));
+    const RigidTransform foundLocal = RigidFromAffine(found.boneWorld[parent])
+                                          .Inverse()
+                                          .Then(RigidFromAffine(found.boneWorld[bone]));
     const auto [angle, shift] = Difference(frameLocal, foundLocal);
     EXPECT_LT(angle, 1e-9) << bone;
     EXPECT_LT(shift, 1e-9) << bone;
@@ -150,13 +160,15 @@ TEST(BindPoseRecovery, ABoneTiedOnlyByALineOfVerticesStillMeetsThemWithoutSpoili
   skin.ShareVertices(0, 1, skin.bind[1].translation, 12, 21);
   // Bone 2 shares five vertices with bone 1, all on one line: the turn about the line is free.
   for (int i = 0; i < 5; ++i) {
-    skin.AddVertex(skin.bind[2].translation + Eigen::Vector3d(0.1 * i, 0.05 * i, -0.02 * i), {{1, 0.5f}, {2, 0.5f}});
+    skin.AddVertex(skin.bind[2].translation + Eigen::Vector3d(0.1 * i, 0.05 * i, -0.02 * i),
+                   {{1, 0.5f}, {2, 0.5f}});
   }
   const RecoveredBindPose found = Recover(skin);
   EXPECT_EQ(found.tiedBones, 3u);
   ExpectSameRelativeTransform(skin, found, 0, 1);
   ExpectWeightsAgree(skin.mesh, found, 1e-5);
-  for (const GltfAffine& bone : found.boneWorld) EXPECT_TRUE(RigidFromAffine(bone).rotation.allFinite());
+  for (const GltfAffine& bone : found.boneWorld)
+    EXPECT_TRUE(RigidFromAffine(bone).rotation.allFinite());
 }
 
 }  // namespace

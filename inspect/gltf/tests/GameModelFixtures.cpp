@@ -42,7 +42,8 @@ MeshWeights KeptWeights(std::vector<MeshWeight> weights) {
   return MeshWeights(kept.back().data(), kept.back().size());
 }
 
-MeshWeight WeightPlacing(const GameModel& model, std::size_t frame, int32_t bone, const Float3& place, float weight) {
+MeshWeight WeightPlacing(const GameModel& model, std::size_t frame, int32_t bone,
+                         const Float3& place, float weight) {
   const ModelPose pose = ComposeModelPoses(model.skeleton, model.animation.frames[frame])[bone];
   const Float3 d{place.x - pose.position.x, place.y - pose.position.y, place.z - pose.position.z};
   MeshWeight result;
@@ -62,8 +63,10 @@ void SetBounds(GameModel& model) {
     for (const MeshSurface& surface : model.mesh.surfaces) {
       for (const MeshVertex& vertex : surface.vertices) {
         const Float3 p = PlaceVertex(vertex, poses);
-        bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y), std::min(bounds.min.z, p.z)};
-        bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y), std::max(bounds.max.z, p.z)};
+        bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y),
+                      std::min(bounds.min.z, p.z)};
+        bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y),
+                      std::max(bounds.max.z, p.z)};
       }
     }
     frame.bounds = bounds;

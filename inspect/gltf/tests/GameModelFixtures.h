@@ -19,7 +19,8 @@ Quaternion StoredTurnAboutZ(float degrees);
 GameModel TwoBoneModel(std::size_t frames = 3);
 
 // A weight on `bone` whose offset puts the vertex at `place` (model axes) in `frame`.
-MeshWeight WeightPlacing(const GameModel& model, std::size_t frame, int32_t bone, const Float3& place, float weight);
+MeshWeight WeightPlacing(const GameModel& model, std::size_t frame, int32_t bone,
+                         const Float3& place, float weight);
 
 // A vertex's weights made in code, kept for the rest of the test run (a vertex only views its
 // weights; a model read from a file keeps them in its surfaces).

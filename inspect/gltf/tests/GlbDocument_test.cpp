@@ -43,12 +43,15 @@ GltfExportOptions AtRate(float framesPerSecond) {
   return options;
 }
 
-const tinygltf::Accessor& AttributeAccessor(const tinygltf::Model& document, const std::string& name) {
-  return document.accessors.at(static_cast<std::size_t>(document.meshes.at(0).primitives.at(0).attributes.at(name)));
+const tinygltf::Accessor& AttributeAccessor(const tinygltf::Model& document,
+                                            const std::string& name) {
+  return document.accessors.at(
+      static_cast<std::size_t>(document.meshes.at(0).primitives.at(0).attributes.at(name)));
 }
 
 TEST(GlbDocument, NodesAreTheJointsWithTheTopOnesInTheSceneThenTheSkinnedMesh) {
-  const GltfSkinnedScene scene = BuildGltfSkinnedScene(ModelWithWeights(1, 3), "walker", GltfExportOptions{});
+  const GltfSkinnedScene scene =
+      BuildGltfSkinnedScene(ModelWithWeights(1, 3), "walker", GltfExportOptions{});
   const tinygltf::Model document = GltfDocumentFromScene(scene);
   // hips, knee, finger0, weightless, mesh: no node above the joints, which a reader would
   // take for one more bone; the weightless joint under the one top joint, as every joint
@@ -105,12 +108,13 @@ TEST(GlbDocument, EveryFourInfluencesTakeOneMoreJointsAndWeightsSet) {
       {300, 2, 1, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT},  // more joints than a byte numbers
   };
   for (const Case& c : cases) {
-    const tinygltf::Model document =
-        GltfDocumentFromScene(BuildGltfSkinnedScene(ModelWithWeights(c.extraBones, c.weights), "walker", GltfExportOptions{}));
+    const tinygltf::Model document = GltfDocumentFromScene(BuildGltfSkinnedScene(
+        ModelWithWeights(c.extraBones, c.weights), "walker", GltfExportOptions{}));
     const auto& attributes = document.meshes.at(0).primitives.at(0).attributes;
     for (std::size_t set = 0; set < c.sets; ++set) {
       ASSERT_EQ(attributes.count("JOINTS_" + std::to_string(set)), 1u) << c.weights << " " << set;
-      EXPECT_EQ(AttributeAccessor(document, "JOINTS_" + std::to_string(set)).componentType, c.jointType);
+      EXPECT_EQ(AttributeAccessor(document, "JOINTS_" + std::to_string(set)).componentType,
+                c.jointType);
       EXPECT_EQ(AttributeAccessor(document, "WEIGHTS_" + std::to_string(set)).count, 3u);
     }
     EXPECT_EQ(attributes.count("JOINTS_" + std::to_string(c.sets)), 0u) << c.weights;
@@ -125,21 +129,25 @@ TEST(GlbDocument, OneRotationAndOneTranslationChannelPerBoneKeyedAtFrameOverRate
   const tinygltf::Animation& animation = document.animations[0];
   // hips, knee, and the weightless joint, which follows the hips back to the origin at scale 0
   ASSERT_EQ(animation.channels.size(), 7u);
-  const char* paths[] = {"rotation", "translation", "rotation", "translation", "rotation", "translation", "scale"};
+  const char* paths[] = {"rotation", "translation", "rotation", "translation",
+                         "rotation", "translation", "scale"};
   for (std::size_t c = 0; c < 7; ++c) {
     EXPECT_EQ(animation.channels[c].target_node, static_cast<int>(std::min<std::size_t>(c / 2, 2)));
     EXPECT_EQ(animation.channels[c].target_path, paths[c]);
-    EXPECT_EQ(animation.samplers.at(static_cast<std::size_t>(animation.channels[c].sampler)).interpolation, "LINEAR");
+    EXPECT_EQ(animation.samplers.at(static_cast<std::size_t>(animation.channels[c].sampler))
+                  .interpolation,
+              "LINEAR");
   }
-  const tinygltf::Accessor& times = document.accessors.at(static_cast<std::size_t>(animation.samplers[0].input));
+  const tinygltf::Accessor& times =
+      document.accessors.at(static_cast<std::size_t>(animation.samplers[0].input));
   EXPECT_EQ(times.count, 3u);
   EXPECT_EQ(times.minValues, (std::vector<double>{0.0}));
   EXPECT_EQ(times.maxValues, (std::vector<double>{0.25}));
 }
 
 TEST(GlbDocument, BytesAreABinaryGltfThatReadsBack) {
-  const tinygltf::Model document =
-      GltfDocumentFromScene(BuildGltfSkinnedScene(ModelWithWeights(2, 5), "walker", GltfExportOptions{}));
+  const tinygltf::Model document = GltfDocumentFromScene(
+      BuildGltfSkinnedScene(ModelWithWeights(2, 5), "walker", GltfExportOptions{}));
   std::ostringstream written;
   std::string reason;
   ASSERT_TRUE(WriteGlb(document, written, reason)) << reason;

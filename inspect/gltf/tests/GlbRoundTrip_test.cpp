@@ -4,8 +4,8 @@
 // from the game files.
 #include <gtest/gtest.h>
 
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 
 #include <cmath>
 #include <fstream>
@@ -37,7 +37,8 @@ struct Model {
 
 std::vector<Model> TestModels() {
   std::vector<Model> models = {{"walker", Fidelity::kCompared}};
-  if (GLTF_WITH_WUSON) models.insert(models.end(), {{"wuson_bind", Fidelity::kExact}, {"wuson", Fidelity::kExact}});
+  if (GLTF_WITH_WUSON)
+    models.insert(models.end(), {{"wuson_bind", Fidelity::kExact}, {"wuson", Fidelity::kExact}});
   return models;
 }
 
@@ -57,13 +58,16 @@ struct ReadBack {
 };
 
 double BoundsDiagonal(const GameModel& model) {
-  Float3 low = model.animation.frames.at(0).bounds.min, high = model.animation.frames.at(0).bounds.max;
+  Float3 low = model.animation.frames.at(0).bounds.min,
+         high = model.animation.frames.at(0).bounds.max;
   for (const AnimationFrame& frame : model.animation.frames) {
-    low = {std::min(low.x, frame.bounds.min.x), std::min(low.y, frame.bounds.min.y), std::min(low.z, frame.bounds.min.z)};
+    low = {std::min(low.x, frame.bounds.min.x), std::min(low.y, frame.bounds.min.y),
+           std::min(low.z, frame.bounds.min.z)};
     high = {std::max(high.x, frame.bounds.max.x), std::max(high.y, frame.bounds.max.y),
             std::max(high.z, frame.bounds.max.z)};
   }
-  return std::sqrt(double(high.x - low.x) * (high.x - low.x) + double(high.y - low.y) * (high.y - low.y) +
+  return std::sqrt(double(high.x - low.x) * (high.x - low.x) +
+                   double(high.y - low.y) * (high.y - low.y) +
                    double(high.z - low.z) * (high.z - low.z));
 }
 
@@ -85,10 +89,12 @@ class AssimpPose {
     for (unsigned c = 0; c < animation.mNumChannels; ++c) {
       const aiNodeAnim& channel = *animation.mChannels[c];
       if (channel.mNodeName != node->mName) continue;
-      EXPECT_NEAR(channel.mRotationKeys[key_].mTime, key_ / kKeysPerSecond * animation.mTicksPerSecond, 1e-3);
+      EXPECT_NEAR(channel.mRotationKeys[key_].mTime,
+                  key_ / kKeysPerSecond * animation.mTicksPerSecond, 1e-3);
       const aiVector3D scale =
           key_ < channel.mNumScalingKeys ? channel.mScalingKeys[key_].mValue : aiVector3D(1, 1, 1);
-      return aiMatrix4x4(scale, channel.mRotationKeys[key_].mValue, channel.mPositionKeys[key_].mValue);
+      return aiMatrix4x4(scale, channel.mRotationKeys[key_].mValue,
+                         channel.mPositionKeys[key_].mValue);
     }
     return node->mTransformation;
   }
@@ -98,7 +104,8 @@ class AssimpPose {
   std::map<const aiNode*, aiMatrix4x4> world_;
 };
 
-std::vector<aiVector3D> SkinnedPositions(const aiScene& scene, const aiMesh& mesh, AssimpPose& pose) {
+std::vector<aiVector3D> SkinnedPositions(const aiScene& scene, const aiMesh& mesh,
+                                         AssimpPose& pose) {
   std::vector<aiVector3D> positions(mesh.mNumVertices, aiVector3D(0, 0, 0));
   for (unsigned b = 0; b < mesh.mNumBones; ++b) {
     const aiBone& bone = *mesh.mBones[b];
@@ -119,7 +126,8 @@ std::vector<aiVector3D> SkinnedPositions(const aiScene& scene, const aiMesh& mes
 double LargestDistanceThroughAssimp(const GameModel& model, const aiScene& scene) {
   double largest = 0.0;
   for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
-    const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, model.animation.frames[f]);
+    const std::vector<ModelPose> poses =
+        ComposeModelPoses(model.skeleton, model.animation.frames[f]);
     AssimpPose pose(scene, f);
     unsigned meshIndex = 0;
     for (const MeshSurface& surface : model.mesh.surfaces) {
@@ -179,10 +187,13 @@ PrintedFigures ReadPrintedFigures(const std::string& name) {
   if (std::regex_search(printed, match, std::regex("Bounds' diagonal over all frames: (\\S+)\n"))) {
     figures.diagonal = std::stod(match[1]);
   }
-  if (std::regex_search(printed, match, std::regex("weights at rest: (\\S+) \\((\\S+) of the diagonal\\)"))) {
+  if (std::regex_search(printed, match,
+                        std::regex("weights at rest: (\\S+) \\((\\S+) of the diagonal\\)"))) {
     figures.disagreement = std::stod(match[1]);
   }
-  if (std::regex_search(printed, match, std::regex("game's placement: (\\S+) in frame \\d+ \\((\\S+) of the diagonal"))) {
+  if (std::regex_search(
+          printed, match,
+          std::regex("game's placement: (\\S+) in frame \\d+ \\((\\S+) of the diagonal"))) {
     figures.distance = std::stod(match[1]);
   }
   return figures;
@@ -206,7 +217,8 @@ TEST(GlbRoundTrip, AssimpSkinningAgreesWithTheGameAndWithThePrintedFigures) {
     ExpectPrintedNear(printed.diagonal, diagonal, m.name + " diagonal");
     // assimp works in single precision: its figures may differ from the double ones by float noise.
     const double disagreement = WeightDisagreementAtRestThroughAssimp(model, *readBack.scene);
-    EXPECT_NEAR(printed.disagreement, disagreement, 0.005 * disagreement + 1e-6 * diagonal) << m.name;
+    EXPECT_NEAR(printed.disagreement, disagreement, 0.005 * disagreement + 1e-6 * diagonal)
+        << m.name;
     const double distance = LargestDistanceThroughAssimp(model, *readBack.scene);
     EXPECT_NEAR(printed.distance, distance, 0.005 * distance + 1e-6 * diagonal) << m.name;
     if (m.fidelity == Fidelity::kExact) {
@@ -223,7 +235,8 @@ TEST(GlbRoundTrip, AssimpSeesTheBonesSurfacesAndTextureCoordinatesOfTheGameFiles
     const GameModel& model = readBack.model;
     const aiScene* scene = readBack.scene;
     ASSERT_EQ(scene->mNumAnimations, 1u) << m.name;
-    EXPECT_EQ(scene->mAnimations[0]->mChannels[0]->mNumRotationKeys, model.animation.frames.size()) << m.name;
+    EXPECT_EQ(scene->mAnimations[0]->mChannels[0]->mNumRotationKeys, model.animation.frames.size())
+        << m.name;
 
     for (std::size_t b = 0; b < model.skeleton.bones.size(); ++b) {
       const SkeletonBone& bone = model.skeleton.bones[b];
@@ -232,8 +245,9 @@ TEST(GlbRoundTrip, AssimpSeesTheBonesSurfacesAndTextureCoordinatesOfTheGameFiles
       ASSERT_NE(node, nullptr) << m.name << ": " << name;
       // A top bone stands in the scene itself: no node between them reads back as a bone.
       const aiNode* parent =
-          bone.parent < 0 ? scene->mRootNode
-                          : scene->mRootNode->FindNode(std::string(model.skeleton.Name(bone.parent)).c_str());
+          bone.parent < 0
+              ? scene->mRootNode
+              : scene->mRootNode->FindNode(std::string(model.skeleton.Name(bone.parent)).c_str());
       EXPECT_EQ(node->mParent, parent) << m.name << ": " << name;
     }
 
@@ -252,7 +266,9 @@ TEST(GlbRoundTrip, AssimpSeesTheBonesSurfacesAndTextureCoordinatesOfTheGameFiles
       }
       for (std::size_t t = 0; t < surface.triangles.size(); ++t) {
         for (unsigned c = 0; c < 3; ++c) {
-          EXPECT_EQ(mesh.mFaces[t].mIndices[c], static_cast<unsigned>(surface.triangles[t].corners[c])) << m.name;
+          EXPECT_EQ(mesh.mFaces[t].mIndices[c],
+                    static_cast<unsigned>(surface.triangles[t].corners[c]))
+              << m.name;
         }
       }
     }

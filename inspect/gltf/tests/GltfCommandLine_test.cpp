@@ -17,11 +17,24 @@ TEST(GltfCommandLine, TakesNameOutputAndOptionsInAnyOrderInEitherForm) {
   };
   const Case cases[] = {
       {{"out/wuson", "out/wuson.glb"}, 20.0f, std::nullopt, GltfAxes::kScene, 0, {}},
-      {{"--fps", "30", "out/wuson", "out/wuson.GLB", "--bind-frame", "12"}, 30.0f, 12, GltfAxes::kScene, 0, {}},
+      {{"--fps", "30", "out/wuson", "out/wuson.GLB", "--bind-frame", "12"},
+       30.0f,
+       12,
+       GltfAxes::kScene,
+       0,
+       {}},
       {{"out/wuson", "--fps=12.5", "out/wuson.glb", "--axes", "game", "--max-weights=4"},
-       12.5f, std::nullopt, GltfAxes::kGame, 4, {}},
+       12.5f,
+       std::nullopt,
+       GltfAxes::kGame,
+       4,
+       {}},
       {{"--clip", "walk.mda", "out/wuson", "--clip=run.mda", "out/wuson.glb"},
-       20.0f, std::nullopt, GltfAxes::kScene, 0, {"walk.mda", "run.mda"}},
+       20.0f,
+       std::nullopt,
+       GltfAxes::kScene,
+       0,
+       {"walk.mda", "run.mda"}},
   };
   for (const Case& c : cases) {
     GltfCommandLine line;
@@ -60,26 +73,34 @@ TEST(GltfCommandLine, RefusesEachBadLineWithItsOwnMistake) {
       {{"wuson"}, "needs a character's name and an output file"},
       {{"wuson", "a.glb", "b.glb"}, "one name and one output file, not 'b.glb' as well"},
       {{"wuson", "wuson.gltf"}, "the output file's name must end in .glb: wuson.gltf"},
-      {{"wuson", "--", "-x.glb"}, "will not write \"-x.glb\": a path beginning with \"-\" is taken for an option; write "
-                            "./-x.glb for a file of that name"},
+      {{"wuson", "--", "-x.glb"},
+       "will not write \"-x.glb\": a path beginning with \"-\" is taken for an option; write "
+       "./-x.glb for a file of that name"},
       {{"wuson", "wuson.glb", "--fps"}, "--fps needs a value"},
-      {{"wuson", "wuson.glb", "--fps", "0"}, "--fps takes a number of frames per second from 0.001 to 1000, not '0'"},
-      {{"wuson", "wuson.glb", "--fps", "20x"}, "--fps takes a number of frames per second from 0.001 to 1000, not '20x'"},
-      {{"wuson", "wuson.glb", "--fps", "inf"}, "--fps takes a number of frames per second from 0.001 to 1000, not 'inf'"},
+      {{"wuson", "wuson.glb", "--fps", "0"},
+       "--fps takes a number of frames per second from 0.001 to 1000, not '0'"},
+      {{"wuson", "wuson.glb", "--fps", "20x"},
+       "--fps takes a number of frames per second from 0.001 to 1000, not '20x'"},
+      {{"wuson", "wuson.glb", "--fps", "inf"},
+       "--fps takes a number of frames per second from 0.001 to 1000, not 'inf'"},
       {{"wuson", "wuson.glb", "--fps", "2e-38"},
        "--fps takes a number of frames per second from 0.001 to 1000, not '2e-38'"},
-      {{"wuson", "wuson.glb", "--bind-frame", "-1"}, "--bind-frame takes a frame number from 0 up, not '-1'"},
-      {{"wuson", "wuson.glb", "--bind-frame", "1.5"}, "--bind-frame takes a frame number from 0 up, not '1.5'"},
+      {{"wuson", "wuson.glb", "--bind-frame", "-1"},
+       "--bind-frame takes a frame number from 0 up, not '-1'"},
+      {{"wuson", "wuson.glb", "--bind-frame", "1.5"},
+       "--bind-frame takes a frame number from 0 up, not '1.5'"},
       {{"wuson", "wuson.glb", "--bind-frame", "99999999999"},
        "--bind-frame takes a frame number from 0 up, not '99999999999'"},
       {{"wuson", "wuson.glb", "--axes", "blender"}, "--axes takes scene or game, not 'blender'"},
-      {{"wuson", "wuson.glb", "--max-weights", "0"}, "--max-weights takes a number of weights from 1 up, not '0'"},
+      {{"wuson", "wuson.glb", "--max-weights", "0"},
+       "--max-weights takes a number of weights from 1 up, not '0'"},
       {{"wuson", "wuson.glb", "--frames"}, "unknown option --frames"},
   };
   for (const Case& c : cases) {
     GltfCommandLine line;
     std::string mistake;
-    EXPECT_EQ(ReadGltfCommandLine(c.args, line, mistake), CommandLineRequest::kMistake) << c.mistake;
+    EXPECT_EQ(ReadGltfCommandLine(c.args, line, mistake), CommandLineRequest::kMistake)
+        << c.mistake;
     EXPECT_EQ(mistake, c.mistake);
   }
 }

@@ -31,9 +31,7 @@ MeshVertex VertexWith(std::vector<MeshWeight> weights) {
   return vertex;
 }
 
-void AddTriangleOverAll(MeshSurface& surface) {
-  surface.triangles.push_back({{0, 1, 2}});
-}
+void AddTriangleOverAll(MeshSurface& surface) { surface.triangles.push_back({{0, 1, 2}}); }
 
 // The rest pose from `frame`, in the game's own axes unless told otherwise.
 GltfExportOptions FromFrame(std::size_t frame, GltfAxes axes = GltfAxes::kGame) {
@@ -44,7 +42,8 @@ GltfExportOptions FromFrame(std::size_t frame, GltfAxes axes = GltfAxes::kGame) 
 }
 
 double Gap(const GltfPoint& a, const Float3& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
 }
 
 TEST(GltfPoseFromBonePose, ConjugatesAndNormalisesTheStoredQuaternion) {
@@ -55,10 +54,10 @@ TEST(GltfPoseFromBonePose, ConjugatesAndNormalisesTheStoredQuaternion) {
   };
   const Case cases[] = {
       {{0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},
-      {{0.0f, 0.0f, -h, h}, {0.0f, 0.0f, h, h}},                  // X axis along +Y: +90 degrees about Z
-      {{0.0f, 0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},       // too long
-      {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},       // no rotation at all
-      {{0.6f, 0.0f, 0.0f, -0.8f}, {-0.6f, 0.0f, 0.0f, -0.8f}},    // sign kept as stored
+      {{0.0f, 0.0f, -h, h}, {0.0f, 0.0f, h, h}},             // X axis along +Y: +90 degrees about Z
+      {{0.0f, 0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},  // too long
+      {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},  // no rotation at all
+      {{0.6f, 0.0f, 0.0f, -0.8f}, {-0.6f, 0.0f, 0.0f, -0.8f}},  // sign kept as stored
   };
   for (const Case& c : cases) {
     BonePose pose;
@@ -87,7 +86,8 @@ TEST(GltfSceneBuilder, JointsAreTheBonesWithTheirHierarchyKeyedInEveryFrame) {
     EXPECT_EQ(scene.joints[j].name, names[j]);
     EXPECT_EQ(scene.joints[j].parent, parents[j]);
     ASSERT_EQ(scene.joints[j].keys.at(0).size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(scene.joints[j].rest.rotation[i], scene.joints[j].keys[0][2].rotation[i]);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(scene.joints[j].rest.rotation[i], scene.joints[j].keys[0][2].rotation[i]);
   }
   // The knee's key in frame 3 is its stored pose, turned into glTF's sense.
   EXPECT_NEAR(scene.joints[1].keys[0][3].rotation[2], std::sin(45.0 * M_PI / 180.0), 1e-6);
@@ -99,46 +99,52 @@ TEST(GltfSceneBuilder, JointsAreTheBonesWithTheirHierarchyKeyedInEveryFrame) {
 // in every frame, not only in the bind frame.
 TEST(GltfSceneBuilder, SkinningReproducesTheGamePlacementInEveryFrameWhenWeightsAgree) {
   for (std::size_t bindFrame : {0u, 2u})
-  for (GltfAxes axes : {GltfAxes::kScene, GltfAxes::kGame}) {
-    GameModel model = TwoBoneModel(5);
-    const Float3 places[] = {{0.0f, 1.0f, 1.0f}, {-1.0f, 1.5f, 1.2f}, {0.3f, 0.8f, 0.2f}, {1.0f, 2.0f, 3.0f}};
-    std::vector<MeshVertex>& vertices = model.mesh.surfaces[0].vertices;
-    vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 0, places[0], 1.0f)}));
-    vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 1, places[1], 0.5f),
-                                   WeightPlacing(model, bindFrame, 0, places[1], 0.5f)}));
-    vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 1, places[2], 0.4f),
-                                   WeightPlacing(model, bindFrame, 0, places[2], 0.2f)}));
-    vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 0, places[3], 0.25f)}));
-    vertices.push_back(VertexWith({}));
-    model.mesh.surfaces[0].triangles = {{{0, 1, 2}}, {{2, 3, 4}}};
-    SetBounds(model);
+    for (GltfAxes axes : {GltfAxes::kScene, GltfAxes::kGame}) {
+      GameModel model = TwoBoneModel(5);
+      const Float3 places[] = {
+          {0.0f, 1.0f, 1.0f}, {-1.0f, 1.5f, 1.2f}, {0.3f, 0.8f, 0.2f}, {1.0f, 2.0f, 3.0f}};
+      std::vector<MeshVertex>& vertices = model.mesh.surfaces[0].vertices;
+      vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 0, places[0], 1.0f)}));
+      vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 1, places[1], 0.5f),
+                                     WeightPlacing(model, bindFrame, 0, places[1], 0.5f)}));
+      vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 1, places[2], 0.4f),
+                                     WeightPlacing(model, bindFrame, 0, places[2], 0.2f)}));
+      vertices.push_back(VertexWith({WeightPlacing(model, bindFrame, 0, places[3], 0.25f)}));
+      vertices.push_back(VertexWith({}));
+      model.mesh.surfaces[0].triangles = {{{0, 1, 2}}, {{2, 3, 4}}};
+      SetBounds(model);
 
-    const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(bindFrame, axes));
-    ASSERT_EQ(scene.primitives.size(), 1u);
-    ASSERT_EQ(scene.weightlessJoint, 2);
-    for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
-      const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, model.animation.frames[f]);
-      const std::vector<GltfAffine> matrices =
-          SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, f)));
-      for (std::size_t v = 0; v < vertices.size(); ++v) {
-        const GltfPoint skinned = SkinnedGltfPosition(scene.primitives[0].vertices[v], matrices);
-        EXPECT_LT(Gap(skinned, ToGltfAxes(axes, PlaceVertex(vertices[v], poses))), 1e-5)
-            << "bind " << bindFrame << " frame " << f << " vertex " << v;
+      const GltfSkinnedScene scene =
+          BuildGltfSkinnedScene(model, "walker", FromFrame(bindFrame, axes));
+      ASSERT_EQ(scene.primitives.size(), 1u);
+      ASSERT_EQ(scene.weightlessJoint, 2);
+      for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
+        const std::vector<ModelPose> poses =
+            ComposeModelPoses(model.skeleton, model.animation.frames[f]);
+        const std::vector<GltfAffine> matrices = SkinningMatrices(
+            scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, f)));
+        for (std::size_t v = 0; v < vertices.size(); ++v) {
+          const GltfPoint skinned = SkinnedGltfPosition(scene.primitives[0].vertices[v], matrices);
+          EXPECT_LT(Gap(skinned, ToGltfAxes(axes, PlaceVertex(vertices[v], poses))), 1e-5)
+              << "bind " << bindFrame << " frame " << f << " vertex " << v;
+        }
       }
+      const GltfFidelity fidelity =
+          MeasureGltfFidelity(SourceOfModel(model, "walker", "walker"), scene);
+      EXPECT_LT(fidelity.weightDisagreement, 1e-5);
+      EXPECT_LT(fidelity.clips.at(0).largestDistance, 1e-5);
+      EXPECT_GT(fidelity.boundsDiagonal, 1.0);
     }
-    const GltfFidelity fidelity = MeasureGltfFidelity(SourceOfModel(model, "walker", "walker"), scene);
-    EXPECT_LT(fidelity.weightDisagreement, 1e-5);
-    EXPECT_LT(fidelity.clips.at(0).largestDistance, 1e-5);
-    EXPECT_GT(fidelity.boundsDiagonal, 1.0);
-  }
 }
 
 TEST(GltfSceneBuilder, TheWeightlessJointCarriesTheShareTheGameLeavesOut) {
   GameModel model = TwoBoneModel();
   const Float3 place{0.2f, 0.3f, 0.4f};
   std::vector<MeshVertex>& vertices = model.mesh.surfaces[0].vertices;
-  vertices.push_back(VertexWith({WeightPlacing(model, 0, 1, place, 0.5f), WeightPlacing(model, 0, 0, place, 0.25f)}));
-  vertices.push_back(VertexWith({WeightPlacing(model, 0, 0, place, 1.5f), WeightPlacing(model, 0, 1, place, 0.5f)}));
+  vertices.push_back(VertexWith(
+      {WeightPlacing(model, 0, 1, place, 0.5f), WeightPlacing(model, 0, 0, place, 0.25f)}));
+  vertices.push_back(VertexWith(
+      {WeightPlacing(model, 0, 0, place, 1.5f), WeightPlacing(model, 0, 1, place, 0.5f)}));
   vertices.push_back(VertexWith({}));
   AddTriangleOverAll(model.mesh.surfaces[0]);
   const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(0));
@@ -147,7 +153,8 @@ TEST(GltfSceneBuilder, TheWeightlessJointCarriesTheShareTheGameLeavesOut) {
   // Under the one top joint, as glTF wants every joint, yet standing at the origin in every frame.
   EXPECT_EQ(scene.joints[2].parent, 0);
   for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
-    const GltfAffine world = JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, f))[2];
+    const GltfAffine world =
+        JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, f))[2];
     for (double t : world.translation) EXPECT_NEAR(t, 0.0, 1e-6) << f;
   }
 
@@ -160,13 +167,15 @@ TEST(GltfSceneBuilder, TheWeightlessJointCarriesTheShareTheGameLeavesOut) {
       {{{0, 0.75f}, {1, 0.25f}}, 1.0f},  // above 1: divided, exact in the bind frame only
       {{{2, 1.0f}}, 0.0f},
   };
-  const std::vector<ModelPose> bindPoses = ComposeModelPoses(model.skeleton, model.animation.frames[0]);
+  const std::vector<ModelPose> bindPoses =
+      ComposeModelPoses(model.skeleton, model.animation.frames[0]);
   for (std::size_t v = 0; v < 3; ++v) {
     const GltfVertex& vertex = scene.primitives[0].vertices[v];
     ASSERT_EQ(vertex.influences.size(), expected[v].influences.size()) << v;
     for (std::size_t i = 0; i < vertex.influences.size(); ++i) {
       EXPECT_EQ(vertex.influences[i].joint, expected[v].influences[i].first) << v << " " << i;
-      EXPECT_FLOAT_EQ(vertex.influences[i].weight, expected[v].influences[i].second) << v << " " << i;
+      EXPECT_FLOAT_EQ(vertex.influences[i].weight, expected[v].influences[i].second)
+          << v << " " << i;
     }
     const Float3 game = ToGltfAxes(GltfAxes::kGame, PlaceVertex(vertices[v], bindPoses));
     EXPECT_NEAR(vertex.position.x, game.x * expected[v].stretch, 1e-6) << v;
@@ -204,10 +213,12 @@ TEST(GltfSceneBuilder, WeightDisagreementIsTheLargestGapBetweenAWeightAndItsVert
   AddTriangleOverAll(model.mesh.surfaces[0]);
   SetBounds(model);
   const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(1));
-  const GltfFidelity fidelity = MeasureGltfFidelity(SourceOfModel(model, "walker", "walker"), scene);
+  const GltfFidelity fidelity =
+      MeasureGltfFidelity(SourceOfModel(model, "walker", "walker"), scene);
   // The vertex stands at the weights' mean (1, 0.09, 0.15); the weight on the knee is furthest.
   EXPECT_NEAR(fidelity.weightDisagreement, std::sqrt(0.09 * 0.09 + 0.35 * 0.35), 1e-5);
-  // The .glb puts the vertex at its weighted place in the bind frame: the gap shows in other frames.
+  // The .glb puts the vertex at its weighted place in the bind frame: the gap shows in other
+  // frames.
   EXPECT_GT(fidelity.clips.at(0).largestDistance, 0.01);
   EXPECT_NE(fidelity.clips.at(0).largestDistanceFrame, 1u);
 }
@@ -225,7 +236,7 @@ TEST(GltfSceneBuilder, NormalsTurnFromTheFirstBoneIntoYUpAndTextureRowsCountFrom
   const Case cases[] = {
       {{onHips}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
       {{onHips}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}},
-      {{}, {0.0f, 2.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},   // model axes, scaled to unit length
+      {{}, {0.0f, 2.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},       // model axes, scaled to unit length
       {{onHips}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},  // no normal: straight up
   };
   for (const Case& c : cases) {
@@ -257,12 +268,14 @@ TEST(GltfSceneBuilder, AGamePointLandsInTheAxesAsked) {
   for (const Case& c : cases) {
     GameModel model = TwoBoneModel();
     model.animation.frames[0].poses[0] = BonePose{};  // hips at the origin with the model's axes
-    model.mesh.surfaces[0].vertices.assign(3, VertexWith({WeightPlacing(model, 0, 0, {1.0f, 2.0f, 3.0f}, 1.0f)}));
+    model.mesh.surfaces[0].vertices.assign(
+        3, VertexWith({WeightPlacing(model, 0, 0, {1.0f, 2.0f, 3.0f}, 1.0f)}));
     AddTriangleOverAll(model.mesh.surfaces[0]);
     const GltfSkinnedScene scene = BuildGltfSkinnedScene(model, "walker", FromFrame(0, c.axes));
     const GltfPoint skinned = SkinnedGltfPosition(
         scene.primitives[0].vertices[0],
-        SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, 0))));
+        SkinningMatrices(scene.joints,
+                         JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, 0))));
     EXPECT_NEAR(skinned.x, c.expected.x, 1e-6);
     EXPECT_NEAR(skinned.y, c.expected.y, 1e-6);
     EXPECT_NEAR(skinned.z, c.expected.z, 1e-6);
@@ -305,7 +318,8 @@ void AddFingerBones(GameModel& model) {
 // A vertex of `bones` weights (on hips, knee and the fingers), agreeing on `place` in frame 0.
 MeshVertex VertexOnBones(const GameModel& model, int bones, const Float3& place) {
   std::vector<MeshWeight> weights;
-  for (int bone = 0; bone < bones; ++bone) weights.push_back(WeightPlacing(model, 0, bone, place, 0.9f / bones));
+  for (int bone = 0; bone < bones; ++bone)
+    weights.push_back(WeightPlacing(model, 0, bone, place, 0.9f / bones));
   return VertexWith(weights);
 }
 
@@ -345,7 +359,8 @@ TEST(GltfSceneBuilder, ASurfaceIsSplitByTheJointSetsItsTrianglesNeed) {
     EXPECT_EQ(primitive.surfaceId, 7);
     EXPECT_EQ(primitive.sourceVertices, expected[p].sourceVertices);
     std::size_t sets = 0;
-    for (const GltfVertex& vertex : primitive.vertices) sets = std::max(sets, (vertex.influences.size() + 3) / 4);
+    for (const GltfVertex& vertex : primitive.vertices)
+      sets = std::max(sets, (vertex.influences.size() + 3) / 4);
     EXPECT_EQ(sets, expected[p].sets) << p;
     const std::map<std::string, int>& attributes = document.meshes[0].primitives[p].attributes;
     EXPECT_EQ(attributes.count("JOINTS_" + std::to_string(sets - 1)), 1u) << p;
@@ -353,34 +368,41 @@ TEST(GltfSceneBuilder, ASurfaceIsSplitByTheJointSetsItsTrianglesNeed) {
     ASSERT_EQ(primitive.indices.size(), 3 * expected[p].triangles.size());
     for (std::size_t t = 0; t < expected[p].triangles.size(); ++t) {
       for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(primitive.sourceVertices.at(primitive.indices[3 * t + k]), expected[p].triangles[t].corners[k]);
+        EXPECT_EQ(primitive.sourceVertices.at(primitive.indices[3 * t + k]),
+                  expected[p].triangles[t].corners[k]);
       }
     }
   }
   for (std::size_t f = 0; f < model.animation.frames.size(); ++f) {
-    const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, model.animation.frames[f]);
-    const std::vector<GltfAffine> matrices =
-        SkinningMatrices(scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, f)));
+    const std::vector<ModelPose> poses =
+        ComposeModelPoses(model.skeleton, model.animation.frames[f]);
+    const std::vector<GltfAffine> matrices = SkinningMatrices(
+        scene.joints, JointWorldTransforms(scene.joints, JointPosesAt(scene.joints, 0, f)));
     for (const GltfPrimitive& primitive : scene.primitives) {
       for (std::size_t v = 0; v < primitive.vertices.size(); ++v) {
         const MeshVertex& source = vertices[primitive.sourceVertices[v]];
-        EXPECT_LT(Gap(SkinnedGltfPosition(primitive.vertices[v], matrices), ToGltfAxes(GltfAxes::kGame, PlaceVertex(source, poses))),
+        EXPECT_LT(Gap(SkinnedGltfPosition(primitive.vertices[v], matrices),
+                      ToGltfAxes(GltfAxes::kGame, PlaceVertex(source, poses))),
                   1e-5)
             << "frame " << f << " vertex " << primitive.sourceVertices[v];
       }
     }
   }
-  EXPECT_LT(MeasureGltfFidelity(SourceOfModel(model, "walker", "walker"), scene).clips.at(0).largestDistance, 1e-5);
+  EXPECT_LT(MeasureGltfFidelity(SourceOfModel(model, "walker", "walker"), scene)
+                .clips.at(0)
+                .largestDistance,
+            1e-5);
 }
 
 // Weights that disagree at rest put the .glb's vertex off the game's by a distance that changes
 // from frame to frame. Past the budget, an even sample of the frames is measured.
 TEST(GltfFidelity, PastThePlacementBudgetAnEvenSampleOfTheFramesIsMeasured) {
   GameModel model = TwoBoneModel(40);
-  model.mesh.surfaces[0].vertices = {VertexWith({WeightPlacing(model, 0, 0, {0.0f, 1.0f, 0.0f}, 0.5f),
-                                                 WeightPlacing(model, 0, 1, {0.0f, 1.5f, 0.5f}, 0.5f)}),
-                                     VertexWith({WeightPlacing(model, 0, 1, {1.0f, 0.0f, 0.0f}, 1.0f)}),
-                                     VertexWith({WeightPlacing(model, 0, 0, {0.0f, 0.0f, 1.0f}, 1.0f)})};
+  model.mesh.surfaces[0].vertices = {
+      VertexWith({WeightPlacing(model, 0, 0, {0.0f, 1.0f, 0.0f}, 0.5f),
+                  WeightPlacing(model, 0, 1, {0.0f, 1.5f, 0.5f}, 0.5f)}),
+      VertexWith({WeightPlacing(model, 0, 1, {1.0f, 0.0f, 0.0f}, 1.0f)}),
+      VertexWith({WeightPlacing(model, 0, 0, {0.0f, 0.0f, 1.0f}, 1.0f)})};
   AddTriangleOverAll(model.mesh.surfaces[0]);
   SetBounds(model);
   const GltfSource source = SourceOfModel(model, "walker", "walker");
@@ -398,16 +420,17 @@ TEST(GltfFidelity, PastThePlacementBudgetAnEvenSampleOfTheFramesIsMeasured) {
   EXPECT_GT(clip.largestDistance, 0.0);
   EXPECT_LE(clip.largestDistance, every.clips[0].largestDistance);
   EXPECT_EQ(sampled.weightDisagreement, every.weightDisagreement);
-  EXPECT_EQ(DescribePlacementSample("walker.mda", clip.coverage).rfind("walker.mda: placement checked in 10 of 40 frames", 0),
+  EXPECT_EQ(DescribePlacementSample("walker.mda", clip.coverage)
+                .rfind("walker.mda: placement checked in 10 of 40 frames", 0),
             0u);
 }
 
 TEST(GltfSceneBuilder, NumbersThatOverflowAFloatAreNamedBeforeAnythingIsWritten) {
   struct Case {
     const char* what;
-    float hipsHeight;  // model Y of the hips in every frame
-    float kneeReach;   // the knee's distance along the hips' X axis
-    float vertexReach; // the vertex's offset along the hips' X axis
+    float hipsHeight;   // model Y of the hips in every frame
+    float kneeReach;    // the knee's distance along the hips' X axis
+    float vertexReach;  // the vertex's offset along the hips' X axis
     const char* expected;
   };
   const Case cases[] = {
@@ -424,7 +447,9 @@ TEST(GltfSceneBuilder, NumbersThatOverflowAFloatAreNamedBeforeAnythingIsWritten)
     // The hips' X axis points along model +Y, so the reach adds to their height.
     model.mesh.surfaces[0].vertices.assign(3, VertexWith({{0, {c.vertexReach, 0.0f, 0.0f}, 1.0f}}));
     AddTriangleOverAll(model.mesh.surfaces[0]);
-    EXPECT_EQ(FindNonFiniteGltfNumber(BuildGltfSkinnedScene(model, "walker", FromFrame(0))), c.expected) << c.what;
+    EXPECT_EQ(FindNonFiniteGltfNumber(BuildGltfSkinnedScene(model, "walker", FromFrame(0))),
+              c.expected)
+        << c.what;
   }
 }
 
@@ -438,7 +463,8 @@ TEST(GltfExportProblem, NamesTheFileAndWhatCannotBeCarried) {
   };
   const Case cases[] = {
       {"sound", 3, 2, [](GameModel&) {}, ""},
-      {"no frames", 0, 0, [](GameModel&) {}, "out/w.mda: has no frames, and an animation needs one"},
+      {"no frames", 0, 0, [](GameModel&) {},
+       "out/w.mda: has no frames, and an animation needs one"},
       {"bind frame past the end", 3, 3, [](GameModel&) {},
        "out/w.mda: has no frame 3 to take the rest pose from (frames 0 to 2)"},
       {"poses short", 3, 0, [](GameModel& m) { m.animation.frames[1].poses.pop_back(); },
@@ -448,20 +474,23 @@ TEST(GltfExportProblem, NamesTheFileAndWhatCannotBeCarried) {
          m.mesh.surfaces[0].vertices.resize(2);
          m.mesh.surfaces[0].vertices[1].weights = KeptWeights({{0, {}, -0.5f}});
        },
-       "out/w.mdm: vertex 1 of surface 0 has a negative weight (-0.500000), which glTF cannot carry"},
+       "out/w.mdm: vertex 1 of surface 0 has a negative weight (-0.500000), which glTF cannot "
+       "carry"},
       {"too many weights", 3, 0,
        [](GameModel& m) {
          m.mesh.surfaces[0].vertices.resize(1);
          m.mesh.surfaces[0].vertices[0].weights =
              KeptWeights(std::vector<MeshWeight>(kMostInfluences + 1, {0, {}, 0.01f}));
        },
-       "out/w.mdm: vertex 0 of surface 0 has 65 weights, more than the 64 a .glb carries (--max-weights keeps the "
+       "out/w.mdm: vertex 0 of surface 0 has 65 weights, more than the 64 a .glb carries "
+       "(--max-weights keeps the "
        "heaviest)"},
   };
   for (const Case& c : cases) {
     GameModel model = TwoBoneModel(c.frames);
     c.damage(model);
-    EXPECT_EQ(FindGltfExportProblem(SourceOfModel(model, "out/w", "w"), c.bindFrame), c.expected) << c.what;
+    EXPECT_EQ(FindGltfExportProblem(SourceOfModel(model, "out/w", "w"), c.bindFrame), c.expected)
+        << c.what;
   }
 }
 
@@ -482,7 +511,8 @@ TEST(GltfSceneBuilder, EveryClipOfACharacterIsOneNamedAnimation) {
   // Placed in walk's frame 2, so that no clip's frame 0 is the bind pose: it is recovered.
   for (int i = 0; i < 3; ++i) {
     const Float3 at{place.x + 0.5f * i, place.y - 0.25f * i, place.z + 0.125f * i * i};
-    vertices.push_back(VertexWith({WeightPlacing(walk, 2, 1, at, 0.5f), WeightPlacing(walk, 2, 0, at, 0.5f)}));
+    vertices.push_back(
+        VertexWith({WeightPlacing(walk, 2, 1, at, 0.5f), WeightPlacing(walk, 2, 0, at, 0.5f)}));
   }
   vertices.push_back(VertexWith({WeightPlacing(walk, 2, 0, {1.0f, 1.0f, 1.0f}, 1.0f)}));
   walk.mesh.surfaces[0].triangles = {{{0, 1, 2}}, {{1, 2, 3}}};
@@ -513,7 +543,8 @@ TEST(GltfSceneBuilder, EveryClipOfACharacterIsOneNamedAnimation) {
   EXPECT_TRUE(GltfDocumentFromScene(atRest).animations.empty());
   EXPECT_EQ(atRest.primitives.at(0).vertices.size(), vertices.size());
   // The weights still agree at the recovered rest.
-  EXPECT_LT(LargestWeightDisagreement(walk.mesh, JointWorldTransforms(atRest.joints, JointRestPoses(atRest.joints))),
+  EXPECT_LT(LargestWeightDisagreement(
+                walk.mesh, JointWorldTransforms(atRest.joints, JointRestPoses(atRest.joints))),
             1e-5);
 }
 
@@ -537,10 +568,12 @@ TEST(GltfSceneBuilder, AddTravelPutsTheStoredRootMovementBackIntoTheTopBones) {
   const float expected[3][3] = {{0, 0, 0}, {1, 0, 0}, {1.5f, 0, -2}};
   for (std::size_t f = 0; f < 3; ++f) {
     for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(walking.joints[0].keys[0][f].translation[axis] - still.joints[0].keys[0][f].translation[axis],
+      EXPECT_NEAR(walking.joints[0].keys[0][f].translation[axis] -
+                      still.joints[0].keys[0][f].translation[axis],
                   expected[f][axis], 1e-6)
           << f << " " << axis;
-      EXPECT_EQ(walking.joints[1].keys[0][f].translation[axis], still.joints[1].keys[0][f].translation[axis]);
+      EXPECT_EQ(walking.joints[1].keys[0][f].translation[axis],
+                still.joints[1].keys[0][f].translation[axis]);
     }
   }
 }

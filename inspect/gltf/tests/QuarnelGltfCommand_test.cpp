@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -41,7 +41,8 @@ class QuarnelGltfCommand : public ::testing::Test {
 
 TEST_F(QuarnelGltfCommand, WritesTheGlbAndPrintsWhatItHoldsAndHowFaithfulItIs) {
   const std::string output = Path("walker.glb");
-  const CommandRun run = RunQuarnelGltfHere({kWalker, output, "--fps", "12.5", "--bind-frame", "1"});
+  const CommandRun run =
+      RunQuarnelGltfHere({kWalker, output, "--fps", "12.5", "--bind-frame", "1"});
   ASSERT_EQ(run.status, 0) << run.err;
   const GameModel model = ReadGameFiles(kWalker).model;
   std::size_t vertices = 0, triangles = 0;
@@ -50,12 +51,16 @@ TEST_F(QuarnelGltfCommand, WritesTheGlbAndPrintsWhatItHoldsAndHowFaithfulItIs) {
     triangles += surface.triangles.size();
   }
   EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
-            output + ": 14 bones and the weightless joint, 3 primitives, " + std::to_string(vertices) + " vertices, " +
-                std::to_string(triangles) + " triangles, " + std::to_string(model.animation.frames.size()) +
+            output + ": 14 bones and the weightless joint, 3 primitives, " +
+                std::to_string(vertices) + " vertices, " + std::to_string(triangles) +
+                " triangles, " + std::to_string(model.animation.frames.size()) +
                 " frames at 12.5 per second, rest pose from frame 1, in the scene's axes\n");
-  EXPECT_NE(run.out.find("\nLargest disagreement of one vertex's weights at rest: "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\nLargest distance between the .glb's skinning and the game's placement: "),
+  EXPECT_NE(run.out.find("\nLargest disagreement of one vertex's weights at rest: "),
             std::string::npos)
+      << run.out;
+  EXPECT_NE(
+      run.out.find("\nLargest distance between the .glb's skinning and the game's placement: "),
+      std::string::npos)
       << run.out;
   EXPECT_EQ(ReadFileContents(output).substr(0, 4), "glTF");
   EXPECT_EQ(run.err, "");
@@ -71,7 +76,9 @@ TEST_F(QuarnelGltfCommand, AnswersHelpOnStandardOutput) {
 TEST_F(QuarnelGltfCommand, AMistakeOnTheCommandLineIsSaidWithAHintAndAnswersTwo) {
   const CommandRun run = RunQuarnelGltfHere({kWalker});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "quarnel-gltf: needs a character's name and an output file\nTry 'quarnel-gltf --help'.\n");
+  EXPECT_EQ(
+      run.err,
+      "quarnel-gltf: needs a character's name and an output file\nTry 'quarnel-gltf --help'.\n");
   EXPECT_EQ(run.out, "");
   const CommandRun version = RunQuarnelGltfHere({kWalker, "--version"});
   EXPECT_EQ(version.status, 0);
@@ -87,11 +94,13 @@ TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
     std::string errEnd;  // the last line of what is printed on standard error
   };
   const Case cases[] = {
-      {{Path("missing"), output}, "quarnel-gltf: " + Path("missing") + ".mdm: cannot read: No such file or directory\n"},
+      {{Path("missing"), output},
+       "quarnel-gltf: " + Path("missing") + ".mdm: cannot read: No such file or directory\n"},
       {{kWalker, output, "--bind-frame", std::to_string(frames)},
        "quarnel-gltf: " + kWalker + ".mda: has no frame " + std::to_string(frames) +
            " to take the rest pose from (frames 0 to " + std::to_string(frames - 1) + ")\n"},
-      {{kWalker, Path("folder.glb")}, "quarnel-gltf: " + Path("folder.glb") + ": cannot write: Is a directory\n"},
+      {{kWalker, Path("folder.glb")},
+       "quarnel-gltf: " + Path("folder.glb") + ": cannot write: Is a directory\n"},
       {{kWalker, Path("nowhere/out.glb")},
        "quarnel-gltf: " + Path("nowhere/out.glb") + ": cannot write: No such file or directory\n"},
   };
@@ -110,7 +119,8 @@ TEST_F(QuarnelGltfCommand, EachFailureNamesItsFileWritesNothingAndAnswersOne) {
 // --json carries the printed figures under the fields docs/inspect.md names.
 TEST_F(QuarnelGltfCommand, JsonCarriesThePrintedFigures) {
   const CommandRun text = RunQuarnelGltfHere({kWalker, Path("text.glb"), "--max-weights", "4"});
-  const CommandRun run = RunQuarnelGltfHere({kWalker, Path("json.glb"), "--max-weights", "4", "--json"});
+  const CommandRun run =
+      RunQuarnelGltfHere({kWalker, Path("json.glb"), "--max-weights", "4", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json figures = nlohmann::json::parse(run.out);
   const GameModel model = ReadGameFiles(kWalker).model;
@@ -134,8 +144,10 @@ TEST_F(QuarnelGltfCommand, JsonCarriesThePrintedFigures) {
   EXPECT_GT(figures.at("boundsDiagonal").get<double>(), 0.0);
   // The same figures as the text prints, to its three digits.
   char disagreement[32];
-  std::snprintf(disagreement, sizeof disagreement, "%.3g", figures.at("weightDisagreement").get<double>());
-  EXPECT_NE(text.out.find("at rest: " + std::string(disagreement) + " ("), std::string::npos) << text.out;
+  std::snprintf(disagreement, sizeof disagreement, "%.3g",
+                figures.at("weightDisagreement").get<double>());
+  EXPECT_NE(text.out.find("at rest: " + std::string(disagreement) + " ("), std::string::npos)
+      << text.out;
   ASSERT_EQ(figures.at("clips").size(), 1u);
   const nlohmann::json& clip = figures.at("clips").at(0);
   EXPECT_EQ(clip.at("name"), "walker");
@@ -143,7 +155,8 @@ TEST_F(QuarnelGltfCommand, JsonCarriesThePrintedFigures) {
   EXPECT_EQ(clip.at("frames"), model.animation.frames.size());
   EXPECT_EQ(clip.at("framesMeasured"), model.animation.frames.size());
   char distance[64];
-  std::snprintf(distance, sizeof distance, "placement: %.3g in frame %d", clip.at("largestDistance").get<double>(),
+  std::snprintf(distance, sizeof distance, "placement: %.3g in frame %d",
+                clip.at("largestDistance").get<double>(),
                 clip.at("largestDistanceFrame").get<int>());
   EXPECT_NE(text.out.find(distance), std::string::npos) << text.out;
   EXPECT_TRUE(clip.at("largestDistanceShare").is_number());
@@ -154,7 +167,8 @@ TEST_F(QuarnelGltfCommand, AGameFilesPathMeansItsCharacter) {
   for (const char* extension : {".mds", ".mdm", ".mda"}) {
     const CommandRun run = RunQuarnelGltfHere({kWalker + extension, Path("bypath.glb")});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(ReadFileContents(Path("bypath.glb")) == ReadFileContents(Path("byname.glb"))) << extension;
+    EXPECT_TRUE(ReadFileContents(Path("bypath.glb")) == ReadFileContents(Path("byname.glb")))
+        << extension;
   }
 }
 
@@ -176,7 +190,8 @@ TEST_F(QuarnelGltfCommand, PrintsTwentyFindingsOfAKindAndCountsTheRest) {
   fs::copy_file(kWalker + ".mdm", base + ".mdm");
   std::vector<unsigned char> bytes = ReadFileContentBytes(kWalker + ".mda");
   FillAnimationWithNaN(bytes);
-  std::ofstream(base + ".mda", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::ofstream(base + ".mda", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const std::size_t floats = (bytes.size() - 28) / 4;
   ASSERT_GT(floats, kMaxFindingsPerKind);
 
@@ -187,7 +202,8 @@ TEST_F(QuarnelGltfCommand, PrintsTwentyFindingsOfAKindAndCountsTheRest) {
   bool counted = false;
   for (std::string line; std::getline(lines, line);) {
     shown += line.find(": not a finite number") != std::string::npos ? 1 : 0;
-    counted = counted || line == "... and " + std::to_string(floats - kMaxFindingsPerKind) + " more of kind non-finite";
+    counted = counted || line == "... and " + std::to_string(floats - kMaxFindingsPerKind) +
+                                     " more of kind non-finite";
   }
   EXPECT_EQ(shown, kMaxFindingsPerKind);
   EXPECT_TRUE(counted) << run.err;

@@ -26,9 +26,10 @@ namespace {
 
 const std::string kModels = ROAD_BACK_MODELS;
 
-const char* const kCharacters[] = {"wuson_walk",  "wuson_run",   "wuson_bind", "anim_test", "epileptic",
-                                   "huesitos",    "skeleton_fbx", "simple_skin", "mocap",    "hl1_man",
-                                   "mocap_travel", "walker",     "heavy_vertex"};
+const char* const kCharacters[] = {"wuson_walk",  "wuson_run", "wuson_bind",   "anim_test",
+                                   "epileptic",   "huesitos",  "skeleton_fbx", "simple_skin",
+                                   "mocap",       "hl1_man",   "mocap_travel", "walker",
+                                   "heavy_vertex"};
 // Written with quarnel-gltf --add-travel: each frame's stored root movements, summed, stand in its
 // .glb's poses, so the .glb walks where the game files stand still.
 const std::set<std::string> kWithTravelAdded = {"mocap_travel"};
@@ -38,7 +39,8 @@ struct Point {
 };
 
 double Distance(const Point& a, const Point& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
 }
 
 Point ToPoint(const Float3& p) { return {p.x, p.y, p.z}; }
@@ -69,10 +71,12 @@ std::set<std::string> FindingKinds(const std::string& base) {
 
 // Every vertex the game places in one frame, surfaces in order.
 std::vector<Point> PlacedVertices(const GameModel& model, std::size_t frame) {
-  const std::vector<ModelPose> poses = ComposeModelPoses(model.skeleton, model.animation.frames.at(frame));
+  const std::vector<ModelPose> poses =
+      ComposeModelPoses(model.skeleton, model.animation.frames.at(frame));
   std::vector<Point> places;
   for (const MeshSurface& surface : model.mesh.surfaces) {
-    for (const MeshVertex& vertex : surface.vertices) places.push_back(ToPoint(PlaceVertex(vertex, poses)));
+    for (const MeshVertex& vertex : surface.vertices)
+      places.push_back(ToPoint(PlaceVertex(vertex, poses)));
   }
   return places;
 }
@@ -131,8 +135,8 @@ void ExpectSameBones(const GameModel& a, const GameModel& b, const std::string& 
 }
 
 struct PoseGaps {
-  double position = 0.0;  // share of the diagonal
-  double axes = 0.0;      // at unit length: about the angle in radians
+  double position = 0.0;      // share of the diagonal
+  double axes = 0.0;          // at unit length: about the angle in radians
   double rootMovement = 0.0;  // share of the diagonal
 };
 
@@ -144,14 +148,17 @@ PoseGaps LargestPoseGaps(const GameModel& a, const GameModel& b, double diagonal
     const std::vector<ModelPose> posesB = ComposeModelPoses(b.skeleton, b.animation.frames[f]);
     for (std::size_t bone = 0; bone < posesA.size() && bone < posesB.size(); ++bone) {
       gaps.position = std::max(
-          gaps.position, Distance(ToPoint(posesA[bone].position), ToPoint(posesB[bone].position)) / diagonal);
+          gaps.position,
+          Distance(ToPoint(posesA[bone].position), ToPoint(posesB[bone].position)) / diagonal);
       for (int axis = 0; axis < 3; ++axis) {
-        gaps.axes = std::max(gaps.axes, Distance(ToPoint(posesA[bone].axes[axis]), ToPoint(posesB[bone].axes[axis])));
+        gaps.axes = std::max(gaps.axes, Distance(ToPoint(posesA[bone].axes[axis]),
+                                                 ToPoint(posesB[bone].axes[axis])));
       }
     }
     gaps.rootMovement =
-        std::max(gaps.rootMovement,
-                 Distance(ToPoint(a.animation.frames[f].rootDelta), ToPoint(b.animation.frames[f].rootDelta)) / diagonal);
+        std::max(gaps.rootMovement, Distance(ToPoint(a.animation.frames[f].rootDelta),
+                                             ToPoint(b.animation.frames[f].rootDelta)) /
+                                        diagonal);
   }
   return gaps;
 }
@@ -174,11 +181,13 @@ double PrintedGlbFidelity(const std::string& folder, const std::string& name) {
 // b is a again: bones, frames, surfaces, triangles, and in every frame the placement and (when
 // `withPoses`) the poses, within `tolerance` of the bounds' diagonal. The characters are those
 // under `folder` (kModels unless given).
-void ExpectSameCharacter(const std::string& name, const std::string& other, double tolerance, bool withPoses,
-                         const std::string& folder = kModels) {
+void ExpectSameCharacter(const std::string& name, const std::string& other, double tolerance,
+                         bool withPoses, const std::string& folder = kModels) {
   const GameModel a = ReadSound(folder + "/a/" + name);
   const GameModel b = ReadSound(folder + "/" + other + "/" + name);
-  const std::string what = name + " (" + (folder == kModels ? "" : folder.substr(kModels.size() + 1) + "/") + other + ")";
+  const std::string what = name + " (" +
+                           (folder == kModels ? "" : folder.substr(kModels.size() + 1) + "/") +
+                           other + ")";
   tolerance = std::max(tolerance, 1.01 * PrintedGlbFidelity(folder, name));
   ExpectSameBones(a, b, what);
   ASSERT_EQ(a.animation.frames.size(), b.animation.frames.size()) << what;
@@ -188,11 +197,14 @@ void ExpectSameCharacter(const std::string& name, const std::string& other, doub
   const double reach = 0.1 * diagonal;  // far past anything the tolerance lets through
   double placement = 0.0;
   for (std::size_t f = 0; f < a.animation.frames.size(); ++f) {
-    placement = std::max(placement, PlacementGap(PlacedVertices(a, f), PlacedVertices(b, f), reach) / diagonal);
+    placement = std::max(
+        placement, PlacementGap(PlacedVertices(a, f), PlacedVertices(b, f), reach) / diagonal);
   }
   const PoseGaps poses = LargestPoseGaps(a, b, diagonal);
-  std::printf("%-24s %zu frames, placement %.2g, bone positions %.2g, bone axes %.2g, root movement %.2g\n",
-              what.c_str(), a.animation.frames.size(), placement, poses.position, poses.axes, poses.rootMovement);
+  std::printf(
+      "%-24s %zu frames, placement %.2g, bone positions %.2g, bone axes %.2g, root movement %.2g\n",
+      what.c_str(), a.animation.frames.size(), placement, poses.position, poses.axes,
+      poses.rootMovement);
   EXPECT_LT(placement, tolerance) << what;
   EXPECT_LT(poses.rootMovement, tolerance) << what;
   if (!withPoses) return;
@@ -227,7 +239,8 @@ TEST(RoadBack, AWalkWithItsTravelPutBackComesBackWithTheSameRootMovements) {
   double largest = 0.0;
   for (std::size_t f = 0; f < a.animation.frames.size(); ++f) {
     largest = std::max(largest, Distance(ToPoint(a.animation.frames[f].rootDelta),
-                                         ToPoint(b.animation.frames[f].rootDelta)) / diagonal);
+                                         ToPoint(b.animation.frames[f].rootDelta)) /
+                                    diagonal);
   }
   std::printf("mocap_travel: root movement %.2g of the diagonal\n", largest);
   EXPECT_LT(largest, 1e-5);
@@ -244,7 +257,8 @@ bool StoresRootMovement(const Animation& animation) {
 TEST(RoadBack, TheConvertedGlbHasNoFindingTheOriginalHasNot) {
   for (const char* name : kCharacters) {
     std::set<std::string> before = FindingKinds(kModels + "/a/" + name);
-    if (StoresRootMovement(ReadGameFiles(kModels + "/a/" + name).model.animation)) before.insert("travel-in-poses");
+    if (StoresRootMovement(ReadGameFiles(kModels + "/a/" + name).model.animation))
+      before.insert("travel-in-poses");
     for (const std::string& kind : FindingKinds(kModels + "/b/" + std::string(name))) {
       EXPECT_TRUE(before.count(kind)) << name << ": " << kind;
     }
@@ -256,7 +270,8 @@ LoadedCharacter ReadSoundCharacter(const std::string& name) {
   std::string error;
   EXPECT_TRUE(FindCharacterFiles(name, {}, files, error)) << error;
   LoadedCharacter character = ReadCharacter(files);
-  EXPECT_FALSE(HasFaults(character.findings)) << name << "\n" << DescribeFindings(character.findings);
+  EXPECT_FALSE(HasFaults(character.findings)) << name << "\n"
+                                              << DescribeFindings(character.findings);
   return character;
 }
 
@@ -279,7 +294,9 @@ TEST(RoadBack, ACharactersClipsComeBackByName) {
     ExpectSameBones(modelA, modelB, a.clips[c].name);
     ASSERT_EQ(modelA.animation.frames.size(), modelB.animation.frames.size()) << a.clips[c].name;
     const double diagonal = BoundsDiagonal(modelA.animation);
-    EXPECT_LT(PlacementGap(PlacedVertices(modelA, 0), PlacedVertices(modelB, 0), 0.1 * diagonal) / diagonal, 1e-5)
+    EXPECT_LT(PlacementGap(PlacedVertices(modelA, 0), PlacedVertices(modelB, 0), 0.1 * diagonal) /
+                  diagonal,
+              1e-5)
         << a.clips[c].name;
   }
 }
@@ -308,7 +325,8 @@ TEST(RoadBack, BlenderPlacesEveryVertexWhereTheGameDoesAtEveryKey) {
   if (!ROAD_BACK_WITH_BLENDER) GTEST_SKIP() << "Blender does not run in this build";
   for (const char* name : kCharacters) {
     const GameModel a = ReadSound(kModels + "/a/" + name);
-    const std::vector<std::vector<Point>> blender = ReadBlenderPlaces(kModels + "/" + name + ".blender");
+    const std::vector<std::vector<Point>> blender =
+        ReadBlenderPlaces(kModels + "/" + name + ".blender");
     ASSERT_EQ(blender.size(), a.animation.frames.size()) << name;
     const double diagonal = BoundsDiagonal(a.animation);
     double largest = 0.0;

@@ -23,7 +23,8 @@ class QuarnelViewCommand : public ::testing::Test {
   }
 
   // The program run in the scratch folder, its two outputs apart.
-  CommandRun RunViewOutputsApart(const std::vector<std::string>& words, CommandOptions options = {}) {
+  CommandRun RunViewOutputsApart(const std::vector<std::string>& words,
+                                 CommandOptions options = {}) {
     std::vector<std::string> command = {"./quarnel-view"};
     command.insert(command.end(), words.begin(), words.end());
     options.workingFolder = folder_.Path();
@@ -48,8 +49,8 @@ class QuarnelViewCommand : public ::testing::Test {
 
 // What the page holds for files: {"kind": K, "name": FILE, ("clip": CLIP,) "bytes": BASE64}.
 std::string Packed(const std::string& name, const std::vector<std::string>& files) {
-  std::string text = "<body><script type=\"application/json\" id=\"quarnel-files\">{\"name\":\"" + name +
-                     "\",\"files\":[";
+  std::string text = "<body><script type=\"application/json\" id=\"quarnel-files\">{\"name\":\"" +
+                     name + "\",\"files\":[";
   for (std::size_t i = 0; i < files.size(); ++i) {
     text += (i > 0 ? "," : "") + files[i];
   }
@@ -58,7 +59,8 @@ std::string Packed(const std::string& name, const std::vector<std::string>& file
 
 const char kWalkSkeleton[] = "{\"kind\":\"mds\",\"name\":\"walk.mds\",\"bytes\":\"Uw==\"}";
 const char kWalkMesh[] = "{\"kind\":\"mdm\",\"name\":\"walk.mdm\",\"bytes\":\"TU0=\"}";
-const char kWalkClip[] = "{\"kind\":\"mda\",\"name\":\"walk.mda\",\"clip\":\"walk\",\"bytes\":\"AAEC\"}";
+const char kWalkClip[] =
+    "{\"kind\":\"mda\",\"name\":\"walk.mda\",\"clip\":\"walk\",\"bytes\":\"AAEC\"}";
 const std::string kPackedWalk = Packed("walk", {kWalkSkeleton, kWalkMesh, kWalkClip});
 
 TEST_F(QuarnelViewCommand, WritesBaseNameDotHtmlBesideTheFiles) {
@@ -95,14 +97,17 @@ TEST_F(QuarnelViewCommand, PacksTheCharactersClips) {
   WriteCharacter("walk");
   folder_.Write("walk_back.mda", "B");
   folder_.Write("other_run.mda", "R");
-  const std::string back = "{\"kind\":\"mda\",\"name\":\"walk_back.mda\",\"clip\":\"back\",\"bytes\":\"Qg==\"}";
-  const std::string run = "{\"kind\":\"mda\",\"name\":\"other_run.mda\",\"clip\":\"other_run\",\"bytes\":\"Ug==\"}";
+  const std::string back =
+      "{\"kind\":\"mda\",\"name\":\"walk_back.mda\",\"clip\":\"back\",\"bytes\":\"Qg==\"}";
+  const std::string run =
+      "{\"kind\":\"mda\",\"name\":\"other_run.mda\",\"clip\":\"other_run\",\"bytes\":\"Ug==\"}";
   const struct {
     std::vector<std::string> words;
     std::string page;
   } cases[] = {
       {{"walk"}, Packed("walk", {kWalkSkeleton, kWalkMesh, kWalkClip, back})},
-      {{"--clip", "other_run.mda", "walk", "--clip", "walk.mda"}, Packed("walk", {kWalkSkeleton, kWalkMesh, run, kWalkClip})},
+      {{"--clip", "other_run.mda", "walk", "--clip", "walk.mda"},
+       Packed("walk", {kWalkSkeleton, kWalkMesh, run, kWalkClip})},
   };
   for (const auto& c : cases) {
     const CommandRun view = RunView(c.words);
@@ -125,8 +130,12 @@ TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
   } cases[] = {
       {{"ghost"}, 1, "quarnel-view: ghost.mds: cannot read: No such file or directory\n"},
       {{"walk", "taken.html"}, 1, "quarnel-view: taken.html: cannot write: Is a directory\n"},
-      {{"walk", "out/missing/page.html"}, 1, "quarnel-view: out/missing/page.html: cannot write: No such file or directory\n"},
-      {{"walk", "./walk.mdm"}, 1, "quarnel-view: will not write ./walk.mdm: it is walk.mdm, one of the files to pack\n"},
+      {{"walk", "out/missing/page.html"},
+       1,
+       "quarnel-view: out/missing/page.html: cannot write: No such file or directory\n"},
+      {{"walk", "./walk.mdm"},
+       1,
+       "quarnel-view: will not write ./walk.mdm: it is walk.mdm, one of the files to pack\n"},
   };
   for (const auto& c : cases) {
     const CommandRun run = RunView(c.words);
@@ -134,7 +143,8 @@ TEST_F(QuarnelViewCommand, NamesWhatIsWrongAndWritesNothing) {
     EXPECT_EQ(run.out, c.out) << ::testing::PrintToString(c.words);
   }
   EXPECT_EQ(folder_.Read("walk.mdm"), "MM");
-  EXPECT_EQ(RunView({"walk", "--clip", "gone.mda"}).out, "quarnel-view: gone.mda: cannot read: No such file or directory\n");
+  EXPECT_EQ(RunView({"walk", "--clip", "gone.mda"}).out,
+            "quarnel-view: gone.mda: cannot read: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(folder_.Path("walk.html")));
 }
 
@@ -145,7 +155,7 @@ TEST_F(QuarnelViewCommand, KeepsAnEarlierPageWhenThePageCannotBeMade) {
   const CommandRun run = RunView({"walk"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "quarnel-view: cannot use " + folder_.Path("viewer.html") +
-                             ": it is not the viewer page: it should hold one place for the files\n");
+                         ": it is not the viewer page: it should hold one place for the files\n");
   EXPECT_EQ(folder_.Read("walk.html"), "earlier");
 }
 
@@ -154,8 +164,9 @@ TEST_F(QuarnelViewCommand, SaysWhereItLookedForAMissingPage) {
   std::filesystem::remove(folder_.Path("viewer.html"));
   const CommandRun run = RunView({"walk"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "quarnel-view: cannot find the viewer page; looked for " + folder_.Path("viewer.html") +
-                             " and " + folder_.Path("../share/quarnel/viewer.html") + "\n");
+  EXPECT_EQ(run.out, "quarnel-view: cannot find the viewer page; looked for " +
+                         folder_.Path("viewer.html") + " and " +
+                         folder_.Path("../share/quarnel/viewer.html") + "\n");
 }
 
 // The command line as every command reads it: --help and --version anywhere, a mistake named
@@ -164,23 +175,39 @@ TEST_F(QuarnelViewCommand, AnswersHelpAndVersionAndRefusesAWrongLine) {
   WriteCharacter("walk");
   const std::string usage = "usage: quarnel-view [--clip FILE.mda]... NAME [OUTPUT.html]\n";
   const std::string hint = "Try 'quarnel-view --help'.\n";
-  ExpectCommandLineAnswers({
-      {{"--help"}, 0, usage, ""},
-      {{"walk", "--help"}, 0, usage, ""},
-      {{"walk", "-h", "out.html"}, 0, usage, ""},
-      {{"--version", "walk"}, 0, "quarnel-view " + std::string(ProjectVersion()) + "\n", ""},
-      {{}, 2, "", "quarnel-view: needs a character's name\n" + hint},
-      {{""}, 2, "", "quarnel-view: the character's name is empty\n" + hint},
-      {{"walk", "a.html", "b.html"}, 2, "", "quarnel-view: one name and at most one output file, not \"b.html\" as well\n" + hint},
-      {{"walk", "--fast"}, 2, "", "quarnel-view: unknown option --fast\n" + hint},
-      {{"walk", "--clip"}, 2, "", "quarnel-view: --clip needs a value\n" + hint},
-      {{"walk", "--", "-page.html"}, 2, "",
-       "quarnel-view: will not write \"-page.html\": a path beginning with \"-\" is taken for an option; write "
-       "./-page.html for a file of that name\n" + hint},
-      {{"--alone", "walk.mds", "--clip", "walk.mda"}, 2, "",
-       "quarnel-view: clips go with a character's name, not with one file read alone (walk.mds)\n" + hint},
-      {{"walk", "--clip=walk.mdm"}, 2, "", "quarnel-view: a clip is a .mda file, not walk.mdm\n" + hint},
-  }, [&](const std::vector<std::string>& words) { return RunViewOutputsApart(words); });
+  ExpectCommandLineAnswers(
+      {
+          {{"--help"}, 0, usage, ""},
+          {{"walk", "--help"}, 0, usage, ""},
+          {{"walk", "-h", "out.html"}, 0, usage, ""},
+          {{"--version", "walk"}, 0, "quarnel-view " + std::string(ProjectVersion()) + "\n", ""},
+          {{}, 2, "", "quarnel-view: needs a character's name\n" + hint},
+          {{""}, 2, "", "quarnel-view: the character's name is empty\n" + hint},
+          {{"walk", "a.html", "b.html"},
+           2,
+           "",
+           "quarnel-view: one name and at most one output file, not \"b.html\" as well\n" + hint},
+          {{"walk", "--fast"}, 2, "", "quarnel-view: unknown option --fast\n" + hint},
+          {{"walk", "--clip"}, 2, "", "quarnel-view: --clip needs a value\n" + hint},
+          {{"walk", "--", "-page.html"},
+           2,
+           "",
+           "quarnel-view: will not write \"-page.html\": a path beginning with \"-\" is taken for "
+           "an option; write "
+           "./-page.html for a file of that name\n" +
+               hint},
+          {{"--alone", "walk.mds", "--clip", "walk.mda"},
+           2,
+           "",
+           "quarnel-view: clips go with a character's name, not with one file read alone "
+           "(walk.mds)\n" +
+               hint},
+          {{"walk", "--clip=walk.mdm"},
+           2,
+           "",
+           "quarnel-view: a clip is a .mda file, not walk.mdm\n" + hint},
+      },
+      [&](const std::vector<std::string>& words) { return RunViewOutputsApart(words); });
   for (const char* page : {"walk.html", "--help", "out.html", "-page.html", "a.html"}) {
     EXPECT_FALSE(std::filesystem::exists(folder_.Path(page))) << page;
   }

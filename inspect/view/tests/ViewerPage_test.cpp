@@ -17,11 +17,17 @@ TEST(EncodeBase64, GivesTheStandardTextWithPadding) {
     std::string bytes;
     std::string text;
   } cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
-      {std::string("\x00\xff\x10", 3), "AP8Q"}, {std::string("\xfb\xff", 2), "+/8="},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\x00\xff\x10", 3), "AP8Q"},
+      {std::string("\xfb\xff", 2), "+/8="},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(EncodeBase64(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.text)
+    EXPECT_EQ(EncodeBase64(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
+              c.text)
         << "bytes " << c.bytes;
   }
 }
@@ -45,18 +51,22 @@ TEST(JsonInScript, EscapesWhatWouldBreakTheStringOrTheScriptElement) {
 }
 
 TEST(PackFilesIntoPage, PutsTheFilesAtTheMarkerAndKeepsTheRestOfThePage) {
-  const std::string page = std::string("<html><body>") + kFilesMarker + "<script>viewer()</script></body></html>";
+  const std::string page =
+      std::string("<html><body>") + kFilesMarker + "<script>viewer()</script></body></html>";
   std::string packed;
   std::string reason;
-  ASSERT_TRUE(PackFilesIntoPage(
-      page, "walk", {{"mds", "walk.mds", "", "ab"}, {"mda", "walk_</script>.mda", "</script>", std::string("\0", 1)}},
-      packed, reason));
+  ASSERT_TRUE(PackFilesIntoPage(page, "walk",
+                                {{"mds", "walk.mds", "", "ab"},
+                                 {"mda", "walk_</script>.mda", "</script>", std::string("\0", 1)}},
+                                packed, reason));
   // Names go through the same escape as the character's name: no "</script" in the page.
-  EXPECT_EQ(packed,
-            "<html><body><script type=\"application/json\" id=\"quarnel-files\">"
-            "{\"name\":\"walk\",\"files\":[{\"kind\":\"mds\",\"name\":\"walk.mds\",\"bytes\":\"YWI=\"},"
-            "{\"kind\":\"mda\",\"name\":\"walk_\\u003c/script>.mda\",\"clip\":\"\\u003c/script>\",\"bytes\":\"AA==\"}]}"
-            "</script><script>viewer()</script></body></html>");
+  EXPECT_EQ(
+      packed,
+      "<html><body><script type=\"application/json\" id=\"quarnel-files\">"
+      "{\"name\":\"walk\",\"files\":[{\"kind\":\"mds\",\"name\":\"walk.mds\",\"bytes\":\"YWI=\"},"
+      "{\"kind\":\"mda\",\"name\":\"walk_\\u003c/script>.mda\",\"clip\":\"\\u003c/"
+      "script>\",\"bytes\":\"AA==\"}]}"
+      "</script><script>viewer()</script></body></html>");
 }
 
 TEST(PackFilesIntoPage, NamesThatAreNotUtf8PackAsTheirReplacementCharacters) {
@@ -64,18 +74,22 @@ TEST(PackFilesIntoPage, NamesThatAreNotUtf8PackAsTheirReplacementCharacters) {
   std::string fromBytes;
   std::string fromText;
   std::string reason;
-  ASSERT_TRUE(PackFilesIntoPage(page, "w\xff", {{"mda", "w\xff_run.mda", "run\x80", "ab"}}, fromBytes, reason));
+  ASSERT_TRUE(PackFilesIntoPage(page, "w\xff", {{"mda", "w\xff_run.mda", "run\x80", "ab"}},
+                                fromBytes, reason));
   const std::string replacement = "\xef\xbf\xbd";
-  ASSERT_TRUE(PackFilesIntoPage(page, "w" + replacement, {{"mda", "w" + replacement + "_run.mda", "run" + replacement, "ab"}},
-                                fromText, reason));
+  ASSERT_TRUE(PackFilesIntoPage(
+      page, "w" + replacement, {{"mda", "w" + replacement + "_run.mda", "run" + replacement, "ab"}},
+      fromText, reason));
   EXPECT_EQ(fromBytes, fromText);
 }
 
 TEST(PackFilesIntoPage, RefusesAPageWithoutExactlyOneMarker) {
-  for (const std::string& page : {std::string("<html></html>"), std::string(kFilesMarker) + kFilesMarker}) {
+  for (const std::string& page :
+       {std::string("<html></html>"), std::string(kFilesMarker) + kFilesMarker}) {
     std::string packed = "untouched";
     std::string reason;
-    EXPECT_FALSE(PackFilesIntoPage(page, "walk", {{"mds", "walk.mds", "", "ab"}}, packed, reason)) << page;
+    EXPECT_FALSE(PackFilesIntoPage(page, "walk", {{"mds", "walk.mds", "", "ab"}}, packed, reason))
+        << page;
     EXPECT_EQ(reason, "it is not the viewer page: it should hold one place for the files");
     EXPECT_EQ(packed, "untouched");
   }
