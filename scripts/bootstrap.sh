@@ -32,6 +32,7 @@ test_packages=(
   python3
   python3-numpy
   clang
+  clang-format
   libclang-rt-14-dev
   chromium
   locales-all
