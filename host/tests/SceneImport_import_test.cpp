@@ -557,4 +557,23 @@ TEST(SceneImport, AVertexWithNoShareHeavyEnoughFollowsItsHeaviestBoneAlone) {
   }
 }
 
+// Names need not be unique: the host keeps them and says once, for each shared name, which of
+// its nodes the file and the plug-in each mean.
+TEST(SceneImport, SaysOnceOfANameThatSeveralNodesShare) {
+  const std::string matrix = "FrameTransformMatrix {\n1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;\n}\n";
+  ScratchFolder scratch;
+  const std::string path = scratch.Path() + "/shared.x";
+  WriteFileContents(path, "xof 0303txt 0032\nFrame Root {\n" + matrix + "Frame hand {\n" + matrix +
+                              "}\nFrame arm {\n" + matrix + "Frame hand {\n" + matrix + "}\n}\nFrame hand {\n" +
+                              matrix + "}\n}\n");
+  auto imported = Import(path);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(imported->NodesNamed("hand").size(), 3u);
+  EXPECT_EQ(std::count(imported->assumptions.begin(), imported->assumptions.end(),
+                       "3 nodes are named \"hand\": the file's weights and keys move the first of them, and the "
+                       "plug-in, which finds bones by name, takes the last"),
+            1);
+  EXPECT_EQ(imported->assumptions.size(), 1u);
+}
+
 }  // namespace
